@@ -9,6 +9,7 @@
 #include "app/CPosition.h"
 #include "common/CommandIds.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "platform/window/WindowConstants.h"
@@ -110,7 +111,7 @@ void CAppCommands::OrderEntry(int side) {
         return;
     }
     if (source == kKindSpdMBPDetails) {
-        r.requestKind = 7;
+        r.requestKind = otrequest::kMultiLeg;
         r.multiLegSide = side == 1 ? 2 : 3;
         m_Env.FillFromDepthSource(&r);  // the spread window opens the spread order itself
         return;

@@ -5,6 +5,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CConfig.h"
+#include "common/FieldText.h"
 
 namespace {
 
@@ -128,10 +129,10 @@ int CAppRegistry::ReadAppSettings() {
     {
         const CONNECTION_SETTINGS& c = s->GetConfig(1).m_Current;
         BROADCAST_SETTINGS b = s->GetBroadcastSettings();
-        b.primaryProtocol = CConfig::Field(c.PrimaryMarketProtocol);
-        b.secondaryProtocol = CConfig::Field(c.SecondaryMarketProtocol);
-        b.primaryCallDataUdp = CConfig::Field(c.PrimaryMarketCallDataUDP);
-        b.secondaryCallDataUdp = CConfig::Field(c.SecondaryMarketCallDataUDP);
+        b.primaryProtocol = localdb::FieldText(c.PrimaryMarketProtocol);
+        b.secondaryProtocol = localdb::FieldText(c.SecondaryMarketProtocol);
+        b.primaryCallDataUdp = localdb::FieldText(c.PrimaryMarketCallDataUDP);
+        b.secondaryCallDataUdp = localdb::FieldText(c.SecondaryMarketCallDataUDP);
         s->SetBroadcastSettings(b);
     }
     return 1;
@@ -197,8 +198,7 @@ const ProfileField* FindField(const std::string& name) {
 }
 
 std::string FieldText(const CONNECTION_SETTINGS& r, const ProfileField& f) {
-    const char* p = reinterpret_cast<const char*>(&r) + f.offset;
-    return std::string(p, strnlen(p, f.width));
+    return localdb::FieldText(reinterpret_cast<const char*>(&r) + f.offset, f.width);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/UserLayout.h"
+#include "common/FieldText.h"
 #include "common/WindowMessages.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/CWnd.h"
@@ -58,10 +59,10 @@ static std::string DriveLetter(const std::string& text) {
 MARKET_PROFILE CAppSession::GetMarketProfile(int market) const {
     const CConfig& c = GetConfig(market);
     MARKET_PROFILE p;
-    p.logDrive = DriveLetter(CConfig::Field(c.m_Current.LogDrive));
-    p.reportDrive = DriveLetter(CConfig::Field(c.m_Current.ReportDrive));
-    p.primaryMarketAddressX25 = CConfig::Field(c.m_Current.PrimaryMarketAddressX25);
-    p.secondaryMarketAddressX25 = CConfig::Field(c.m_Current.SecondaryMarketAddressX25);
+    p.logDrive = DriveLetter(localdb::FieldText(c.m_Current.LogDrive));
+    p.reportDrive = DriveLetter(localdb::FieldText(c.m_Current.ReportDrive));
+    p.primaryMarketAddressX25 = localdb::FieldText(c.m_Current.PrimaryMarketAddressX25);
+    p.secondaryMarketAddressX25 = localdb::FieldText(c.m_Current.SecondaryMarketAddressX25);
     return p;
 }
 

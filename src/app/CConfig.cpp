@@ -1,4 +1,5 @@
 #include "app/CConfig.h"
+#include "common/FieldText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,7 @@ void CConfig::DeriveReport() {
     std::memcpy(m_Report.InteractiveAddress, m_Current.InteractiveAddress, sizeof m_Report.InteractiveAddress);
     std::memcpy(m_Report.LocalAddress, m_Current.LocalAddress, sizeof m_Report.LocalAddress);
     std::memcpy(m_Report.EiconServerName, m_Current.EiconServerName, sizeof m_Report.EiconServerName);
-    std::string callData = Field(m_Current.InteractiveCallData);
+    std::string callData = localdb::FieldText(m_Current.InteractiveCallData);
     const size_t cut = callData.rfind('_');
     callData = cut == std::string::npos ? "rpt" : callData.substr(0, cut + 1) + "rpt";
     SetField(m_Report.InteractiveCallData, callData);

@@ -8,6 +8,7 @@
 
 #include "app/CAppRegistry.h"
 #include "app/ConnectionSettings.h"
+#include "common/FieldText.h"
 
 class CGeneralConfig;
 class CUserConfig;
@@ -40,9 +41,11 @@ public:
     static void SetField(char* field, size_t width, const std::string& text);
     template <size_t N>
     static void SetField(char (&field)[N], const std::string& text) { SetField(field, N, text); }
-    // Cuts text at its first zero or at the field's end.
+    // A field's text, for the callers outside this folder that read it here.
     template <size_t N>
-    static std::string Field(const char (&field)[N]) { return std::string(field, strnlen(field, N)); }
+    static std::string Field(const char (&field)[N]) {
+        return localdb::FieldText(field);
+    }
 
     std::string m_ProfileName;
     std::string m_UserNumber;

@@ -8,9 +8,12 @@
 #include "app/CGeneralConfig.h"
 #include "app/CSysConfiguration.h"
 #include "app/CUserConfig.h"
+#include "common/FieldText.h"
 #include "platform/controls/ControlDefs.h"
 
 namespace {
+
+using localdb::FieldText;
 
 CGeneralConfig* OpenGeneralPage() {
     CSysConfiguration* sheet = GetOpenSysConfiguration();
@@ -45,22 +48,22 @@ void CConfig::UpdateFromUserPage() {
 void CConfig::FillGeneralPage(CGeneralConfig& page) {
     const CONNECTION_SETTINGS& r = m_Current;
     page.m_ConfigName = m_ProfileName;
-    page.m_Market = Field(r.Market);
-    page.m_Keyboard = Field(r.KeyBoard);
-    page.m_LogDrive = page.DriveEntry(Field(r.LogDrive));
-    page.m_ReportDrive = page.DriveEntry(Field(r.ReportDrive));
-    page.m_LocalAddress = Field(r.LocalAddress);
-    page.m_LocalIPAddress = Field(r.LocalIPAddress) == "0.0.0.0" ? std::string() : Field(r.LocalIPAddress);
-    page.m_EiconServer = Field(r.EiconServerName);
-    page.m_DrxIPAddress = Field(r.DRXIPAddress);
-    page.m_DrxPort = Field(r.DRXPort);
-    page.m_IntProtocol = Field(r.InteractiveProtocol);
+    page.m_Market = FieldText(r.Market);
+    page.m_Keyboard = FieldText(r.KeyBoard);
+    page.m_LogDrive = page.DriveEntry(FieldText(r.LogDrive));
+    page.m_ReportDrive = page.DriveEntry(FieldText(r.ReportDrive));
+    page.m_LocalAddress = FieldText(r.LocalAddress);
+    page.m_LocalIPAddress = FieldText(r.LocalIPAddress) == "0.0.0.0" ? std::string() : FieldText(r.LocalIPAddress);
+    page.m_EiconServer = FieldText(r.EiconServerName);
+    page.m_DrxIPAddress = FieldText(r.DRXIPAddress);
+    page.m_DrxPort = FieldText(r.DRXPort);
+    page.m_IntProtocol = FieldText(r.InteractiveProtocol);
     if (page.m_IntProtocol == "X25") {
-        page.m_IntAddress = Field(r.InteractiveAddress);
-        page.m_IntCallData = Field(r.InteractiveCallData);
+        page.m_IntAddress = FieldText(r.InteractiveAddress);
+        page.m_IntCallData = FieldText(r.InteractiveCallData);
     } else if (page.m_IntProtocol == "TCP") {
-        page.m_IntAddress = Field(r.InteractiveIPAddress);
-        page.m_IntCallData = Field(r.InteractiveTCPPort);
+        page.m_IntAddress = FieldText(r.InteractiveIPAddress);
+        page.m_IntCallData = FieldText(r.InteractiveTCPPort);
     }
     auto broadcast = [](const std::string& protocol, std::string& address, std::string& callData, const char* x25a,
                         const char* x25c, const char* udpa, const char* udpc) {
@@ -72,14 +75,14 @@ void CConfig::FillGeneralPage(CGeneralConfig& page) {
             callData = udpc;
         }
     };
-    page.m_CmProtocol = Field(r.PrimaryMarketProtocol);
-    broadcast(page.m_CmProtocol, page.m_CmAddress, page.m_CmCallData, Field(r.PrimaryMarketAddressX25).c_str(),
-              Field(r.PrimaryMarketCallDataX25).c_str(), Field(r.PrimaryMarketAddressUDP).c_str(),
-              Field(r.PrimaryMarketCallDataUDP).c_str());
-    page.m_CdProtocol = Field(r.SecondaryMarketProtocol);
-    broadcast(page.m_CdProtocol, page.m_CdAddress, page.m_CdCallData, Field(r.SecondaryMarketAddressX25).c_str(),
-              Field(r.SecondaryMarketCallDataX25).c_str(), Field(r.SecondaryMarketAddressUDP).c_str(),
-              Field(r.SecondaryMarketCallDataUDP).c_str());
+    page.m_CmProtocol = FieldText(r.PrimaryMarketProtocol);
+    broadcast(page.m_CmProtocol, page.m_CmAddress, page.m_CmCallData, FieldText(r.PrimaryMarketAddressX25).c_str(),
+              FieldText(r.PrimaryMarketCallDataX25).c_str(), FieldText(r.PrimaryMarketAddressUDP).c_str(),
+              FieldText(r.PrimaryMarketCallDataUDP).c_str());
+    page.m_CdProtocol = FieldText(r.SecondaryMarketProtocol);
+    broadcast(page.m_CdProtocol, page.m_CdAddress, page.m_CdCallData, FieldText(r.SecondaryMarketAddressX25).c_str(),
+              FieldText(r.SecondaryMarketCallDataX25).c_str(), FieldText(r.SecondaryMarketAddressUDP).c_str(),
+              FieldText(r.SecondaryMarketCallDataUDP).c_str());
     page.UpdateData(FALSE);
     // The profile's X.25 server, added first when the card's list lacks it.
     const std::string server = page.m_EiconServer;

@@ -7,6 +7,7 @@
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
 #include "app/TypedInput.h"
+#include "common/FieldText.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/DateDefs.h"
 #include "platform/framework/MessageMap.h"
@@ -247,16 +248,16 @@ void CGeneralConfig::RefreshLabels(Group group) {
     std::string a, c;
     switch (group) {
         case kCmGroup:
-            a = x25 ? CConfig::Field(r.PrimaryMarketAddressX25) : CConfig::Field(r.PrimaryMarketAddressUDP);
-            c = x25 ? CConfig::Field(r.PrimaryMarketCallDataX25) : CConfig::Field(r.PrimaryMarketCallDataUDP);
+            a = x25 ? localdb::FieldText(r.PrimaryMarketAddressX25) : localdb::FieldText(r.PrimaryMarketAddressUDP);
+            c = x25 ? localdb::FieldText(r.PrimaryMarketCallDataX25) : localdb::FieldText(r.PrimaryMarketCallDataUDP);
             break;
         case kCdGroup:
-            a = x25 ? CConfig::Field(r.SecondaryMarketAddressX25) : CConfig::Field(r.SecondaryMarketAddressUDP);
-            c = x25 ? CConfig::Field(r.SecondaryMarketCallDataX25) : CConfig::Field(r.SecondaryMarketCallDataUDP);
+            a = x25 ? localdb::FieldText(r.SecondaryMarketAddressX25) : localdb::FieldText(r.SecondaryMarketAddressUDP);
+            c = x25 ? localdb::FieldText(r.SecondaryMarketCallDataX25) : localdb::FieldText(r.SecondaryMarketCallDataUDP);
             break;
         case kInteractiveGroup:
-            a = x25 ? CConfig::Field(r.InteractiveAddress) : CConfig::Field(r.InteractiveIPAddress);
-            c = x25 ? CConfig::Field(r.InteractiveCallData) : CConfig::Field(r.InteractiveTCPPort);
+            a = x25 ? localdb::FieldText(r.InteractiveAddress) : localdb::FieldText(r.InteractiveIPAddress);
+            c = x25 ? localdb::FieldText(r.InteractiveCallData) : localdb::FieldText(r.InteractiveTCPPort);
             break;
     }
     SetDlgItemText(static_cast<int>(fields[group][0]), a.c_str());

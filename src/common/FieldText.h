@@ -50,6 +50,10 @@ inline std::string TrimmedField(const char* field, size_t size) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
+template <size_t N>
+std::string TrimmedField(const char (&field)[N]) {
+    return TrimmedField(field, N);
+}
 
 // Equal texts within a fixed width.
 inline bool SameField(const char* a, const char* b, size_t width) { return std::strncmp(a, b, width) == 0; }

@@ -11,7 +11,9 @@
 
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthReport.h"
@@ -23,6 +25,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
@@ -42,10 +45,7 @@ constexpr int kOrderSource = 24;
 constexpr int kSelectionSource = 23;
 constexpr double kFO = CUtility::kCdPriceScale;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -320,15 +320,15 @@ void C91TBillMBP::ShowMarketData() {
 
     title.SetCellText(0, 0, ("MBP as of  " + GetSysTime().GetTimeText()).c_str(), 1);
     title.SetCellText(0, 1, std::string(1, m_Contract.book_type[0]).c_str(), 1);
-    title.SetCellText(0, 2, Field(m_Header.instrument_name).c_str(), 1);
-    title.SetCellText(0, 3, Field(m_Header.symbol).c_str(), 1);
-    const std::string series = Field(m_Header.series);
+    title.SetCellText(0, 2, FieldText(m_Header.instrument_name).c_str(), 1);
+    title.SetCellText(0, 3, FieldText(m_Header.symbol).c_str(), 1);
+    const std::string series = FieldText(m_Header.series);
     title.SetCellText(0, 4, series == "XX" ? "  " : series.c_str(), 1);
     char date[32] = {}, clock[32] = {};
     if (m_Header.expiry != -1) CUtility::ExchTimeToDateTimeText(m_Header.expiry, date, clock);
     contract.SetCellText(0, 1, m_Header.expiry == -1 ? "    " : date, 1);
     contract.SetCellText(0, 2, "    ", 1);
-    const std::string option = Field(m_Header.option_type);
+    const std::string option = FieldText(m_Header.option_type);
     contract.SetCellText(0, 3, option == "XX" ? "  " : option.c_str(), 1);
     char book[8] = {};
     CUtility::GetBookTypeShortName(m_Header.book_type, book);
@@ -381,11 +381,10 @@ void C91TBillMBP::ClearDepthRows(int buyRows, int sellRows) {
 }
 
 LRESULT C91TBillMBP::OnTBillAssetPrice(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 0;
-    const size_t length = HIWORD(wParam);
-    if (CUtility::LockMessage(lParam, &data, 1) && data && length >= 56 && m_pGrids[kHeader3]) {
-        const uint8_t* m = static_cast<const uint8_t*>(data);
+    const CPooledMessage message(wParam, lParam);
+    if (message && message.length() >= 56 && m_pGrids[kHeader3]) {
+        const uint8_t* m = message.data();
         int32_t key = 0, price = 0;
         std::memcpy(&key, m + 40, 4);
         std::memcpy(&price, m + 52, 4);
@@ -402,7 +401,6 @@ LRESULT C91TBillMBP::OnTBillAssetPrice(WPARAM wParam, LPARAM lParam) {
             m_nAssetPrice = price;
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
@@ -428,15 +426,15 @@ void C91TBillMBP::OpenOrderEntry(int side, int mode) {
     if (!m_pGrids[kBuyDepth]) return;
     OT_INIT_INFO info{};
     info.side = static_cast<int16_t>(side);
-    info.requestKind = 5;
+    info.requestKind = otrequest::kEntry;
     info.source = kOrderSource;
-    Put(info.bookType, Field(m_Contract.book_type));
-    Put(info.instrument, Field(m_Contract.instrument_name));
-    Put(info.symbol, Field(m_Contract.symbol));
-    Put(info.series, Field(m_Contract.series));
-    Put(info.expiry, Field(m_Contract.expiry_date));
-    Put(info.strike, Field(m_Contract.strike_price));
-    Put(info.optionType, Field(m_Contract.option_type));
+    Put(info.bookType, FieldText(m_Contract.book_type));
+    Put(info.instrument, FieldText(m_Contract.instrument_name));
+    Put(info.symbol, FieldText(m_Contract.symbol));
+    Put(info.series, FieldText(m_Contract.series));
+    Put(info.expiry, FieldText(m_Contract.expiry_date));
+    Put(info.strike, FieldText(m_Contract.strike_price));
+    Put(info.optionType, FieldText(m_Contract.option_type));
     info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();

@@ -13,6 +13,7 @@
 
 #include "app/CAppSession.h"
 #include "common/ContractSelection.h"
+#include "common/FieldText.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -32,6 +33,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CMBAWnd, CMDIChildView)
@@ -367,12 +369,11 @@ int CMBAWnd::ShowView(int, int) {
         // The selected row of the market watch, else the contract it last selected.
         CONTRACT_SELECTION record{};
         if (CUtility::GetSelectedMarketWatchContract(record) <= 0) CUtility::GetMarketWatchSelection(record);
-        auto text = [](const char* f, size_t n) { return std::string(f, strnlen(f, n)); };
-        preset.instrument = text(record.instrument_name, sizeof record.instrument_name);
-        preset.symbol = text(record.symbol, sizeof record.symbol);
-        preset.expiry = text(record.expiry_date, sizeof record.expiry_date);
-        preset.strike = text(record.strike_price, sizeof record.strike_price);
-        preset.optionType = text(record.option_type, sizeof record.option_type);
+        preset.instrument = localdb::FieldText(record.instrument_name);
+        preset.symbol = localdb::FieldText(record.symbol);
+        preset.expiry = localdb::FieldText(record.expiry_date);
+        preset.strike = localdb::FieldText(record.strike_price);
+        preset.optionType = localdb::FieldText(record.option_type);
         have = !preset.instrument.empty();
     }
     if (!have) preset = {};
@@ -647,15 +648,11 @@ void CMBAWnd::InitFrameDefaults() {
     if (CMDIChild* f = GetFrame()) {
         FRAME_STATE& st = f->GetState();
         st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 255};
-        st.resize_mode = 2;
+        ui::ListFrameDefaults(st);
         st.border_mode = 0;
         st.zorder_level = 20;
-        st.view_mode = 0;
-        st.tab_mode = 2;
-        st.caption_mode = 0;
         st.flag52 = 1;
         st.title_limit = 25;
-        st.current_pane = 0;
         f->SetTitle(kTitle);
     }
     m_State[0] = m_State[1] = 1;

@@ -9,6 +9,7 @@
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -23,6 +24,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CMBO, CMDIChildView)
@@ -72,10 +74,7 @@ const char* const kSellTitles[5] = {"Sell Price", "Min Fill Qty", "Sell Qty", "T
 constexpr bool kBuyNumeric[5] = {true, false, true, true, true};
 constexpr bool kSellNumeric[5] = {true, true, true, false, true};
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -555,13 +554,13 @@ int CMBO::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
 
 int CMBO::GetSelection(OT_INIT_INFO* info) {
     if (!info || !m_pGrids[kBuyBook]) return 0;
-    Put(info->bookType, Field(m_Contract.book_type));
-    Put(info->instrument, Field(m_Contract.instrument_name));
-    Put(info->symbol, Field(m_Contract.symbol));
-    Put(info->series, Field(m_Contract.series));
-    Put(info->expiry, Field(m_Contract.expiry_date));
-    Put(info->strike, Field(m_Contract.strike_price));
-    Put(info->optionType, Field(m_Contract.option_type));
+    Put(info->bookType, FieldText(m_Contract.book_type));
+    Put(info->instrument, FieldText(m_Contract.instrument_name));
+    Put(info->symbol, FieldText(m_Contract.symbol));
+    Put(info->series, FieldText(m_Contract.series));
+    Put(info->expiry, FieldText(m_Contract.expiry_date));
+    Put(info->strike, FieldText(m_Contract.strike_price));
+    Put(info->optionType, FieldText(m_Contract.option_type));
     info->source = kSelectionSource;
     std::string price, quantity;
     if (info->side == 1) {
@@ -591,15 +590,11 @@ void CMBO::InitFrameDefaults() {
     if (f) {
         FRAME_STATE& st = f->GetState();
         st.rect = RECT{0, top, width, top + 208};
-        st.resize_mode = 2;
+        ui::ListFrameDefaults(st);
         st.border_mode = 0;
         st.zorder_level = 20;
-        st.view_mode = 0;
-        st.tab_mode = 2;
-        st.caption_mode = 0;
         st.flag52 = 1;
         st.title_limit = 25;
-        st.current_pane = 0;
         f->SetTitle("Market By Order");
     }
     m_bBuyVisible = m_bSellVisible = 0;

@@ -16,6 +16,7 @@
 #include "localdb/records/CommonRecords.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 
 BEGIN_MESSAGE_MAP(CMBOThrdHndlr, CWnd)
     ON_MESSAGE(WM_HOST_DATA, OnBroadcast)
@@ -103,12 +104,8 @@ bool CMBOThrdHndlr::AnyShown() {
 
 LRESULT CMBOThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        result = TakeMessage(static_cast<uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    return message ? TakeMessage(message.data(), message.length(), static_cast<int>(wParam & 0xFF)) : 0;
 }
 
 std::string CMBOThrdHndlr::FormatHostError(const uint8_t* m, size_t length, int market) {

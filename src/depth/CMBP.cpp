@@ -8,7 +8,9 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthSettings.h"
@@ -18,9 +20,11 @@
 #include "platform/framework/WindowDCs.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CMBP, CMDIChildView)
@@ -46,12 +50,8 @@ namespace {
 constexpr int kLabelCount = 2;
 constexpr int kOrderEntrySource = 4;  // the depth windows' source code in an order request
 constexpr int kSelectionSource = 3;   // what GetSelection reports
-constexpr int kRequestEntry = 5;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -136,9 +136,9 @@ void CMBP::SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag) 
     ldb_instrument_info instrument{};
     CKorvexDB* db = Db();
     // An instrument not in the database adds no labels (it is no derivative either).
-    if (!db || db->GetInstrumentInfo(Field(contract.instrument_name).c_str(), &instrument) != 0) return;
+    if (!db || db->GetInstrumentInfo(FieldText(contract.instrument_name).c_str(), &instrument) != 0) return;
     const int n = instrument.instrument_id;
-    const std::string name = Field(contract.instrument_name);
+    const std::string name = FieldText(contract.instrument_name);
     if (n < 201) {
         AddLabel(kHeader1, 4, "Series");
         AddLabel(kHeader4, 4, "Total Traded Value");
@@ -281,11 +281,10 @@ bool CMBP::OrderWindowShown() const { return ShownOrderWindow() != nullptr; }
 // ---- The asset window's price -------------------------------------------------------------------
 
 LRESULT CMBP::OnAssetPrice(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 0;
-    const size_t length = HIWORD(wParam);
-    if (CUtility::LockMessage(lParam, &data, 1) && data && length >= 56 && m_pGrids[kHeader3]) {
-        const uint8_t* m = static_cast<const uint8_t*>(data);
+    const CPooledMessage message(wParam, lParam);
+    if (message && message.length() >= 56 && m_pGrids[kHeader3]) {
+        const uint8_t* m = message.data();
         int32_t key = 0, price = 0;
         std::memcpy(&key, m + 40, 4);
         std::memcpy(&price, m + 52, 4);
@@ -303,7 +302,6 @@ LRESULT CMBP::OnAssetPrice(WPARAM wParam, LPARAM lParam) {
             m_nAssetPrice = price;
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
@@ -320,16 +318,16 @@ bool IsDerivative(const char* instrumentName) {
 int CMBP::GetSelection(OT_INIT_INFO* info) {
     if (!info || !m_pGrids[kBuyDepth]) return 0;
     info->source = kSelectionSource;
-    Put(info->bookType, Field(m_Contract.book_type));
-    Put(info->instrument, Field(m_Contract.instrument_name));
-    Put(info->symbol, Field(m_Contract.symbol));
-    if (IsDerivative(Field(m_Contract.instrument_name).c_str())) {
-        Put(info->expiry, Field(m_Contract.expiry_date));
-        Put(info->strike, Field(m_Contract.strike_price));
-        Put(info->optionType, Field(m_Contract.option_type));
+    Put(info->bookType, FieldText(m_Contract.book_type));
+    Put(info->instrument, FieldText(m_Contract.instrument_name));
+    Put(info->symbol, FieldText(m_Contract.symbol));
+    if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
+        Put(info->expiry, FieldText(m_Contract.expiry_date));
+        Put(info->strike, FieldText(m_Contract.strike_price));
+        Put(info->optionType, FieldText(m_Contract.option_type));
         info->market = 1;
     } else {
-        Put(info->series, Field(m_Contract.series));
+        Put(info->series, FieldText(m_Contract.series));
         info->market = 0;
     }
     std::string price, quantity;
@@ -354,22 +352,22 @@ void CMBP::OpenOrderEntry(int side, int mode) {
     if (!m_pGrids[kBuyDepth]) return;
     OT_INIT_INFO info{};
     info.side = static_cast<int16_t>(side);
-    info.requestKind = kRequestEntry;
+    info.requestKind = otrequest::kEntry;
     info.source = kOrderEntrySource;
-    Put(info.bookType, Field(m_Contract.book_type));
-    Put(info.instrument, Field(m_Contract.instrument_name));
-    Put(info.symbol, Field(m_Contract.symbol));
-    Put(info.series, Field(m_Contract.series));
-    Put(info.expiry, Field(m_Contract.expiry_date));
-    Put(info.strike, Field(m_Contract.strike_price));
-    Put(info.optionType, Field(m_Contract.option_type));
+    Put(info.bookType, FieldText(m_Contract.book_type));
+    Put(info.instrument, FieldText(m_Contract.instrument_name));
+    Put(info.symbol, FieldText(m_Contract.symbol));
+    Put(info.series, FieldText(m_Contract.series));
+    Put(info.expiry, FieldText(m_Contract.expiry_date));
+    Put(info.strike, FieldText(m_Contract.strike_price));
+    Put(info.optionType, FieldText(m_Contract.option_type));
     info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();
     if (row < 0) return;
     const std::string price = LeftTrimmed(grid.GetCellText(row, side == 2 ? 2 : 0));
     int64_t quantity = 0;
-    if (IsDerivative(Field(m_Contract.instrument_name).c_str())) {
+    if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
         for (int r = 0; r <= row; ++r) {
             int32_t q = 0;
             grid.GetCellInt(r, 1, q);
@@ -409,15 +407,11 @@ void CMBP::InitFrameDefaults() {
         FRAME_STATE& st = f->GetState();
         const bool second = CUtility::FindWindowIndex(kKindMBP, this) == 1;
         st.rect = second ? RECT{width / 2, top, width, top + 208} : RECT{0, top, width / 2, top + 208};
-        st.resize_mode = 2;
+        ui::ListFrameDefaults(st);
         st.border_mode = 0;
         st.zorder_level = 20;
-        st.view_mode = 0;
-        st.tab_mode = 2;
-        st.caption_mode = 0;
         st.flag52 = 1;
         st.title_limit = 25;
-        st.current_pane = 0;
         f->SetTitle("Market By Price");
     }
     m_bBuyTitleBar = m_bSellTitleBar = 0;

@@ -10,6 +10,7 @@
 #include "app/CKORVEXApp.h"
 #include "app/CSysConfiguration.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -27,9 +28,11 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CMktInq, CMDIChildView)
@@ -50,10 +53,7 @@ namespace {
 constexpr int kRows = 8, kCols = 12;
 constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -190,7 +190,7 @@ void CMktInq::SetupFOForm() {
         {"Dy Hi OI", "Dy Lo OI", "Life Hi OI", "Life Lo OI", "OI Ind.", "Chg.%"},
         {"", "CC.", "Imp.Vol", "Div.", "Int.", ""},
     };
-    const bool irt = Field(m_Contract.instrument_name) == "FUTIRT";
+    const bool irt = FieldText(m_Contract.instrument_name) == "FUTIRT";
     for (int r = 0; r < 6; ++r)
         for (int p = 0; p < 6; ++p) {
             Label(r, 2 * p, rows[r][p]);
@@ -257,10 +257,8 @@ void CMktInq::AddFOTooltips() {
 // ---- Taking a record ----------------------------------------------------------------------------
 
 LRESULT CMktInq::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    if (lParam && CUtility::LockMessage(lParam, &data, 1) && data)
-        TakeRecord(static_cast<uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    if (lParam) CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(wParam, lParam);
+    if (message) TakeRecord(message.data(), message.length(), static_cast<int>(wParam & 0xFF));
     return 0;
 }
 
@@ -425,20 +423,20 @@ void CMktInq::OnPaint() {
 
 int CMktInq::GetSelection(OT_INIT_INFO* info) {
     if (!info) return 0;
-    Put(info->bookType, Field(m_Contract.book_type));
-    Put(info->instrument, Field(m_Contract.instrument_name));
-    Put(info->symbol, Field(m_Contract.symbol));
+    Put(info->bookType, FieldText(m_Contract.book_type));
+    Put(info->instrument, FieldText(m_Contract.instrument_name));
+    Put(info->symbol, FieldText(m_Contract.symbol));
     ldb_instrument_info instrument{};
     CAppSession* s = GetAppSession();
     CKorvexDB* db = s ? s->m_pDatabase : nullptr;
-    if (db && db->GetInstrumentInfo(Field(m_Contract.instrument_name).c_str(), &instrument) == 0 &&
+    if (db && db->GetInstrumentInfo(FieldText(m_Contract.instrument_name).c_str(), &instrument) == 0 &&
         instrument.instrument_id > 200) {
-        Put(info->expiry, Field(m_Contract.expiry_date));
-        Put(info->strike, Field(m_Contract.strike_price));
-        Put(info->optionType, Field(m_Contract.option_type));
+        Put(info->expiry, FieldText(m_Contract.expiry_date));
+        Put(info->strike, FieldText(m_Contract.strike_price));
+        Put(info->optionType, FieldText(m_Contract.option_type));
         info->market = 1;
     } else {
-        Put(info->series, Field(m_Contract.series));
+        Put(info->series, FieldText(m_Contract.series));
         info->market = 0;
     }
     std::memset(info->quantity, 0, sizeof info->quantity);
@@ -451,15 +449,11 @@ void CMktInq::InitFrameDefaults() {
     const int top = static_cast<int>(133 * YFactor());
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 170};
-    st.resize_mode = 2;
+    ui::ListFrameDefaults(st);
     st.border_mode = 0;
     st.zorder_level = 20;
-    st.view_mode = 0;
-    st.tab_mode = 2;
-    st.caption_mode = 0;
     st.flag52 = 1;
     st.title_limit = 25;
-    st.current_pane = 0;
     f->SetTitle("Market Inquiry");
 }
 

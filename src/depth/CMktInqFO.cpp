@@ -9,6 +9,7 @@
 
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "common/TransactionCodes.h"
 #include "common/WireBytes.h"
 #include "common/WindowKinds.h"
@@ -26,10 +27,7 @@ namespace {
 
 constexpr int16_t kMarketCurrency = 1;
 
-template <size_t N>
-std::string TextOf(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 void Put32(uint8_t* out, size_t at, int32_t v) { std::memcpy(out + at, &v, 4); }
 
@@ -71,10 +69,10 @@ int CMktInqFO::StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) 
     CAppSession* session = GetAppSession();
     CKorvexDB* db = session ? session->m_pDatabase : nullptr;
     if (!db) return 0;
-    const int32_t interest = Hundredths(TextOf(contract.int_text));
-    const int32_t dividend = Hundredths(TextOf(contract.div_text));
+    const int32_t interest = Hundredths(FieldText(contract.int_text));
+    const int32_t dividend = Hundredths(FieldText(contract.div_text));
     if (db->SetDivIrate(m_nToken, dividend, interest, kMarketCurrency) != 0) return 0;
-    const std::string letter = TextOf(contract.book_type);
+    const std::string letter = FieldText(contract.book_type);
     const int marketType = CUtility::BookTypeLetterToCode(letter);
     ldb_market_info market{};
     ldb_oi_info oi{};

@@ -19,9 +19,11 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(COTCMBP, CMDIChildView)
@@ -274,12 +276,8 @@ void COTCMBP::SetHeaderTexts() {
 
 LRESULT COTCMBP::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        result = TakeHostData(static_cast<const uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    return message ? TakeHostData(message.data(), message.length(), static_cast<int>(wParam & 0xFF)) : 0;
 }
 
 int COTCMBP::TakeHostData(const uint8_t* m, size_t length, int market) {
@@ -402,15 +400,11 @@ void COTCMBP::InitFrameDefaults() {
     if (CMDIChild* f = GetFrame()) {
         FRAME_STATE& st = f->GetState();
         st.rect = RECT{0, static_cast<int>(159 * Y), width / 2 + 200, static_cast<int>(159 * Y + 155)};
-        st.resize_mode = 2;
+        ui::ListFrameDefaults(st);
         st.border_mode = 0;
         st.zorder_level = 20;
-        st.view_mode = 0;
-        st.tab_mode = 2;
-        st.caption_mode = 0;
         st.flag52 = 1;
         st.title_limit = 25;
-        st.current_pane = 0;
         f->SetTitle(kFrameTitle);
     }
     m_bBuyTitleBar = m_bSellTitleBar = 1;

@@ -10,6 +10,7 @@
 #include "app/CSysConfiguration.h"
 #include "common/CtrlNotify.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -20,6 +21,7 @@
 #include "platform/display/Keys.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -30,7 +32,6 @@ namespace {
 
 constexpr int kOrderSource = 22;      // a row's order request
 constexpr int kSelectionSource = 21;  // what GetSelection reports
-constexpr int kRequestEntry = 5;
 
 int16_t Le16(const uint8_t* p) {
     int16_t v;
@@ -65,12 +66,8 @@ int ChangeEntry(int64_t now, int64_t before, bool higherIsBetter) {
 
 LRESULT CMBAWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        result = TakeHostData(static_cast<const uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    return message ? TakeHostData(message.data(), message.length(), static_cast<int>(wParam & 0xFF)) : 0;
 }
 
 int CMBAWnd::TakeHostData(const uint8_t* m, size_t length, int market) {
@@ -224,7 +221,7 @@ void CMBAWnd::OpenOrderFromRow(int side, UINT gridId, int flag) {
     Put(info.strike, m_SavedStrike);
     Put(info.optionType, m_SavedOptionType);
     info.side = static_cast<int16_t>(side);
-    info.requestKind = kRequestEntry;
+    info.requestKind = otrequest::kEntry;
     info.source = kOrderSource;
     info.modeValue = flag;
     const bool buyGrid = gridId == kIdBuyGrid;

@@ -9,6 +9,7 @@
 
 #include "app/CAppSession.h"
 #include "common/CMBOCM.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "depth/CMBO.h"
@@ -19,6 +20,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGridCtrl.h"
 
 namespace {
@@ -47,10 +49,7 @@ void Reverse(uint8_t* p, size_t n) {
     for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
 }
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N, size_t M>
 void CopyText(char (&to)[N], const char (&from)[M]) {
     std::memset(to, 0, N);
@@ -94,12 +93,8 @@ constexpr Tail k1011Tail{276, 284, 294, 298, CMBOCM::kReplyLength};
 
 LRESULT CMBO::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        result = TakeHostData(static_cast<uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    return message ? TakeHostData(message.data(), message.length(), static_cast<int>(wParam & 0xFF)) : 0;
 }
 
 int CMBO::TakeHostData(uint8_t* m, size_t length, int market) {
@@ -250,7 +245,7 @@ void CMBO::FillBookRow(int index) {
     g.SetCellText(row, priceCol, price.c_str(), 1);
     g.SetCellText(row, fillCol, Quantity(half.min_fill_qty).c_str(), 1);
     g.SetCellText(row, 2, Quantity(half.quantity).c_str(), 1);
-    g.SetCellText(row, termsCol, Field(half.terms).c_str(), 1);
+    g.SetCellText(row, termsCol, FieldText(half.terms).c_str(), 1);
     if (row == 0) g.SetCellText(row, traderCol, half.trader_id == 1 ? "*    " : "     ", 1);
 }
 
@@ -260,9 +255,9 @@ void CMBO::FillHeaderGrids() {
     char book[8] = "";
     CUtility::GetBookTypeShortName(m_Header.book_type, book);
     h.SetCellText(0, 0, book, 1);
-    h.SetCellText(0, 1, Field(m_Header.instrument_name).c_str(), 1);
-    h.SetCellText(0, 2, Field(m_Header.symbol).c_str(), 1);
-    const std::string series = Field(m_Header.series);
+    h.SetCellText(0, 1, FieldText(m_Header.instrument_name).c_str(), 1);
+    h.SetCellText(0, 2, FieldText(m_Header.symbol).c_str(), 1);
+    const std::string series = FieldText(m_Header.series);
     h.SetCellText(0, 3, series == "XX" ? "  " : series.c_str(), 1);
     if (h.GetCellText(0, 4) == "P" && m_cStatusLetter == 'P') ColourCell(kHeader, 0, 4, 3);
     h.SetCellText(0, 4, std::string(1, m_cStatusLetter).c_str(), 1);
@@ -376,16 +371,12 @@ int CMBO::ApplySecurityStatus(uint8_t* m, size_t length) {
 
 LRESULT CMBO::OnBookUpdate(WPARAM, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
+    const CPooledMessage message(lParam);
     // The book keeper posts a pooled copy of the book: nothing it writes later is read here.
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        MBO_THRDHNDLR_MEMBDATA record;
-        std::memcpy(&record, data, sizeof record);
-        result = ApplyBookRecord(record);
-    }
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    if (!message) return 0;
+    MBO_THRDHNDLR_MEMBDATA record;
+    std::memcpy(&record, message.data(), sizeof record);
+    return ApplyBookRecord(record);
 }
 
 int CMBO::ApplyBookRecord(const MBO_THRDHNDLR_MEMBDATA& r) {

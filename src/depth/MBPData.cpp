@@ -17,6 +17,7 @@
 #include "localdb/records/CommonRecords.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGridCtrl.h"
 
 namespace {
@@ -81,12 +82,8 @@ void CopyText(char (&to)[N], const char (&from)[M]) {
 
 LRESULT CMBP::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        result = TakeHostData(static_cast<uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    return message ? TakeHostData(message.data(), message.length(), static_cast<int>(wParam & 0xFF)) : 0;
 }
 
 std::string CMBP::FormatHostError(const uint8_t* m, size_t length, int market) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "depth/CMBP.h"
 #include "depth/CarryingCost.h"
 #include "localdb/CKorvexDB.h"
@@ -20,10 +21,7 @@ namespace {
 
 constexpr double kFO = CUtility::kCdPriceScale;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 CKorvexDB* Db() {
     CAppSession* s = GetAppSession();
@@ -126,9 +124,9 @@ void CMBP::ShowMarketData() {
     const std::string time = GetSysTime().GetTimeText();
     h1.SetCellText(0, 0, ("MBP as of  " + time).c_str(), 1);
     h1.SetCellText(0, 1, std::string(1, m_Contract.book_type[0]).c_str(), 1);
-    h1.SetCellText(0, 2, Field(m_Header.instrument_name).c_str(), 1);
-    h1.SetCellText(0, 3, Field(m_Header.symbol).c_str(), 1);
-    const std::string series = Field(m_Header.series);
+    h1.SetCellText(0, 2, FieldText(m_Header.instrument_name).c_str(), 1);
+    h1.SetCellText(0, 3, FieldText(m_Header.symbol).c_str(), 1);
+    const std::string series = FieldText(m_Header.series);
     h1.SetCellText(0, 4, series == "XX" ? "  " : series.c_str(), 1);
     char date[32] = {}, clock[32] = {};
     if (m_Header.expiry != -1) CUtility::ExchTimeToDateTimeText(m_Header.expiry, date, clock);
@@ -136,7 +134,7 @@ void CMBP::ShowMarketData() {
     char strike[CUtility::kPriceTextSize] = "    ";
     if (m_Header.strike_price > 0) CUtility::FormatPriceText(std::abs(m_Header.strike_price), strike, m_nPricePrecision, 1);
     h2.SetCellText(0, 2, strike, 1);
-    const std::string option = Field(m_Header.option_type);
+    const std::string option = FieldText(m_Header.option_type);
     h2.SetCellText(0, 3, option == "XX" ? "  " : option.c_str(), 1);
     char book[8] = {};
     CUtility::GetBookTypeShortName(m_Header.book_type, book);
@@ -178,9 +176,9 @@ void CMBP::ShowMarketDataCM() {
     const std::string time = GetSysTime().GetTimeText();
     h1.SetCellText(0, 0, ("MBP as of  " + time).c_str(), 1);
     h1.SetCellText(0, 1, std::string(1, m_Contract.book_type[0]).c_str(), 1);
-    h1.SetCellText(0, 2, Field(m_Header.instrument_name).c_str(), 1);
-    h1.SetCellText(0, 3, Field(m_Header.symbol).c_str(), 1);
-    const std::string series = Field(m_Header.series);
+    h1.SetCellText(0, 2, FieldText(m_Header.instrument_name).c_str(), 1);
+    h1.SetCellText(0, 3, FieldText(m_Header.symbol).c_str(), 1);
+    const std::string series = FieldText(m_Header.series);
     h1.SetCellText(0, 4, series == "XX" ? "  " : series.c_str(), 1);
     char date[32] = {}, clock[32] = {};
     if (m_Header.expiry != -1) CUtility::ExchTimeToDateTimeText(m_Header.expiry, date, clock);
@@ -188,7 +186,7 @@ void CMBP::ShowMarketDataCM() {
     char strike[CUtility::kPriceTextSize] = "    ";
     if (m_Header.strike_price > 0) CUtility::FormatPriceText(std::abs(m_Header.strike_price), strike, 1, 1);
     h2.SetCellText(0, 2, strike, 1);
-    const std::string option = Field(m_Header.option_type);
+    const std::string option = FieldText(m_Header.option_type);
     h2.SetCellText(0, 3, option == "XX" ? "  " : option.c_str(), 1);
     char book[8] = {};
     CUtility::GetBookTypeShortName(m_Header.book_type, book);
@@ -249,9 +247,9 @@ void CMBP::ShowTotals() {
     ldb_instrument_info instrument{};
     int code = 0;
     std::string name;
-    if (CKorvexDB* db = Db(); db && db->ValidateInstrument(Field(m_Header.instrument_name).c_str(), &instrument) == 0) {
+    if (CKorvexDB* db = Db(); db && db->ValidateInstrument(FieldText(m_Header.instrument_name).c_str(), &instrument) == 0) {
         code = instrument.instrument_id;
-        name = Field(instrument.instrument_name);
+        name = FieldText(instrument.instrument_name);
     }
     const bool fo = m_nMarket == 1;
     if (code >= 201 && code <= 1000 && !(fo && name == "FUTIRT")) {
@@ -292,7 +290,7 @@ double CMBP::CalcCarryingCost(const INQ_CRITERIA_LEG& key, int32_t price, int16_
     CKorvexDB* db = Db();
     CAppSession* s = GetAppSession();
     if (!db || !s) return 0.0;
-    const std::string expiryText = Field(key.expiry_date).substr(0, 9);
+    const std::string expiryText = FieldText(key.expiry_date).substr(0, 9);
     int16_t parts[3] = {1980, 1, 1};
     const int32_t expiry =
         CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(parts, expiryText.c_str(), nullptr, nullptr));

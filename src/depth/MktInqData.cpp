@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "depth/CMktInq.h"
 #include "depth/MktInqRecords.h"
 #include "depth/TextIds.h"
@@ -28,10 +29,7 @@ void Reverse(uint8_t* p, size_t n) {
     for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
 }
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 CKorvexDB* Db() {
     CAppSession* s = GetAppSession();
@@ -109,10 +107,10 @@ void CMktInq::ShowCMRecord(MKTINQ_CM_RECORD& r) {
     }
     std::string time, date;
     TimeAndDate(r.last_trade_time, time, date);
-    const std::string series = Field(m_Contract.series);
+    const std::string series = FieldText(m_Contract.series);
     const bool none = series == "XX" || series == "xx" || series == "Xx" || series == "xX";
-    SetValueCell(2, 1, Field(m_Contract.instrument_name));
-    SetValueCell(2, 5, Field(m_Contract.symbol));
+    SetValueCell(2, 1, FieldText(m_Contract.instrument_name));
+    SetValueCell(2, 5, FieldText(m_Contract.symbol));
     SetValueCell(2, 7, none ? "" : series);
     SetValueCell(3, 1, StatusText(r.security_status));
     SetValueCell(3, 3, std::string(indicator, strnlen(indicator, 3)));
@@ -138,13 +136,13 @@ void CMktInq::ShowCMRecord(MKTINQ_CM_RECORD& r) {
 // ---- The derivatives record ---------------------------------------------------------------------
 
 void CMktInq::ShowFOContract() {
-    const std::string series = Field(m_Contract.series);
-    const std::string strike = Field(m_Contract.strike_price);
-    const std::string option = Field(m_Contract.option_type);
-    SetValueCell(0, 1, Field(m_Contract.instrument_name));
-    SetValueCell(0, 3, Field(m_Contract.symbol));
+    const std::string series = FieldText(m_Contract.series);
+    const std::string strike = FieldText(m_Contract.strike_price);
+    const std::string option = FieldText(m_Contract.option_type);
+    SetValueCell(0, 1, FieldText(m_Contract.instrument_name));
+    SetValueCell(0, 3, FieldText(m_Contract.symbol));
     SetValueCell(0, 5, series == "XX" ? "" : series);
-    SetValueCell(0, 7, Field(m_Contract.expiry_date));
+    SetValueCell(0, 7, FieldText(m_Contract.expiry_date));
     SetValueCell(0, 9, strike == "-1" ? "" : strike);
     SetValueCell(0, 11, option == "XX" ? "" : option);
 }
@@ -238,7 +236,7 @@ void CMktInq::ShowFORecord(MKTINQ_FO_RECORD& r) {
                 if (I != 0) m_nDomesticRate = I;
                 const double P = F / kFO, s = S / kFO, k = K / kFO;
                 const double rd = m_nDomesticRate / 10000.0, rf = m_nForeignRate / 10000.0;
-                const bool call = Field(m_Contract.option_type) == "CE";
+                const bool call = FieldText(m_Contract.option_type) == "CE";
                 if (COptionPricing* pricing = GetRuntimeFeatures().pricing) {
                     if (m_cModel == 'B')
                         volatility = call ? pricing->ImpliedVolCall(s, k, rd - rf, Tc, P)
@@ -278,7 +276,7 @@ void CMktInq::ShowFORecord(MKTINQ_FO_RECORD& r) {
     SetValueCell(4, 7, r.life_low_oi == -1 ? "" : CountText(r.life_low_oi));
     SetValueCell(4, 9, r.opening_oi == -1 ? "" : std::string(1, oiIndicator));
     SetValueCell(4, 11, r.opening_oi == -1 ? "" : HundredthsText(oiChange));
-    if (Field(m_Contract.instrument_name) != "FUTIRT") {
+    if (FieldText(m_Contract.instrument_name) != "FUTIRT") {
         const std::string format = BuildFloatFormat(3, 2, 0);
         SetValueCell(5, 3, carry == 0 ? "***" : Printf(format.c_str(), std::trunc(carry * 100) / 100));
     }

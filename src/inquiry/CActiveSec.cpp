@@ -6,6 +6,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -14,6 +15,7 @@
 #include "platform/framework/DialogTemplate.h"
 #include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr size_t kEntriesAt = 42;
 constexpr size_t kEntrySize = 36;
 constexpr size_t kErrorTextAt = 54;
 
-std::string Fixed(const char* field, size_t n) { return std::string(field, strnlen(field, n)); }
+using localdb::FieldText;
 std::string Int9(int32_t v) {
     char b[32];
     std::snprintf(b, sizeof b, "%9d", v);
@@ -165,13 +167,13 @@ void CFOActiveSec::FillList(const uint8_t* data, size_t length) {
         if (db->GetSecurityInfoByToken(e.token, &c) != 0) continue;
         int decimals = s->GetUtility().GetPriceDecimalsByToken(e.token);
         if (decimals < 0) decimals = CUtility::kUnknownDecimals;
-        const int row = m_List.InsertItem(m_List.GetItemCount(), Fixed(c.instrument_name, 7).c_str());
+        const int row = m_List.InsertItem(m_List.GetItemCount(), FieldText(c.instrument_name, 7).c_str());
         char date[16] = {};
         // A contract without expiry (an underlying) carries 0: no date to show.
         if (c.expiry_date > 0) CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
-        const std::string option = Fixed(c.option_type, 4);
+        const std::string option = FieldText(c.option_type, 4);
         const std::string cells[] = {
-            Fixed(c.symbol, 11),
+            FieldText(c.symbol, 11),
             date,
             c.strike_price > 0 ? Price(c.strike_price, decimals) : std::string(),
             option != "XX" ? option : std::string(),
@@ -280,10 +282,10 @@ LRESULT CActiveSec::OnViewRequest(WPARAM, LPARAM) {
 }
 
 LRESULT CActiveSec::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data && m_pFOPage && m_pFOPage->m_hWnd) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        const size_t length = HIWORD(wParam);
+    const CPooledMessage message(wParam, lParam);
+    if (message && m_pFOPage && m_pFOPage->m_hWnd) {
+        const uint8_t* bytes = message.data();
+        const size_t length = message.length();
         int16_t code = 0, error = 0;
         if (length >= 14) {
             std::memcpy(&code, bytes + 10, 2);
@@ -304,7 +306,6 @@ LRESULT CActiveSec::OnHostData(WPARAM wParam, LPARAM lParam) {
             }
         }
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
@@ -20,11 +21,7 @@ namespace {
 constexpr int16_t kCdMarket = 1;
 constexpr int32_t kFirstDerivativeToken = 1001;
 
-// The text of a fixed-width field up to its zero byte.
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 template <size_t N>
 void Copy(char (&to)[N], const std::string& text) {
@@ -146,14 +143,14 @@ int CActivityLogHelperFO::StartInquiry(const ACTIVITY_LOG_CRITERIA& criteria) {
     CKorvexDB* db = s ? s->m_pDatabase : nullptr;
     if (!db) return 1;
     CONTRACT_DESC key{};
-    Copy(key.instrument_name, Field(criteria.instrument));
-    Copy(key.symbol, Field(criteria.symbol));
+    Copy(key.instrument_name, FieldText(criteria.instrument));
+    Copy(key.symbol, FieldText(criteria.symbol));
     std::memcpy(key.series, "XX", 2);
     int16_t parts[3] = {1980, 1, 1};
     key.expiry_date = CUtility::AddExpiryTimeOfDay(
-        CUtility::DateTimeTextToExchTime(parts, Field(criteria.expiry).c_str(), nullptr, nullptr));
+        CUtility::DateTimeTextToExchTime(parts, FieldText(criteria.expiry).c_str(), nullptr, nullptr));
     key.ca_level = -1;
-    const std::string strike = Field(criteria.strike);
+    const std::string strike = FieldText(criteria.strike);
     if (strike == "-1") {
         key.strike_price = -1;
         std::memcpy(key.option_type, "XX", 2);
@@ -161,7 +158,7 @@ int CActivityLogHelperFO::StartInquiry(const ACTIVITY_LOG_CRITERIA& criteria) {
         std::string implied = strike;
         CUtility::ToImpliedDecimalText(implied);
         key.strike_price = Decimal(implied);
-        Copy(key.option_type, Field(criteria.option_type));
+        Copy(key.option_type, FieldText(criteria.option_type));
     }
     if (db->LDBReadContract(key, &m_Contract) != 0) {
         m_Contract = {};
@@ -171,13 +168,13 @@ int CActivityLogHelperFO::StartInquiry(const ACTIVITY_LOG_CRITERIA& criteria) {
 
     const CMarketSession& cd = s->GetMarketSession(kCdMarket);
     m_nLocalSource = ChoosesLocal(cd.m_UserType, InquirySessionValues::RemoteInquiryFlag(cd),
-                                  InquirySessionValues::BranchId(cd), cd.m_UserId, Decimal(Field(criteria.branch)),
-                                  Decimal(Field(criteria.dealer)))
+                                  InquirySessionValues::BranchId(cd), cd.m_UserId, Decimal(FieldText(criteria.branch)),
+                                  Decimal(FieldText(criteria.dealer)))
                          ? 1
                          : 0;
-    const std::string book = Upper(Field(criteria.market_type));
+    const std::string book = Upper(FieldText(criteria.market_type));
     m_nBookType = book == "N" ? 1 : book == "O" ? 2 : book == "D" ? 3 : book == "A" ? 4 : m_nBookType;
-    const std::string position = Upper(Field(criteria.position));
+    const std::string position = Upper(FieldText(criteria.position));
     if (position == "ALL") m_cOpenClose = 'A';
     else if (position == "OPEN") m_cOpenClose = 'O';
     else if (position == "CLOSE") m_cOpenClose = 'C';
@@ -200,12 +197,12 @@ void CActivityLogHelperFO::BuildRequest() {
     std::memcpy(q.header + 38, &length, 2);
     wire::PutBe32(q.token, static_cast<uint32_t>(m_Contract.token));
     wire::PutBe16(q.book_type, static_cast<uint16_t>(m_nBookType));
-    const std::string member = Field(m_Criteria.trading_member);
+    const std::string member = FieldText(m_Criteria.trading_member);
     std::memset(q.trading_member, ' ', sizeof q.trading_member);
     std::memcpy(q.trading_member, member.data(), std::min(member.size(), sizeof q.trading_member));
-    wire::PutBe16(q.branch_id, static_cast<uint16_t>(Decimal(Field(m_Criteria.branch))));
-    wire::PutBe32(q.user_id, static_cast<uint32_t>(Decimal(Field(m_Criteria.dealer))));
-    const std::string forText = Field(m_Criteria.for_text);
+    wire::PutBe16(q.branch_id, static_cast<uint16_t>(Decimal(FieldText(m_Criteria.branch))));
+    wire::PutBe32(q.user_id, static_cast<uint32_t>(Decimal(FieldText(m_Criteria.dealer))));
+    const std::string forText = FieldText(m_Criteria.for_text);
     std::string account = forText;
     if (Upper(forText) == "PRO") {
         account = member;
@@ -340,13 +337,13 @@ int CActivityLogHelperFO::FilterRecord(ldb_order_info r, ORDER_ACTIVITY_KEY k) {
     }
     if (r.market_type != m_nBookType) return 3;
     if (m_cOpenClose != 'A' && m_cOpenClose != r.open_close) return 3;
-    const std::string forText = Field(m_Criteria.for_text);
+    const std::string forText = FieldText(m_Criteria.for_text);
     if (forText == "PRO") {
         if (r.pro_client != 2) return 3;
     } else if (forText == "ALL CLIENT") {
         if (r.pro_client != 1) return 3;
     } else if (forText != "ALL") {
-        if (Field(r.account_number) != forText) return 3;
+        if (FieldText(r.account_number) != forText) return 3;
     }
     if (runningTotal < 0 || runningTotal >= kActivityLogPageRows) return 2;
     ACTIVITY_LOG_ROW& row = m_Page[runningTotal];

@@ -9,6 +9,7 @@
 #include "app/CKORVEXApp.h"
 #include "app/TextIds.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
 #include "common/TransactionCodes.h"
@@ -29,6 +30,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "platform/sys/File.h"
 #include "ui/CGEdit.h"
@@ -90,10 +92,7 @@ constexpr int kAlignLeft = 0;
 constexpr int kAlignRight = 2;
 constexpr int kAlignCentre = TA_CENTER;  // the grid takes text-align values
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
     std::memset(to, 0, N);
@@ -331,13 +330,13 @@ void CActivityLogInq::OnDefaultAction() {
     const INQ_CRITERIA_LEG& leg = GetCriteria(0);
     ACTIVITY_LOG_CRITERIA& c = m_ActivityCriteria;
     c = {};
-    Put(c.market_type, Field(leg.book_type));
-    Put(c.instrument, Field(leg.instrument_name));
-    Put(c.symbol, Field(leg.symbol));
-    Put(c.series, Field(leg.series));
-    Put(c.expiry, Field(leg.expiry_date));
-    Put(c.strike, Field(leg.strike_price));
-    Put(c.option_type, Field(leg.option_type));
+    Put(c.market_type, FieldText(leg.book_type));
+    Put(c.instrument, FieldText(leg.instrument_name));
+    Put(c.symbol, FieldText(leg.symbol));
+    Put(c.series, FieldText(leg.series));
+    Put(c.expiry, FieldText(leg.expiry_date));
+    Put(c.strike, FieldText(leg.strike_price));
+    Put(c.option_type, FieldText(leg.option_type));
     Put(c.position, GetCtrlText(kPos), 5);
     Put(c.dealer, GetCtrlText(kDealer), 7);
     Put(c.trading_member, GetCtrlText(kTm), 5);
@@ -354,7 +353,7 @@ void CActivityLogInq::OnDefaultAction() {
     };
     CKorvexDB* db = Db();
     ldb_instrument_info instrument{};
-    if (!db || db->GetInstrumentInfo(Field(c.instrument).c_str(), &instrument) != 0)
+    if (!db || db->GetInstrumentInfo(FieldText(c.instrument).c_str(), &instrument) != 0)
         return backToCriteria(kTextActivityLogInvalidInstrument);
     m_pQuery = std::make_unique<CActivityLogHelperFO>();
     if (m_pQuery->StartInquiry(c) != 0) {
@@ -388,13 +387,13 @@ void CActivityLogInq::FillHeaderRow() {
     CGridCtrl& h = *m_pHeaderGrid;
     for (int k = 0; k < activitylog::kHeaderColumns; ++k) h.SetCellText(0, k, "", 0);
     const ACTIVITY_LOG_CRITERIA& c = m_ActivityCriteria;
-    h.SetCellText(0, 0, Field(c.market_type).c_str(), 0);
-    h.SetCellText(0, 1, Field(c.instrument).c_str(), 0);
-    h.SetCellText(0, 2, Field(c.symbol).c_str(), 0);
-    h.SetCellText(0, 4, Field(c.expiry).c_str(), 0);
-    if (Field(c.strike) != "-1") {
-        h.SetCellText(0, 5, Field(c.strike).c_str(), 0);
-        h.SetCellText(0, 6, Field(c.option_type).c_str(), 0);
+    h.SetCellText(0, 0, FieldText(c.market_type).c_str(), 0);
+    h.SetCellText(0, 1, FieldText(c.instrument).c_str(), 0);
+    h.SetCellText(0, 2, FieldText(c.symbol).c_str(), 0);
+    h.SetCellText(0, 4, FieldText(c.expiry).c_str(), 0);
+    if (FieldText(c.strike) != "-1") {
+        h.SetCellText(0, 5, FieldText(c.strike).c_str(), 0);
+        h.SetCellText(0, 6, FieldText(c.option_type).c_str(), 0);
     }
     h.SetCellText(0, 7, "Activity Log as of", 0);
     // The clock's last tick; before the first one, the host time computed now.
@@ -412,7 +411,7 @@ void CActivityLogInq::FillHeaderRow() {
 
 int CActivityLogInq::PriceDecimals() const {
     CAppSession* s = GetAppSession();
-    return s ? s->GetUtility().GetPriceDecimals(Field(m_ActivityCriteria.symbol)) : 4;
+    return s ? s->GetUtility().GetPriceDecimals(FieldText(m_ActivityCriteria.symbol)) : 4;
 }
 
 void CActivityLogInq::ShowPage() {
@@ -425,7 +424,7 @@ void CActivityLogInq::ShowPage() {
                                                : 0);
         return;
     }
-    const std::string book = Field(m_ActivityCriteria.market_type);
+    const std::string book = FieldText(m_ActivityCriteria.market_type);
     const int bookType = book == "A" || book == "a" ? 4 : 1;
     const int decimals = PriceDecimals();
     for (int r = 0; r < kActivityLogPageRows; ++r)
@@ -452,13 +451,10 @@ void CActivityLogInq::Page(int direction) {
 }
 
 LRESULT CActivityLogInq::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 1;
-    if (!CUtility::LockMessage(lParam, &data, 1) || !data) {
-        CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
-    HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (!message) return 1;
+    HostMessage m{message.data(), message.length()};
     int16_t code = 0;
     if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
     // Every activity log window has a copy: the oldest that waits takes it.
@@ -466,15 +462,10 @@ LRESULT CActivityLogInq::OnHostData(WPARAM wParam, LPARAM lParam) {
     const int copies = s ? s->GetWindowCount(kKindActivityLogInq) : 1;
     if (code != TC_ACTIVITY_LOG_REPLY ||
         !CReplyWaitQueue::Of(kKindActivityLogInq).Claim(this, m.data, m.length, CReplyWaitQueue::kAnyKey, copies)) {
-        CUtility::FreeMessage(lParam, 1);
         return 1;
     }
-    if (!m_pQuery) {
-        CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
+    if (!m_pQuery) return 1;
     const int result = m_pQuery->ProcessReply(m);
-    CUtility::FreeMessage(lParam, 1);
     if (result == 0) {
         if (m_nCriteriaPending == 1) {
             m_nCriteriaPending = 0;
@@ -760,16 +751,14 @@ LRESULT CActivityLogInq::OnClientChosen(WPARAM wParam, LPARAM lParam) {
         FocusCtrl(kFor);
         return 1;
     }
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const ldb_client_info*>(data);
-        const std::string account(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
+    const CPooledMessage message(lParam);
+    if (const auto* picked = message.data<const ldb_client_info>()) {
+        const std::string account = FieldText(picked->account_number);
         if (!account.empty()) {
             SetCtrlText(kFor, account);
             if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     FocusCtrl(kFor);
     return 1;
 }

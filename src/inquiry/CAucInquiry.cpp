@@ -12,8 +12,10 @@
 #include "app/COTInitiator.h"
 #include "app/TextIds.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/SessionRecords.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -34,10 +36,12 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CAucInquiry, CComInquiryWnd)
@@ -83,10 +87,6 @@ template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
     std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
 }
 int16_t HeaderCode(const HostMessage& m) {
     int16_t code = 0;
@@ -476,15 +476,10 @@ void CAucInquiry::RequestPage(char direction) {
 // ---- Replies -------------------------------------------------------------------------------------------
 
 LRESULT CAucInquiry::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 0;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
-        result = TakeHostData(m, static_cast<int>(wParam & 0xFF));
-    }
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    if (!message) return 0;
+    return TakeHostData(HostMessage{message.data(), message.length()}, static_cast<int>(wParam & 0xFF));
 }
 
 void CAucInquiry::ShowHostError(const HostMessage& m, int market) {
@@ -675,7 +670,7 @@ void CAucInquiry::OpenOrder(int row, int16_t side) {
     if (!m_pGrid) return;
     OT_INIT_INFO info{};
     info.side = side;
-    info.requestKind = 5;
+    info.requestKind = otrequest::kEntry;
     info.source = kSourceAuctionInquiry;
     info.market = 1;
     Put(info.bookType, "A");
@@ -709,7 +704,7 @@ int CAucInquiry::GetSelection(OT_INIT_INFO* info) {
     Put(info->series, m_pGrid->GetCellText(0, 4));
     info->auctionNumber = static_cast<int16_t>(std::atoi(m_pGrid->GetCellText(0, 0).c_str()));
     info->market = 0;
-    info->requestKind = 5;
+    info->requestKind = otrequest::kEntry;
     info->source = kSourceAuctionInquiry;
     return 1;
 }
@@ -911,11 +906,7 @@ void CAucInquiry::InitFrameDefaults() {
     st.max_width = 780;
     st.min_height = 150;
     st.max_height = 158;
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
-    st.current_pane = 0;
+    ui::ListFrameDefaults(st);
     st.flag48 = 0;
     st.flag49 = 0;
     st.title_limit = 20;

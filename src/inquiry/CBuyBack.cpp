@@ -19,6 +19,7 @@
 #include "platform/framework/FrameWnd.h"
 #include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 
 namespace buyback {
 
@@ -211,12 +212,12 @@ void CBuyBack::SendBuyBackRequest() {
 }
 
 LRESULT CBuyBack::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 0;
     LRESULT result = 1;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* m = static_cast<const uint8_t*>(data);
-        const size_t length = HIWORD(wParam);
+    const CPooledMessage message(wParam, lParam);
+    if (message) {
+        const uint8_t* m = message.data();
+        const size_t length = message.length();
         const int16_t market = static_cast<int16_t>(wParam & 0xFF);
         int16_t code = 0, error = 0;
         if (length >= 14) {
@@ -235,7 +236,6 @@ LRESULT CBuyBack::OnHostData(WPARAM wParam, LPARAM lParam) {
             else OnBuyBackBroadcast(m, length);
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     return result;
 }
 

@@ -23,6 +23,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CComInquiryWnd, CMDIChildView)
@@ -215,11 +216,7 @@ void CComInquiryWnd::InitFrameDefaults() {
     st.max_width = 700;
     st.min_height = 120;
     st.max_height = 158;
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
-    st.current_pane = 0;
+    ui::ListFrameDefaults(st);
     st.zorder_level = 30;
     st.flag48 = 0;
     st.flag49 = 1;

@@ -17,6 +17,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -188,10 +189,8 @@ void CLiqSchUI::ShowInputError(int field, const char* text) {
 // ---- The reply ---------------------------------------------------------------------------------
 
 LRESULT CLiqSchUI::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data && (wParam & 0xFF) == kCdMarket)
-        ShowReply(static_cast<const uint8_t*>(data), HIWORD(wParam));
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(wParam, lParam);
+    if (message && (wParam & 0xFF) == kCdMarket) ShowReply(message.data(), message.length());
     return 1;
 }
 

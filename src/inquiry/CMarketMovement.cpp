@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -22,6 +23,7 @@
 #include "platform/window/MessageBox.h"
 #include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -32,11 +34,7 @@ constexpr UINT kFilePrint = 57607;  // ID_FILE_PRINT
 constexpr const char* kNormal = "NORMAL";
 constexpr UINT kResultFields[] = {1089, 1090, 1091, 1092, 1093, 1094, 1095, 1096, 1097, 1098};
 
-std::string TextOf(const char* field, size_t n) { return std::string(field, strnlen(field, n)); }
-template <size_t N>
-std::string TextOf(const char (&field)[N]) {
-    return TextOf(field, N);
-}
+using localdb::FieldText;
 
 template <size_t N>
 void Copy(char (&to)[N], const std::string& from, size_t most) {
@@ -218,11 +216,11 @@ BOOL CMarketMovement::OnInitDialog() {
         int32_t leg1 = 0, leg2 = 0;
         inquiry::InquirySelection().GetMarketWatchSelection(record, leg1, leg2);
     }
-    const std::string letter = TextOf(record.book_type);
+    const std::string letter = FieldText(record.book_type);
     for (int book : {5, 6, 7})
         if (!letter.empty() && letter == CUtility::GetBookTypeLetter(book)) record = CONTRACT_SELECTION{};
     EnableResultFields(FALSE);
-    const int type = InstrumentTypeOf(TextOf(record.instrument_name));
+    const int type = InstrumentTypeOf(FieldText(record.instrument_name));
     const bool cm = LoggedOn(kCM), cd = LoggedOn(kCD);
     ui::CUiServices* services = ui::GetUiServices();
     auto useCM = [&] {
@@ -297,11 +295,11 @@ int BookOf(char letter) { return letter == 'O' ? 2 : letter == 'R' ? 3 : 1; }
 
 void CMarketMovement::PresetCMContract(const CONTRACT_SELECTION& record) {
     SelectText(this, kMarketCombo, CAppSession::GetBookTypeName(BookOf(record.book_type[0])));
-    const std::string symbol = TextOf(record.symbol);
-    SelectType(this, symbol.empty() ? 1 : InstrumentTypeOf(TextOf(record.instrument_name)));
+    const std::string symbol = FieldText(record.symbol);
+    SelectType(this, symbol.empty() ? 1 : InstrumentTypeOf(FieldText(record.instrument_name)));
     OnInstrumentChange();
     SetDlgItemText(kSymbolEdit, symbol.c_str());
-    SetDlgItemText(kSeriesEdit, TextOf(record.extra + 11, 3).c_str());
+    SetDlgItemText(kSeriesEdit, FieldText(record.extra + 11, 3).c_str());
     for (UINT id : {UINT(kSymbolEdit), UINT(kSeriesEdit)}) GetDlgItem(static_cast<int>(id))->EnableWindow(TRUE);
     for (UINT id : {UINT(kExpiryEdit), UINT(kStrikeEdit), UINT(kOptionTypeCombo)})
         GetDlgItem(static_cast<int>(id))->EnableWindow(FALSE);
@@ -309,26 +307,26 @@ void CMarketMovement::PresetCMContract(const CONTRACT_SELECTION& record) {
 
 void CMarketMovement::PresetCDContract(const CONTRACT_SELECTION& record) {
     SelectText(this, kMarketCombo, CAppSession::GetBookTypeName(BookOf(record.book_type[0])));
-    const std::string symbol = TextOf(record.symbol);
-    const int type = symbol.empty() ? 201 : InstrumentTypeOf(TextOf(record.instrument_name));
+    const std::string symbol = FieldText(record.symbol);
+    const int type = symbol.empty() ? 201 : InstrumentTypeOf(FieldText(record.instrument_name));
     SelectType(this, type);
     OnInstrumentChange();
     GetDlgItem(kSeriesEdit)->EnableWindow(FALSE);
     SetDlgItemText(kSymbolEdit, symbol.c_str());
-    SetDlgItemText(kExpiryEdit, TextOf(record.expiry_date).c_str());
+    SetDlgItemText(kExpiryEdit, FieldText(record.expiry_date).c_str());
     HWND option = ::GetDlgItem(m_hWnd, kOptionTypeCombo);
     if (type <= 1000) {
-        ::SetWindowText(option, TextOf(record.option_type).c_str());
+        ::SetWindowText(option, FieldText(record.option_type).c_str());
         GetDlgItem(kStrikeEdit)->EnableWindow(FALSE);
         GetDlgItem(kOptionTypeCombo)->EnableWindow(FALSE);
     } else {
-        SetDlgItemText(kStrikeEdit, TextOf(record.strike_price).c_str());
+        SetDlgItemText(kStrikeEdit, FieldText(record.strike_price).c_str());
         GetDlgItem(kStrikeEdit)->EnableWindow(TRUE);
         GetDlgItem(kOptionTypeCombo)->EnableWindow(TRUE);
         ::SendMessage(option, CB_RESETCONTENT, 0, 0);
         for (const char* t : {"ALL", "CA", "CE", "PA", "PE"})
             ::SendMessage(option, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
-        SelectText(this, kOptionTypeCombo, TextOf(record.option_type));
+        SelectText(this, kOptionTypeCombo, FieldText(record.option_type));
     }
 }
 
@@ -443,13 +441,10 @@ int CMarketMovement::SendRequest() {
 // ---- Replies -------------------------------------------------------------------------------------
 
 LRESULT CMarketMovement::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    const size_t length = HIWORD(wParam);
+    const CPooledMessage message(wParam, lParam);
+    if (!message) return 1;
+    const uint8_t* bytes = message.data();
+    const size_t length = message.length();
     const int market = static_cast<int>(wParam & 0xFF);
     int16_t code = 0, error = 0;
     if (length >= 14) {
@@ -468,7 +463,6 @@ LRESULT CMarketMovement::OnHostData(WPARAM wParam, LPARAM lParam) {
         }
         if (CWnd* c = GetDlgItem(kMarketCombo)) c->EnableWindow(FALSE);
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "app/CAppSession.h"
 #include "app/TextIds.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
@@ -27,6 +28,7 @@
 #include "platform/framework/WindowDCs.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -63,10 +65,7 @@ constexpr Column kCells[CSnapQuote::kColumns] = {
     {"LastTradeMoreLess Indicator", 20, 1},              {"Open Interest", 60, 2},
 };
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -203,7 +202,7 @@ void CSnapQuote::FillInstrumentList() {
     std::vector<std::unique_ptr<ldb_instrument_info>> all;
     if (db) db->GetAllInstruments(all);
     for (const auto& r : all) {
-        const std::string name = Field(r->instrument_name);
+        const std::string name = FieldText(r->instrument_name);
         if (r->instrument_id > 200 && name != "UNDINT")
             AddCtrlListItem(kInstrument, name.c_str(), static_cast<UINT>(r->instrument_id));
     }
@@ -253,7 +252,7 @@ void CSnapQuote::ResetToCriteria() {
     if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kSymbol))) e->SetCompanionList(ui::Services().GetSymbolList(true));
     CONTRACT_SELECTION sel{};
     CUtility::GetMarketWatchSelection(sel);
-    const std::string symbol = sel.book_type[0] == 'S' ? std::string() : Field(sel.symbol);
+    const std::string symbol = sel.book_type[0] == 'S' ? std::string() : FieldText(sel.symbol);
     SetCtrlText(kSymbol, symbol.empty() ? "SYMBOL" : symbol);
     for (int n : {kInstrument, kSymbol, kExpiry, kStrike, kOptionType}) ShowCtrl(n, true);
     ShowLabel(kLabelStatus, true);
@@ -333,15 +332,15 @@ int CSnapQuote::LookupShortDescriptor(const std::string& text) {
     leg = {};
     leg.token = d.token;
     Put(leg.book_type, CUtility::GetBookTypeLetter(d.market_type));
-    Put(leg.instrument_name, Field(c.instrument_name));
-    Put(leg.symbol, Field(c.symbol));
-    Put(leg.series, Field(c.series));
-    Put(leg.option_type, Field(c.option_type));
+    Put(leg.instrument_name, FieldText(c.instrument_name));
+    Put(leg.symbol, FieldText(c.symbol));
+    Put(leg.series, FieldText(c.series));
+    Put(leg.option_type, FieldText(c.option_type));
     char date[32] = {}, time[32] = {};
     CUtility::ExchTimeToDateTimeText(c.expiry_date, date, time);
     Put(leg.expiry_date, c.expiry_date == -1 ? std::string("-1") : std::string(date));
     CAppSession* s = GetAppSession();
-    const int decimals = s ? s->GetUtility().GetPriceDecimals(Field(c.symbol)) : 4;
+    const int decimals = s ? s->GetUtility().GetPriceDecimals(FieldText(c.symbol)) : 4;
     m_nPrecision = decimals;
     if (c.strike_price == -1) {
         Put(leg.strike_price, "-1");
@@ -351,33 +350,33 @@ int CSnapQuote::LookupShortDescriptor(const std::string& text) {
         Put(leg.strike_price, strike);
     }
     char name[16] = {};
-    CUtility::GetBookTypeShortName(CUtility::BookTypeTextToCode(Field(leg.book_type)), name);
+    CUtility::GetBookTypeShortName(CUtility::BookTypeTextToCode(FieldText(leg.book_type)), name);
     Put(leg.book_type_name, name);
     ldb_instrument_info instrument{};
-    if (db->ValidateInstrument(Field(c.instrument_name).c_str(), &instrument) == 0) m_nLeg1Code = instrument.instrument_id;
+    if (db->ValidateInstrument(FieldText(c.instrument_name).c_str(), &instrument) == 0) m_nLeg1Code = instrument.instrument_id;
     return 1;
 }
 
 CONTRACT_DESC CSnapQuote::BuildContractKey() const {
     const INQ_CRITERIA_LEG& leg = m_Criteria[0];
     CONTRACT_DESC k{};
-    Put(k.instrument_name, Field(leg.instrument_name));
-    Put(k.symbol, Field(leg.symbol));
-    Put(k.series, Field(leg.series).empty() ? std::string("XX") : Field(leg.series));
-    const std::string expiry = Field(leg.expiry_date);
+    Put(k.instrument_name, FieldText(leg.instrument_name));
+    Put(k.symbol, FieldText(leg.symbol));
+    Put(k.series, FieldText(leg.series).empty() ? std::string("XX") : FieldText(leg.series));
+    const std::string expiry = FieldText(leg.expiry_date);
     int16_t parts[3] = {1980, 1, 1};
     k.expiry_date = expiry == "-1" || expiry.empty()
                         ? -1
                         : CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(parts, expiry.c_str(), nullptr,
                                                                                         nullptr));
-    std::string strike = Field(leg.strike_price);
+    std::string strike = FieldText(leg.strike_price);
     if (strike == "-1" || strike.empty()) {
         k.strike_price = -1;
     } else {
         CUtility::ToImpliedDecimalText(strike);
         k.strike_price = static_cast<int32_t>(std::strtol(strike.c_str(), nullptr, 10));
     }
-    Put(k.option_type, Field(leg.option_type).empty() ? std::string("XX") : Field(leg.option_type));
+    Put(k.option_type, FieldText(leg.option_type).empty() ? std::string("XX") : FieldText(leg.option_type));
     k.ca_level = 99;
     return k;
 }
@@ -386,7 +385,7 @@ int16_t CSnapQuote::GetSecurityStatus() const {
     CKorvexDB* db = Db();
     ldb_security_info c{};
     if (!db || db->LDBReadContract(BuildContractKey(), &c) != 0) return -1;
-    const int code = CUtility::BookTypeTextToCode(Field(m_Criteria[0].book_type));
+    const int code = CUtility::BookTypeTextToCode(FieldText(m_Criteria[0].book_type));
     const int entry = code == 5 ? 1 : code == 6 ? 2 : code == 7 ? 3 : 0;
     return c.market_state[entry].status;
 }
@@ -401,7 +400,7 @@ bool CSnapQuote::FindLocalQuote(int market) {
     if (!db) return false;
     const INQ_CRITERIA_LEG& leg = m_Criteria[0];
     ldb_market_info info{};
-    if (db->LoadMarketInfo(leg.token, CUtility::BookTypeTextToCode(Field(leg.book_type)), &info) != 0) return false;
+    if (db->LoadMarketInfo(leg.token, CUtility::BookTypeTextToCode(FieldText(leg.book_type)), &info) != 0) return false;
     ldb_oi_info oi{};
     if (market == 1 && db->IsOIInfoPresent(leg.token, &oi) != 0) return false;
     m_cMark = ' ';
@@ -444,7 +443,7 @@ void CSnapQuote::QuoteOn(int market) {
         return;
     }
     const CONTRACT_DESC key = BuildContractKey();
-    const uint16_t book = static_cast<uint16_t>(CUtility::BookTypeLetterToCode(Field(m_Criteria[0].book_type)));
+    const uint16_t book = static_cast<uint16_t>(CUtility::BookTypeLetterToCode(FieldText(m_Criteria[0].book_type)));
     if (market == 1) RequestQuoteCD(key, book);
     else RequestQuoteCM(key, book);
     // The host's reply has no value date: the contract record gives it.
@@ -482,10 +481,10 @@ void CSnapQuote::RequestQuoteCD(const CONTRACT_DESC& key, uint16_t book) {
 // ---- Replies ------------------------------------------------------------------------------------------
 
 LRESULT CSnapQuote::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 1;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (message) {
+        HostMessage m{message.data(), message.length()};
         const int market = static_cast<int>(wParam & 0xFF);
         // Every snap quote window has a copy: the oldest that waits for the
         // reply's contract takes it (a refusal: the oldest that waits).
@@ -504,7 +503,6 @@ LRESULT CSnapQuote::OnHostData(WPARAM wParam, LPARAM lParam) {
         if (mine && market == 0) TakeReplyCM(m);
         else if (mine && market == 1) TakeReplyCD(m);
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
@@ -613,9 +611,9 @@ void CSnapQuote::ShowQuote(int market) {
     }
     for (int k : {2, 3, 4, 7, 8, 9, 10, 11, 12, 13}) g.SetCellText(0, k, "", 0);
     for (int k = 0; k < kColumns; ++k) g.SetColumnWidth(k, static_cast<int>(kCells[k].width * x));
-    const std::string expiry = Field(leg.expiry_date), strike = Field(leg.strike_price), option = Field(leg.option_type);
-    g.SetCellText(0, 0, Field(leg.instrument_name).c_str(), 0);
-    g.SetCellText(0, 1, Field(leg.symbol).c_str(), 0);
+    const std::string expiry = FieldText(leg.expiry_date), strike = FieldText(leg.strike_price), option = FieldText(leg.option_type);
+    g.SetCellText(0, 0, FieldText(leg.instrument_name).c_str(), 0);
+    g.SetCellText(0, 1, FieldText(leg.symbol).c_str(), 0);
     g.SetCellText(0, 2, expiry == "-1" ? "" : expiry.c_str(), 0);
     g.SetCellText(0, 3, strike == "-1" ? "" : strike.c_str(), 0);
     g.SetCellText(0, 4, option == "XX" ? "" : option.c_str(), 0);

@@ -18,6 +18,7 @@
 #include "orderentry/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CMDIChild.h"
 
 using namespace inquiry;
@@ -40,11 +41,7 @@ std::string Upper(std::string s) {
     return s;
 }
 
-std::string Text(const char* f, size_t n) { return std::string(f, strnlen(f, n)); }
-template <size_t N>
-std::string Text(const char (&f)[N]) {
-    return Text(f, N);
-}
+using localdb::FieldText;
 
 // The exchange time of a DDMMMYYYY text at 14:30 of that day.
 int32_t ExpiryTime(const std::string& date) {
@@ -157,7 +154,7 @@ int CComInquiryWnd::ReadLeg1Criteria() {
         } else {
             typedStrike = GetCtrlText(kStrike);
             CAppSession* s = GetAppSession();
-            const int decimals = s ? s->GetUtility().GetPriceDecimals(Text(c.symbol)) : 4;
+            const int decimals = s ? s->GetUtility().GetPriceDecimals(FieldText(c.symbol)) : 4;
             char strike[32] = {};
             FormatFloat(strike, sizeof strike, std::atof(typedStrike.c_str()), -1, decimals, 1);
             SetText(c.strike_price, strike);
@@ -175,7 +172,7 @@ int CComInquiryWnd::ReadLeg1Criteria() {
         typedStrike = "-1";
         if (m_nMode == 0 || IsCtrlEnabled(kAuctionNo)) SetText(c.auction_number, GetCtrlText(kAuctionNo));
     }
-    c.book_type[0] = LetterOfBook(Text(c.book_type_name));
+    c.book_type[0] = LetterOfBook(FieldText(c.book_type_name));
     c.token = 0;
     return ValidateLeg1(typedStrike);
 }
@@ -184,8 +181,8 @@ int CComInquiryWnd::ValidateLeg1(const std::string& typedStrike) {
     const INQ_CRITERIA_LEG& c = m_Criteria[0];
     const std::string symbolMark = Upper(platform::StringText(kTextSymbolPlaceholder));
     const std::string strikeMark = Upper(platform::StringText(kTextStrikePlaceholder));
-    const std::string symbol = Text(c.symbol), expiry = Text(c.expiry_date);
-    const std::string book = Text(c.book_type_name);
+    const std::string symbol = FieldText(c.symbol), expiry = FieldText(c.expiry_date);
+    const std::string book = FieldText(c.book_type_name);
     const int code = m_nLeg1Code;
     auto placeholderSymbol = [&](bool futures) {
         return futures ? symbol == symbolMark : symbol.rfind(symbolMark, 0) == 0;
@@ -194,19 +191,19 @@ int CComInquiryWnd::ValidateLeg1(const std::string& typedStrike) {
     if (code > 200 && code <= 1000) {
         if (symbol.empty() || placeholderSymbol(true)) return RefuseField(all, kSymbol);
         if (expiry.empty() || expiry == "DDMMMYYYY") return RefuseField(all, kExpiry);
-        if (m_nMode == 2 && Text(c.div_text).empty()) return RefuseField(all, kDiv);
+        if (m_nMode == 2 && FieldText(c.div_text).empty()) return RefuseField(all, kDiv);
     } else if (code > 100) {
         if (symbol.empty() || placeholderSymbol(false)) return RefuseField(all, kSymbol);
         if (expiry.empty() || expiry == "DDMMMYYYY") return RefuseField(all, kExpiry);
         if (typedStrike.empty() || typedStrike == strikeMark) return RefuseField(all, kStrike);
-        if (m_nMode == 2 && Text(c.int_text).empty()) return RefuseField(all, kInt);
-        if (m_nMode == 2 && Text(c.div_text).empty()) return RefuseField(all, kDiv);
+        if (m_nMode == 2 && FieldText(c.int_text).empty()) return RefuseField(all, kInt);
+        if (m_nMode == 2 && FieldText(c.div_text).empty()) return RefuseField(all, kDiv);
     } else {
         if (symbol.empty() || placeholderSymbol(false)) return RefuseField(all, kSymbol);
-        const std::string series = Text(c.series);
+        const std::string series = FieldText(c.series);
         if (series.empty() || series == "SE") return RefuseField(all, kSeries);
         if (GetCtrlText(kMkt) == "A") {
-            const std::string auction = Text(c.auction_number);
+            const std::string auction = FieldText(c.auction_number);
             if (m_nMode == 0 && auction.empty()) return RefuseField(all, kAuctionNo);
             if (m_nMode == 0 && std::atoi(auction.c_str()) == 0)
                 return RefuseField(kTextEnterValidAuctionNumber, kAuctionNo);
@@ -232,13 +229,13 @@ int CComInquiryWnd::ReadLeg2Criteria() {
     } else {
         typedStrike = GetCtrlText(kLeg2Strike);
         CAppSession* s = GetAppSession();
-        const int decimals = s ? s->GetUtility().GetPriceDecimals(Text(c.symbol)) : 4;
+        const int decimals = s ? s->GetUtility().GetPriceDecimals(FieldText(c.symbol)) : 4;
         char strike[32] = {};
         FormatFloat(strike, sizeof strike, std::atof(typedStrike.c_str()), -1, decimals, 1);
         SetText(c.strike_price, strike);
         SetText(c.option_type, GetCtrlText(kLeg2OptionType));
     }
-    c.book_type[0] = LetterOfBook(Text(c.book_type_name));
+    c.book_type[0] = LetterOfBook(FieldText(c.book_type_name));
     return ValidateLeg2(typedStrike);
 }
 
@@ -246,7 +243,7 @@ int CComInquiryWnd::ValidateLeg2(const std::string& typedStrike) {
     const INQ_CRITERIA_LEG& c = m_Criteria[1];
     const std::string symbolMark = Upper(platform::StringText(kTextSymbolPlaceholder));
     const std::string strikeMark = Upper(platform::StringText(kTextStrikePlaceholder));
-    const std::string symbol = Text(c.symbol), expiry = Text(c.expiry_date);
+    const std::string symbol = FieldText(c.symbol), expiry = FieldText(c.expiry_date);
     const bool futures = m_nLeg2Code > 200 && m_nLeg2Code <= 1000;
     const bool symbolMarked = futures ? symbol == symbolMark : symbol.rfind(symbolMark, 0) == 0;
     const UINT all = kTextAllFieldsMustBeEntered;
@@ -269,15 +266,15 @@ namespace {
 // The key fields of a leg by its instrument code; codes 101 to 200 set none.
 void KeyOfLeg(CONTRACT_DESC& key, const INQ_CRITERIA_LEG& leg, int code) {
     if (code <= 100) {
-        SetText(key.series, Text(leg.series));
+        SetText(key.series, FieldText(leg.series));
         key.expiry_date = -1;
         key.strike_price = -1;
         SetText(key.option_type, "XX");
     } else if (code > 200) {
         SetText(key.series, "XX");
-        key.expiry_date = ExpiryTime(Text(leg.expiry_date));
-        key.strike_price = code > 1000 ? ImpliedStrike(Text(leg.strike_price)) : -1;
-        SetText(key.option_type, code > 1000 ? Text(leg.option_type) : std::string("XX"));
+        key.expiry_date = ExpiryTime(FieldText(leg.expiry_date));
+        key.strike_price = code > 1000 ? ImpliedStrike(FieldText(leg.strike_price)) : -1;
+        SetText(key.option_type, code > 1000 ? FieldText(leg.option_type) : std::string("XX"));
     }
 }
 
@@ -286,8 +283,8 @@ void KeyOfLeg(CONTRACT_DESC& key, const INQ_CRITERIA_LEG& leg, int code) {
 int CComInquiryWnd::SubmitInquiry() {
     CKorvexDB* db = Db();
     CONTRACT_DESC key{};
-    SetText(key.instrument_name, Text(m_Criteria[0].instrument_name));
-    SetText(key.symbol, Text(m_Criteria[0].symbol));
+    SetText(key.instrument_name, FieldText(m_Criteria[0].instrument_name));
+    SetText(key.symbol, FieldText(m_Criteria[0].symbol));
     KeyOfLeg(key, m_Criteria[0], m_nLeg1Code);
     key.ca_level = 0;
     auto notFound = [this] {
@@ -301,8 +298,8 @@ int CComInquiryWnd::SubmitInquiry() {
     int32_t token2 = 0;
     const bool spread = IsSpreadMode(m_nMode);
     if (spread) {
-        SetText(key.instrument_name, Text(m_Criteria[1].instrument_name));
-        SetText(key.symbol, Text(m_Criteria[1].symbol));
+        SetText(key.instrument_name, FieldText(m_Criteria[1].instrument_name));
+        SetText(key.symbol, FieldText(m_Criteria[1].symbol));
         key.ca_level = 0;
         if (m_nLeg2Code > 200) KeyOfLeg(key, m_Criteria[1], m_nLeg2Code);
         if (db->GetSecurityToken(key, &token2) != 0) return notFound();
@@ -392,23 +389,15 @@ int CComInquiryWnd::RouteReply(const uint8_t* data, size_t length, int market) {
 }
 
 LRESULT CComInquiryWnd::OnDataArrived(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    const size_t length = HIWORD(wParam);
+    const CPooledMessage message(wParam, lParam);
+    const size_t length = message.length();
     const int market = static_cast<int>(wParam & 0xFF);
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    if (!m_bAwaitingReply || !IsAwaitedReply(bytes, length)) {
-        CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
+    if (!message) return 1;
+    const uint8_t* bytes = message.data();
+    if (!m_bAwaitingReply || !IsAwaitedReply(bytes, length)) return 1;
     m_bAwaitingReply = 0;
     EnableCriteriaBar(1);
-    const int result = RouteReply(bytes, length, market);
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    return RouteReply(bytes, length, market);
 }
 
 // ---- The selection message of the spread modes ---------------------------------------------------
@@ -442,7 +431,7 @@ LRESULT CComInquiryWnd::OnCriteriaMessage(WPARAM, LPARAM) {
         FocusCtrl(kSymbol);
         return 1;
     }
-    const std::string name = Text(sel.instrument_name);
+    const std::string name = FieldText(sel.instrument_name);
     CAppSession* s = GetAppSession();
     int16_t code = 0;
     if (name.empty() || !s || !s->GetInstrumentNumber(name, code) || code < 201) {
@@ -455,21 +444,21 @@ LRESULT CComInquiryWnd::OnCriteriaMessage(WPARAM, LPARAM) {
         if (hasSymbol) {
             if (!SelectListText(kMkt, letter)) SetCtrlText(kMkt, letter);
             SelectListText(kLeg2Instrument, name);
-            SetCtrlText(kLeg2Symbol, Text(sel.symbol));
+            SetCtrlText(kLeg2Symbol, FieldText(sel.symbol));
             SelectListText(kLeg2BookType, BookNameOf(letter[0]));
             if (code <= 1000) {
                 ResetLegFields(kLeg2Instrument);
-                SetCtrlText(kLeg2Expiry, Text(sel.expiry_date));
+                SetCtrlText(kLeg2Expiry, FieldText(sel.expiry_date));
             } else {
                 ApplyOptionFields(kLeg2Instrument);
-                SetCtrlText(kLeg2Expiry, Text(sel.expiry_date));
-                SetCtrlText(kLeg2Strike, Text(sel.strike_price));
-                SelectListText(kLeg2OptionType, Text(sel.option_type));
+                SetCtrlText(kLeg2Expiry, FieldText(sel.expiry_date));
+                SetCtrlText(kLeg2Strike, FieldText(sel.strike_price));
+                SelectListText(kLeg2OptionType, FieldText(sel.option_type));
             }
         }
         SetText(m_Criteria[0].expiry_date, GetCtrlText(kExpiry));
         SetText(m_Criteria[1].expiry_date, GetCtrlText(kLeg2Expiry));
-        if (ExpiryTime(Text(m_Criteria[1].expiry_date)) < ExpiryTime(Text(m_Criteria[0].expiry_date))) {
+        if (ExpiryTime(FieldText(m_Criteria[1].expiry_date)) < ExpiryTime(FieldText(m_Criteria[0].expiry_date))) {
             RefuseField(kTextSecondLegExpiry, kLeg2Expiry);
             return 0;
         }
@@ -479,16 +468,16 @@ LRESULT CComInquiryWnd::OnCriteriaMessage(WPARAM, LPARAM) {
     if (hasSymbol) {
         if (!SelectListText(kMkt, letter)) SetCtrlText(kMkt, letter);
         SelectListText(kInstrument, name);
-        SetCtrlText(kSymbol, Text(sel.symbol));
+        SetCtrlText(kSymbol, FieldText(sel.symbol));
         SelectListText(kBookType, BookNameOf(letter[0]));
         if (code <= 1000) {
             ResetLegFields(kInstrument);
-            SetCtrlText(kExpiry, Text(sel.expiry_date));
+            SetCtrlText(kExpiry, FieldText(sel.expiry_date));
         } else {
             ApplyOptionFields(kInstrument);
-            SetCtrlText(kExpiry, Text(sel.expiry_date));
-            SetCtrlText(kStrike, Text(sel.strike_price));
-            SelectListText(kOptionType, Text(sel.option_type));
+            SetCtrlText(kExpiry, FieldText(sel.expiry_date));
+            SetCtrlText(kStrike, FieldText(sel.strike_price));
+            SelectListText(kOptionType, FieldText(sel.option_type));
         }
         FocusCtrl(kSymbol);
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 
 namespace mktmove {
@@ -56,8 +57,7 @@ std::string ErrorText(const uint8_t* data, size_t length, bool cd) {
     const size_t at = cd ? 54 : 52;
     if (data == nullptr || length <= at) return {};
     const size_t room = length - at < 128 ? length - at : 128;
-    const char* p = reinterpret_cast<const char*>(data + at);
-    return std::string(p, strnlen(p, room));
+    return localdb::FieldText(reinterpret_cast<const char*>(data + at), room);
 }
 
 }  // namespace mktmove

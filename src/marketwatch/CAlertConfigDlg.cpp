@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int kObjectSlot = 21;  // the dialog's creation request and object-table entry
 const char* const kOptionTypes[] = {"CA", "CE", "PA", "PE"};
 
-std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+using localdb::FieldText;
 void Copy(char* out, size_t n, const std::string& text) {
     std::memset(out, 0, n);
     std::memcpy(out, text.data(), std::min(n, text.size()));
@@ -452,15 +453,15 @@ void CAlertConfigDlg::SetListRow(const ALERT& a, bool newRow) {
     std::string cols[15];
     cols[0] = CUtility::GetBookTypeLetter(a.market_type);
     if (found) {
-        cols[1] = Field(c.instrument_name, sizeof c.instrument_name);
-        cols[2] = Field(c.symbol, sizeof c.symbol);
-        if (!derivative) cols[3] = Field(c.series, sizeof c.series);
+        cols[1] = FieldText(c.instrument_name, sizeof c.instrument_name);
+        cols[2] = FieldText(c.symbol, sizeof c.symbol);
+        if (!derivative) cols[3] = FieldText(c.series, sizeof c.series);
         if (derivative) {
             char date[16] = {};
             if (CAppSession* s = GetAppSession()) s->GetUtility().ExchTimeToDateText(c.expiry_date, date);
             cols[4] = date;
             if (c.strike_price >= 0) cols[5] = PriceText(a.token, c.strike_price);
-            const std::string type = Field(c.option_type, sizeof c.option_type);
+            const std::string type = FieldText(c.option_type, sizeof c.option_type);
             if (type != "XX") cols[6] = type;
         }
     } else {
@@ -520,14 +521,14 @@ int CAlertConfigDlg::ShowContract(int16_t marketType, int32_t token) {
         return 0;
     }
     SelectMarketType(marketType);
-    const std::string instrument = Field(c.instrument_name, sizeof c.instrument_name);
+    const std::string instrument = FieldText(c.instrument_name, sizeof c.instrument_name);
     const LRESULT at = SendDlgItemMessage(kInstrumentCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                           reinterpret_cast<LPARAM>(instrument.c_str()));
     SendDlgItemMessage(kInstrumentCombo, CB_SETCURSEL, static_cast<WPARAM>(at == CB_ERR ? -1 : at));
     EnableContractFields();
-    SetDlgItemText(kSymbolEdit, Field(c.symbol, sizeof c.symbol).c_str());
+    SetDlgItemText(kSymbolEdit, FieldText(c.symbol, sizeof c.symbol).c_str());
     if (!alerts::IsDerivative(token)) {
-        SetDlgItemText(kSeriesEdit, Field(c.series, sizeof c.series).c_str());
+        SetDlgItemText(kSeriesEdit, FieldText(c.series, sizeof c.series).c_str());
         SetDlgItemText(kExpiryEdit, "");
         SetDlgItemText(kStrikeEdit, "");
         SendDlgItemMessage(kOptionTypeCombo, CB_SETCURSEL, static_cast<WPARAM>(-1));
@@ -537,7 +538,7 @@ int CAlertConfigDlg::ShowContract(int16_t marketType, int32_t token) {
         if (CAppSession* s = GetAppSession()) s->GetUtility().ExchTimeToDateText(c.expiry_date, date);
         SetDlgItemText(kExpiryEdit, date);
         SetDlgItemText(kStrikeEdit, c.strike_price >= 0 ? PriceText(token, c.strike_price).c_str() : "");
-        const std::string type = Field(c.option_type, sizeof c.option_type);
+        const std::string type = FieldText(c.option_type, sizeof c.option_type);
         const LRESULT t = SendDlgItemMessage(kOptionTypeCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                              reinterpret_cast<LPARAM>(type.c_str()));
         SendDlgItemMessage(kOptionTypeCombo, CB_SETCURSEL, static_cast<WPARAM>(t == CB_ERR ? -1 : t));

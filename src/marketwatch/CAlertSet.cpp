@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "marketwatch/BroadcastFields.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+using localdb::FieldText;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
@@ -40,14 +41,14 @@ std::string FormatRuntime(const std::string& format, double a, double b, double 
 // The words that name the contract: market type letter, instrument, symbol,
 // then series, or expiry, strike and option type.
 std::string ContractWords(const ALERT& a, const ldb_security_info& c, const CUtility* utility, const std::string& f) {
-    std::string text = CUtility::GetBookTypeLetter(a.market_type) + " " + Field(c.instrument_name, sizeof c.instrument_name) +
-                       " " + Field(c.symbol, sizeof c.symbol) + " ";
-    if (!alerts::IsDerivative(a.token)) return text + Field(c.series, sizeof c.series);
+    std::string text = CUtility::GetBookTypeLetter(a.market_type) + " " + FieldText(c.instrument_name, sizeof c.instrument_name) +
+                       " " + FieldText(c.symbol, sizeof c.symbol) + " ";
+    if (!alerts::IsDerivative(a.token)) return text + FieldText(c.series, sizeof c.series);
     char date[16] = {};
     if (utility) utility->ExchTimeToDateText(c.expiry_date, date);
     text += date;
     if (c.strike_price >= 0) text += " " + FormatRuntime(f, c.strike_price / 1e7, 0, 0) + " ";
-    const std::string type = Field(c.option_type, sizeof c.option_type);
+    const std::string type = FieldText(c.option_type, sizeof c.option_type);
     if (type != "XX") text += type;
     return text;
 }

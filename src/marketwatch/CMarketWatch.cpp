@@ -16,6 +16,7 @@
 #include "common/OrderEntrySettings.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -28,6 +29,7 @@
 #include "runtime/MarketWatchNumbers.h"
 #include "ui/CMDIChild.h"
 #include "ui/FrameState.h"
+#include "ui/ListFrameDefaults.h"
 
 IMPLEMENT_DYNCREATE(CMarketWatch, CMDIChildView)
 
@@ -359,9 +361,10 @@ void CMarketWatch::InitFrameDefaults() {
     st.min_height = 150;
     st.max_width = ::GetSystemMetrics(SM_CXSCREEN);
     st.max_height = 650;
-    st.resize_mode = 2;
+    ui::ListFrameDefaults(st);
+    st.tab_mode = 0;
+    st.current_pane = 0;
     st.view_mode = 3;
-    st.caption_mode = 0;
     st.flag52 = 1;
     st.title_limit = 15;
     f->SetTitle("Market Watch");
@@ -658,7 +661,7 @@ int CMarketWatch::GetSelection(OT_INIT_INFO* info) {
         if (e2 > 0) CUtility::ExchTimeToDateTimeText(e2, date, nullptr);
         CopyText(info->expiry2, sizeof info->expiry2, date);
     };
-    if (cdOn && info->requestKind == 7 && type == kMwCross) {
+    if (cdOn && info->requestKind == otrequest::kMultiLeg && type == kMwCross) {
         ldb_crosscurrency_info c{};
         if (db && db->GetCrossCurrencyContractInfo(GetRowData(row, 0), GetRowData(row, 2), &c) == 0)
             fillLegs(c.leg1_instrument, c.leg1_symbol, c.leg1_expiry, c.leg2_instrument, c.leg2_symbol, c.leg2_expiry);
@@ -668,7 +671,7 @@ int CMarketWatch::GetSelection(OT_INIT_INFO* info) {
         sh.offeredMultiLeg = 1;
         return 1;
     }
-    if (cdOn && info->requestKind >= 7 && info->requestKind <= 9 && type == kMwSpread) {
+    if (cdOn && info->requestKind >= otrequest::kMultiLeg && info->requestKind <= otrequest::kMultiLegLast && type == kMwSpread) {
         ldb_spdcontract_info c{};
         if (db && db->GetSpdContractInfo(GetRowData(row, 0), GetRowData(row, 2), &c) == 0)
             fillLegs(c.leg1_instrument, c.leg1_symbol, c.leg1_expiry, c.leg2_instrument, c.leg2_symbol, c.leg2_expiry);
@@ -746,7 +749,7 @@ LRESULT CMarketWatch::OnOfferContract(WPARAM wParam, LPARAM) {
     };
     auto made = [&](int slot) { return s->GetObjectEntry(slot).object != nullptr; };
     if (visible(kKindMultiLegOrderWindow)) {
-        request.requestKind = 7;
+        request.requestKind = otrequest::kMultiLeg;
         if (!GetShared().offeredMultiLeg) g_Links->OpenOTWindow(request);
         return 1;
     }

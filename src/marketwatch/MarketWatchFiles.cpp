@@ -9,6 +9,7 @@
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "common/CommandIds.h"
+#include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -66,7 +67,7 @@ void PutText(char* field, size_t size, const std::string& text) {
     std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
-std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+using localdb::FieldText;
 
 int RowAt(const CGridCtrl& g, int pos) { return g.GetRowOrder()[static_cast<size_t>(pos)]; }
 int ColAt(const CGridCtrl& g, int pos) { return g.GetColumnOrder()[static_cast<size_t>(pos)]; }

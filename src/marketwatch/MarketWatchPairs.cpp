@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr double kHostUnits = 10000000.0;
 
-std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+using localdb::FieldText;
 
 const char* MatchText(int match) {
     switch (match) {

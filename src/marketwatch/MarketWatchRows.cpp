@@ -10,6 +10,7 @@
 
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/FieldText.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -25,7 +26,7 @@ constexpr double kHostUnits = 10000000.0;
 
 void ShowBox(const char* text) { AfxMessageBox(text, MB_OK); }
 
-std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+using localdb::FieldText;
 
 template <size_t N>
 void PutField(char (&field)[N], const char* text) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "orderbook/TextIds.h"
 #include "orderentry/TextIds.h"
@@ -22,10 +23,7 @@ void Write(char* text, const char* value) {
 }
 void Write(char* text, const std::string& value) { Write(text, value.c_str()); }
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 bool IsBuy(const ldb_order_info& r) { return r.buy_sell == 1; }
 
@@ -43,7 +41,7 @@ void COrderStatus::FormatQuantity(double quantity, char* text) {
 
 int COrderStatus::UpdateInstrumentType() {
     CAppSession* s = GetAppSession();
-    m_nInstrumentType = s ? s->GetUtility().GetPriceDecimals(Field(m_Record.order.symbol)) : kUnknownDecimals;
+    m_nInstrumentType = s ? s->GetUtility().GetPriceDecimals(FieldText(m_Record.order.symbol)) : kUnknownDecimals;
     return m_nInstrumentType;
 }
 

@@ -9,6 +9,7 @@
 #include "common/ColourRecords.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -24,10 +25,12 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(COrderStatusWin, CMDIChildView)
@@ -100,10 +103,6 @@ const Column* ColumnsOf(UINT id) {
 float Sx() { return inquiry::ScreenFactorX(); }
 int Scaled(const Column& c) { return c.scaled ? static_cast<int>(c.width * Sx()) : c.width; }
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
 
 std::string Trim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -263,10 +262,7 @@ void COrderStatusWin::InitFrameDefaults() {
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
     st.border_mode = 0;
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
+    ui::ListFrameDefaults(st);
     st.current_pane = 1;
     st.title_limit = 25;
     st.zorder_level = 20;
@@ -349,13 +345,11 @@ void COrderStatusWin::ApplyLayout(int mode) {
 // ---- Opening ------------------------------------------------------------------------------------------
 
 LRESULT COrderStatusWin::OnViewRequest(WPARAM, LPARAM lParam) {
-    void* data = nullptr;
+    const CPooledMessage message(lParam);
     OT_INIT_INFO request{};
-    const bool locked = lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data;
-    if (locked) std::memcpy(&request, data, sizeof request);
+    if (message) std::memcpy(&request, message.data(), sizeof request);
     OnEscape();
     Open(request);
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
@@ -470,29 +464,23 @@ int COrderStatusWin::QueryStatus(int market, double orderNumber) {
 // ---- Results ------------------------------------------------------------------------------------------------
 
 LRESULT COrderStatusWin::OnStatusRecord(WPARAM, LPARAM lParam) {
-    void* data = nullptr;
-    const bool locked = lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data;
-    if (locked && m_pStatus) {
+    const CPooledMessage message(lParam);
+    if (message && m_pStatus) {
         ORDER_STATUS_RECORD record;
-        std::memcpy(&record, data, sizeof record);
+        std::memcpy(&record, message.data(), sizeof record);
         ApplyLayout(kDisplayMode);
         ShowForMode(kDisplayMode);
         m_nMode = kDisplayMode;
         m_pStatus->SetStatusRecord(record);
         FillStatusGrids(true);
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
 LRESULT COrderStatusWin::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    const bool locked = lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data;
-    if (!locked || !m_nWaiting || !m_pStatus) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
-    HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (!message || !m_nWaiting || !m_pStatus) return 1;
+    HostMessage m{message.data(), message.length()};
     m_nWaiting = 0;
     for (int n : {kMarketField, kOrderNumberField})
         if (CWnd* c = GetCtrl(n)) c->EnableWindow(n == kOrderNumberField);
@@ -503,11 +491,9 @@ LRESULT COrderStatusWin::OnHostData(WPARAM wParam, LPARAM lParam) {
             ShowMessage(OrderStatusErrorText(m, market));
             m_nMode = kEntryMode;
         }
-        CUtility::FreeMessage(lParam, 1);
         return 1;
     }
     m_pStatus->LoadReplyTrades(m, m_Trades);
-    CUtility::FreeMessage(lParam, 1);
     ApplyLayout(kDisplayMode);
     ShowForMode(kDisplayMode);
     m_nMode = kDisplayMode;
@@ -528,16 +514,16 @@ void COrderStatusWin::FillStatusGrids(bool localTrades) {
 
     put(kContractGridId, 0, [&] { CUtility::GetBookTypeAbbrev(o.book_type, orderstatus::MarketFlag(o), t); });
     put(kContractGridId, 1, [] {});
-    put(kContractGridId, 2, [&] { text(Field(o.instrument_name)); });
-    put(kContractGridId, 3, [&] { text(Field(o.symbol)); });
-    put(kContractGridId, 4, [&] { text(Field(o.series) == "XX" ? "" : Field(o.series)); });
+    put(kContractGridId, 2, [&] { text(localdb::FieldText(o.instrument_name)); });
+    put(kContractGridId, 3, [&] { text(localdb::FieldText(o.symbol)); });
+    put(kContractGridId, 4, [&] { text(localdb::FieldText(o.series) == "XX" ? "" : localdb::FieldText(o.series)); });
     put(kContractGridId, 5, [&] {
         if (o.expiry_date != -1 && o.expiry_date != 0) CUtility::ExchTimeToDateTimeText(o.expiry_date, t, nullptr);
     });
     put(kContractGridId, 6, [&] {
         if (o.strike_price != -1) st.GetStrikePriceText(t);
     });
-    put(kContractGridId, 7, [&] { text(Field(o.option_type) == "XX" ? "" : Field(o.option_type)); });
+    put(kContractGridId, 7, [&] { text(localdb::FieldText(o.option_type) == "XX" ? "" : localdb::FieldText(o.option_type)); });
 
     put(kOrderGridId, 0, [&] {
         st.GetOrderNumberText(t);
@@ -549,8 +535,8 @@ void COrderStatusWin::FillStatusGrids(bool localTrades) {
     put(kOrderGridId, 4, [&] { COrderStatus::FormatQuantity(o.quantity, t); });
     put(kOrderGridId, 5, [&] { st.GetOrderPriceText(t); });
     put(kOrderGridId, 6, [&] { m_pStatus->GetProCliText(t); });
-    put(kOrderGridId, 7, [&] { text(Field(st.Record().order.account_number)); });
-    put(kOrderGridId, 8, [&] { text(Field(o.participant_code)); });
+    put(kOrderGridId, 7, [&] { text(localdb::FieldText(st.Record().order.account_number)); });
+    put(kOrderGridId, 8, [&] { text(localdb::FieldText(o.participant_code)); });
 
     char modified[kTextSize] = {}, cancelled[kTextSize] = {}, traded[kTextSize] = {}, rejected[kTextSize] = {};
     st.GetIndicatorTexts(modified, cancelled, traded, rejected);

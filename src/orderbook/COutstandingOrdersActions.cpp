@@ -10,10 +10,12 @@
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/InquirySessionValues.h"
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -23,6 +25,7 @@
 #include "platform/display/Keys.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
@@ -31,12 +34,8 @@ namespace {
 
 constexpr int16_t kSourceClick = 14;
 constexpr int16_t kSourceSelection = 10;
-constexpr int16_t kRequestCancel = 4;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
     std::memset(to, 0, N);
@@ -88,7 +87,7 @@ void COutstandingOrdersInq::OnGridClick(UINT gridId, UINT code, int row) {
     if (code != CGridCtrl::kCodeLDown && code != CGridCtrl::kCodeLDbl) return;
     const int side = gridId == kBuyGridId ? 1 : 2;
     OT_INIT_INFO info{};
-    info.requestKind = kRequestCancel;
+    info.requestKind = otrequest::kOrderCancel;
     info.orderNumber = (side == 1 ? m_BuyRows : m_SellRows).OrderNumber(row);
     info.source = kSourceClick;
     info.market = static_cast<int16_t>(m_nMarket);
@@ -107,19 +106,19 @@ int COutstandingOrdersInq::GetSelection(OT_INIT_INFO* info) {
     info->listFlag = 0;
     info->source = kSourceSelection;
     const INQ_CRITERIA_LEG& c = m_Criteria[0];
-    Put(info->bookType, Field(c.book_type));
-    Put(info->instrument, Field(c.instrument_name));
-    Put(info->symbol, Field(c.symbol));
+    Put(info->bookType, FieldText(c.book_type));
+    Put(info->instrument, FieldText(c.instrument_name));
+    Put(info->symbol, FieldText(c.symbol));
     CKorvexDB* db = nullptr;
     if (CAppSession* s = GetAppSession()) db = s->m_pDatabase;
     ldb_instrument_info instrument{};
-    if (db && db->GetInstrumentInfo(Field(c.instrument_name).c_str(), &instrument) == 0 &&
+    if (db && db->GetInstrumentInfo(FieldText(c.instrument_name).c_str(), &instrument) == 0 &&
         instrument.instrument_id > 200) {
-        Put(info->expiry, Field(c.expiry_date));
-        Put(info->strike, Field(c.strike_price));
-        Put(info->optionType, Field(c.option_type));
+        Put(info->expiry, FieldText(c.expiry_date));
+        Put(info->strike, FieldText(c.strike_price));
+        Put(info->optionType, FieldText(c.option_type));
     } else {
-        Put(info->series, Field(c.series));
+        Put(info->series, FieldText(c.series));
     }
     info->market = 1;
     return 1;
@@ -137,7 +136,7 @@ void COutstandingOrdersInq::CancelSelectedOrder() {
     char text[32];
     std::snprintf(text, sizeof text, "%16.0f", number);
     const OS_GRID_ROW* shown = rows.Find(row);
-    const bool auction = shown && Field(shown->order.book_type_text) == platform::StringText(kTextAuctionAbbr);
+    const bool auction = shown && FieldText(shown->order.book_type_text) == platform::StringText(kTextAuctionAbbr);
     g_OrderListLoad = 1;
     const int loaded = auction ? order.LoadAuctionOriginal(text, &record) : order.LoadOrderForBook(text, &record);
     g_OrderListLoad = 0;
@@ -155,12 +154,12 @@ void COutstandingOrdersInq::CancelAllOrders() {
     Put(c.instrument_name, GetCtrlText(kInstrument), 6);
     Put(c.symbol, GetCtrlText(kSymbol), 10);
     Put(c.expiry_date, GetCtrlText(kExpiry), 11);
-    if (Field(c.symbol).empty() || Field(c.expiry_date).empty()) {
+    if (FieldText(c.symbol).empty() || FieldText(c.expiry_date).empty()) {
         Put(c.expiry_date, "DDMMMYYYY");
         Put(c.symbol, "SYMBOL");
         Put(c.instrument_name, "INSTR");
     }
-    if (Field(c.symbol) == "SYMBOL") Put(c.instrument_name, "INSTR");
+    if (FieldText(c.symbol) == "SYMBOL") Put(c.instrument_name, "INSTR");
     Put(c.strike_price, "STRIKE");
     Put(c.option_type, "OP");
     if (CUtility::LookupNameCode(GetCtrlText(kInstrument).c_str()) > 1000) {
@@ -197,8 +196,8 @@ void COutstandingOrdersInq::CancelAllOrders() {
     CAppSession* s = GetAppSession();
     if (!s) return;
     const CMarketSession& m = s->GetMarketSession(kCdMarket);
-    if (Field(c.branch_id) != std::to_string(InquirySessionValues::BranchId(m)) ||
-        Field(c.user_id) != std::to_string(m.m_UserId)) {
+    if (FieldText(c.branch_id) != std::to_string(InquirySessionValues::BranchId(m)) ||
+        FieldText(c.user_id) != std::to_string(m.m_UserId)) {
         ShowStatus(std::string("Cannot cancel orders"));
         return;
     }
@@ -283,16 +282,15 @@ int COutstandingOrdersInq::MoveSelection(UINT gridId, int key) {
 
 LRESULT COutstandingOrdersInq::OnOrderBookChanged(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
     // The trade confirmation's code in the low word: a fill, else a changed order's number.
     const bool isFill = LOWORD(wParam) == static_cast<WORD>(TC_TRADE_CONFIRMATION);
     double number = 0;
     ORDER_BOOK_FILL fill{};
-    const bool read = CUtility::LockMessage(lParam, &data, 1) && data &&
-                      HIWORD(wParam) >= (isFill ? sizeof fill : sizeof number);
-    if (read) std::memcpy(isFill ? static_cast<void*>(&fill) : &number, data, isFill ? sizeof fill : sizeof number);
-    CUtility::FreeMessage(lParam, 1);
-    if (!read) return 1;
+    {
+        const CPooledMessage message(wParam, lParam);
+        if (!message || message.length() < (isFill ? sizeof fill : sizeof number)) return 1;
+        std::memcpy(isFill ? static_cast<void*>(&fill) : &number, message.data(), isFill ? sizeof fill : sizeof number);
+    }
     if (isFill) {
         TakeFill(fill);
         return 1;

@@ -9,6 +9,7 @@
 #include "app/CAppCommands.h"
 #include "app/ShellHooks.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/OtInitInfo.h"
@@ -28,6 +29,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -55,10 +57,7 @@ constexpr int kOutstandingMode = 4;
 // The grid takes text-align values.
 constexpr int kAlignLeft = 0, kAlignCentre = TA_CENTER, kAlignRight = TA_RIGHT;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -182,7 +181,7 @@ void COutstandingOrdersInq::CreateFilters() {
         SetCtrlText(n, "ALL");
     }
     if (const CMarketSession* s = CdSession()) {
-        SetCtrlText(kTm, Trim(Field(s->m_MemberId)));
+        SetCtrlText(kTm, Trim(FieldText(s->m_MemberId)));
         SetCtrlText(kBranch, std::to_string(InquirySessionValues::BranchId(*s)));
         SetCtrlText(kDealer, std::to_string(s->m_UserId));
     }
@@ -319,14 +318,14 @@ int COutstandingOrdersInq::ShowView(int, int extra) {
     int32_t leg1 = 0, leg2 = 0;
     inquiry::InquirySelection().GetMarketWatchSelection(sel, leg1, leg2);
     const std::string letter5 = CUtility::GetBookTypeLetter(5);
-    if (Field(sel.book_type) == letter5) sel = CONTRACT_SELECTION{};
+    if (FieldText(sel.book_type) == letter5) sel = CONTRACT_SELECTION{};
     m_nDefaulting = 1;
-    SelectMarket(Field(sel.instrument_name));
+    SelectMarket(FieldText(sel.instrument_name));
     m_nDefaulting = 0;
     SetupMarketLists();
     EnableCtrl(kInstrument, true);
     FocusCtrl(kInstrument);
-    const std::string symbol = Field(sel.symbol);
+    const std::string symbol = FieldText(sel.symbol);
     CAppSession* s = GetAppSession();
     const bool disablePrimary = s && s->m_Switches[kSwitchDisableInquiry].load() != 0;
     if (disablePrimary && !symbol.empty() && symbol != "SYMBOL") {
@@ -479,7 +478,7 @@ bool COutstandingOrdersInq::IsOwnUser() const {
     const CMarketSession* s = CdSession();
     if (!s) return false;
     const std::string tm = GetCtrlText(kTm), dealer = GetCtrlText(kDealer), branch = GetCtrlText(kBranch);
-    return !tm.empty() && !dealer.empty() && !branch.empty() && tm == Trim(Field(s->m_MemberId)) &&
+    return !tm.empty() && !dealer.empty() && !branch.empty() && tm == Trim(FieldText(s->m_MemberId)) &&
            dealer == std::to_string(s->m_UserId) && branch == std::to_string(InquirySessionValues::BranchId(*s));
 }
 
@@ -580,8 +579,8 @@ void COutstandingOrdersInq::OnDefaultAction() {
     };
     const bool derivatives = instrument.instrument_id >= 101;
     if (derivatives) {
-        if (Field(c.symbol) == "SYMBOL") Put(c.symbol, "");
-        if (Field(c.expiry_date) == "DDMMMYYYY") Put(c.expiry_date, "");
+        if (FieldText(c.symbol) == "SYMBOL") Put(c.symbol, "");
+        if (FieldText(c.expiry_date) == "DDMMMYYYY") Put(c.expiry_date, "");
         position();
         pro();
     } else {
@@ -591,8 +590,8 @@ void COutstandingOrdersInq::OnDefaultAction() {
             return;
         }
         if (m_Filter.client[0] == '\0') Put(m_Filter.client, " ");
-        if (Field(c.series) == "SE") Put(c.series, "");
-        if (Field(c.symbol) == "SYMBOL") Put(c.symbol, "");
+        if (FieldText(c.series) == "SE") Put(c.series, "");
+        if (FieldText(c.symbol) == "SYMBOL") Put(c.symbol, "");
         pro();
         position();
     }
@@ -640,16 +639,15 @@ int32_t COutstandingOrdersInq::GetCriteriaToken() const { return m_Criteria[0].t
 
 LRESULT COutstandingOrdersInq::OnDataArrived(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    if (!m_bAwaitingReply || !m_pOrders || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
     OS_PAGE_DATA page{};
     int result = 0;
     char error[129] = {};
-    const int taken = m_pOrders->OnHostReply(static_cast<const char*>(data), HIWORD(wParam), result, page, error);
-    CUtility::FreeMessage(lParam, 1);
+    int taken = 0;
+    {
+        const CPooledMessage message(wParam, lParam);
+        if (!m_bAwaitingReply || !m_pOrders || !message) return 1;
+        taken = m_pOrders->OnHostReply(message.data<const char>(), message.length(), result, page, error);
+    }
     if (result == kOsResultWaitHost) {
         if (error[0] != '\0') ShowStatus(std::string(error));
     } else if (result != 0) {
@@ -735,7 +733,7 @@ void COutstandingOrdersInq::ShowTotals() {
 }
 
 void COutstandingOrdersInq::ShowPageTitle() {
-    if (m_pHeaderGrid) m_pHeaderGrid->SetCellText(0, 0, Field(m_Page.title).c_str(), 0);
+    if (m_pHeaderGrid) m_pHeaderGrid->SetCellText(0, 0, FieldText(m_Page.title).c_str(), 0);
 }
 
 void COutstandingOrdersInq::ShowInquiryTime() {
@@ -797,7 +795,7 @@ void COutstandingOrdersInq::OnEscape() {
     if (!m_nResultsMode) {
         CComInquiryWnd::OnEscape();
         if (const CMarketSession* s = CdSession()) {
-            SetCtrlText(kTm, Trim(Field(s->m_MemberId)));
+            SetCtrlText(kTm, Trim(FieldText(s->m_MemberId)));
             SetCtrlText(kBranch, std::to_string(InquirySessionValues::BranchId(*s)));
             SetCtrlText(kDealer, std::to_string(s->m_UserId));
         }
@@ -820,13 +818,13 @@ LRESULT COutstandingOrdersInq::OnClientSelected(WPARAM wParam, LPARAM lParam) {
         FocusCtrl(kFor);
         return 1;
     }
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const ldb_client_info*>(data);
-        const std::string account = Field(picked->account_number);
-        if (!account.empty()) SetCtrlText(kFor, account);
+    {
+        const CPooledMessage message(lParam);
+        if (const auto* picked = message.data<const ldb_client_info>()) {
+            const std::string account = FieldText(picked->account_number);
+            if (!account.empty()) SetCtrlText(kFor, account);
+        }
     }
-    CUtility::FreeMessage(lParam, 1);
     if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
     FocusCtrl(kFor);
     return 1;

@@ -10,8 +10,10 @@
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
@@ -28,11 +30,13 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "ui/CGButton.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(COutstandingVListWnd, CVListWnd)
@@ -66,7 +70,6 @@ constexpr COLORREF kBarColour = RGB(236, 231, 213);
 constexpr int16_t kSourceMainFrame = 0;
 constexpr int16_t kSourceClick = 14;
 constexpr int16_t kMarketCd = 1;
-constexpr int16_t kRequestModify = 3, kRequestCancel = 4, kRequestStatus = 13, kRequestSpreadStatus = 14;
 constexpr int16_t kAuctionBook = 7, kStopLossBook = 3;
 
 enum class Key { kText, kSymbols, kDate, kFloat, kWhole };
@@ -300,11 +303,9 @@ void COutstandingVListWnd::InitFrameDefaults() {
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
     st.border_mode = 0;
-    st.resize_mode = 2;  // Ctrl and Shift held: dragging the client area moves the frame
+    ui::ListFrameDefaults(st);  // Ctrl and Shift held: dragging the client area moves the frame
     st.view_mode = 3;
     st.caption_mode = 2;
-    st.tab_mode = 2;
-    st.current_pane = 0;
     st.title_limit = 60;
     f->SetTitle("Order Log");
     ui::Services().UpdateZOrder(f, 30);
@@ -664,16 +665,16 @@ bool COutstandingVListWnd::OnFilterBarNotify(int id, UINT code) {
 
 LRESULT COutstandingVListWnd::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     CWnd* account = GetCtrl(kAccount);
-    if (wParam != 1 && lParam != 0) {
-        void* data = nullptr;
-        if (CUtility::LockMessage(lParam, &data, 1) && data) {
-            const auto* picked = static_cast<const ldb_client_info*>(data);
-            const std::string text(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
-            if (!text.empty()) SetCtrlText(kAccount, text);
+    {
+        const CPooledMessage message(lParam);
+        if (wParam != 1 && lParam != 0) {
+            if (const auto* picked = message.data<const ldb_client_info>()) {
+                const std::string text = localdb::FieldText(picked->account_number);
+                if (!text.empty()) SetCtrlText(kAccount, text);
+            }
+            if (auto* e = dynamic_cast<CGEdit*>(account)) e->SetSel(0, -1);
         }
-        if (auto* e = dynamic_cast<CGEdit*>(account)) e->SetSel(0, -1);
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     if (account) account->SetFocus();
     return 1;
 }
@@ -759,12 +760,12 @@ void COutstandingVListWnd::OnOrderCommand(UINT id) {
     const double number = RowOrderNumber(row);
     switch (id) {
         case kCmdCancel:
-            OpenOrderWindow(kRequestCancel, number, kSourceClick);
+            OpenOrderWindow(otrequest::kOrderCancel, number, kSourceClick);
             if (m_pList && m_pList->m_hWnd) m_pList->SetFocus();
             break;
-        case kCmdModify: OpenOrderWindow(kRequestModify, number, kSourceClick); break;
+        case kCmdModify: OpenOrderWindow(otrequest::kOrderModify, number, kSourceClick); break;
         case kCmdStatus:
-            OpenOrderWindow(m_Visible[static_cast<size_t>(row)]->RowType == "S" ? kRequestSpreadStatus : kRequestStatus,
+            OpenOrderWindow(m_Visible[static_cast<size_t>(row)]->RowType == "S" ? otrequest::kSpreadOrderStatus : otrequest::kOrderStatus,
                             number, kSourceClick);
             break;
         default: break;
@@ -777,7 +778,7 @@ LRESULT COutstandingVListWnd::OnLogOpenOTWindow(WPARAM wParam, LPARAM) {
     double number = 0;
     if (!m_Visible.empty()) number = RowOrderNumber(SelectedRow(true));
     const std::string type = GetRowType(number);
-    if ((kind == kRequestStatus && type != "N") || (kind == kRequestSpreadStatus && type != "S")) number = 0;
+    if ((kind == otrequest::kOrderStatus && type != "N") || (kind == otrequest::kSpreadOrderStatus && type != "S")) number = 0;
     OpenOrderWindow(kind, number, kSourceMainFrame);
     return 1;
 }
@@ -817,22 +818,19 @@ int COutstandingVListWnd::ExportToFile(const std::string& path) {
 
 LRESULT COutstandingVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        TakeHostData(static_cast<const uint8_t*>(data), HIWORD(wParam));
-    CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(wParam, lParam);
+    if (message) TakeHostData(message.data(), message.length());
     return 1;
 }
 
 LRESULT COutstandingVListWnd::OnOrderChanged(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data && HIWORD(wParam) >= sizeof(double)) {
+    const CPooledMessage message(wParam, lParam);
+    if (message && message.length() >= sizeof(double)) {
         double number = 0;
-        std::memcpy(&number, data, sizeof number);
+        std::memcpy(&number, message.data(), sizeof number);
         MarkRemoved(number);
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -1,3 +1,4 @@
+#include "common/FieldText.h"
 #include "orderbook/OrderBookRows.h"
 
 #include <cstdio>
@@ -8,10 +9,7 @@ namespace {
 
 using Column = ui::GRID_COLUMN<OS_GRID_ROW>;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 bool Char(char c, std::string& out) {
     out = c != '\0' ? std::string(1, c) : std::string();
@@ -21,7 +19,7 @@ bool Char(char c, std::string& out) {
 std::vector<Column> Columns() {
     return {
         {COrderBookRows::kColBook,
-         [](const OS_GRID_ROW& r, std::string& out) { return r.filled && (out = Field(r.order.book_type_text), true); }},
+         [](const OS_GRID_ROW& r, std::string& out) { return r.filled && (out = FieldText(r.order.book_type_text), true); }},
         {COrderBookRows::kColUser,
          [](const OS_GRID_ROW& r, std::string& out) {
              return r.filled && (out = std::to_string(r.order.user_id), true);
@@ -31,7 +29,7 @@ std::vector<Column> Columns() {
         {COrderBookRows::kColCoverUncover,
          [](const OS_GRID_ROW& r, std::string& out) { return r.filled && Char(r.order.cover_uncover, out); }},
         {COrderBookRows::kColAccount,
-         [](const OS_GRID_ROW& r, std::string& out) { return r.filled && (out = Field(r.order.account), true); }},
+         [](const OS_GRID_ROW& r, std::string& out) { return r.filled && (out = FieldText(r.order.account), true); }},
         {COrderBookRows::kColOrderNumber,
          [](const OS_GRID_ROW& r, std::string& out) {
              if (!r.filled) return false;
@@ -47,7 +45,7 @@ std::vector<Column> Columns() {
          },
          [](const OS_GRID_ROW& r) { return static_cast<int64_t>(r.order.quantity); }},
         {COrderBookRows::kColPrice,
-         [](const OS_GRID_ROW& r, std::string& out) { return r.filled && (out = Field(r.order.price_text), true); }},
+         [](const OS_GRID_ROW& r, std::string& out) { return r.filled && (out = FieldText(r.order.price_text), true); }},
         {COrderBookRows::kColCancelled,
          [](const OS_GRID_ROW& r, std::string& out) { return r.cancelled && (out = "CXL", true); }},
     };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "runtime/CUtility.h"
 
@@ -37,12 +38,7 @@ std::string DateText(int32_t exchTime) {
 
 namespace {
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    std::string s(f, strnlen(f, N));
-    CUtility::TrimRightStr(s);
-    return s;
-}
+using localdb::TrimmedField;
 
 int32_t Abs(int32_t v) { return v == INT32_MIN ? INT32_MAX : std::abs(v); }
 
@@ -57,45 +53,45 @@ CFOOutOrdList::~CFOOutOrdList() { m_Map.clear(); }
 
 std::unique_ptr<OUT_ORD_LIST_INFO> CFOOutOrdList::RowFromOrder(const ldb_order_info& o, const CUtility& utility) {
     auto row = std::make_unique<OUT_ORD_LIST_INFO>();
-    const std::string symbol = Field(o.symbol);
+    const std::string symbol = TrimmedField(o.symbol);
     row->OrderNo = orderlog::OrderNumberText(o.order_number);
     row->OrderNumber = o.order_number;
     row->Symbol = symbol;
     row->Expiry = orderlog::DateText(o.expiry_date);
     row->BuySell = o.buy_sell == 1 ? "B" : o.buy_sell == 2 ? "S" : "";
     row->ProCli = o.pro_client == 2 ? "PRO" : o.pro_client == 1 ? "CLI" : "";
-    row->Account = Field(o.account_number);
+    row->Account = TrimmedField(o.account_number);
     row->Quantity = std::to_string(o.quantity);
     // Buy prices are held negated; a stop-loss order shows its trigger.
     row->Price = orderlog::PriceText(Abs(o.book_type == 3 ? o.signed_trigger_price : o.signed_price), utility, symbol);
     row->EntryTime = o.entry_time;
     row->Removed = 0;
     row->RowType = "N";
-    row->Instrument = Field(o.instrument_name);
+    row->Instrument = TrimmedField(o.instrument_name);
     if (o.strike_price != -1 && o.strike_price != 0) row->StrikePrice = orderlog::PriceText(o.strike_price, utility, symbol);
-    const std::string option = Field(o.option_type);
+    const std::string option = TrimmedField(o.option_type);
     if (option != "XX") row->OptionType = option;
     return row;
 }
 
 std::unique_ptr<OUT_ORD_LIST_INFO> CFOOutOrdList::RowFromSpread(const ldb_spd_order_info& s, const CUtility& utility) {
     auto row = std::make_unique<OUT_ORD_LIST_INFO>();
-    const std::string symbol = Field(s.leg1_symbol);
+    const std::string symbol = TrimmedField(s.leg1_symbol);
     const int16_t side = s.leg1.buy_sell;
     row->OrderNo = orderlog::OrderNumberText(s.order_number);
     row->OrderNumber = s.order_number;
     row->Symbol = symbol;
-    row->Symbol2 = Field(s.leg2_symbol);
+    row->Symbol2 = TrimmedField(s.leg2_symbol);
     row->Expiry = CUtility::FormatDateRange(s.leg1_expiry, s.leg2_expiry);
     row->BuySell = side == 1 ? "SSP" : side == 2 ? "BSP" : "";
     row->ProCli = s.order_field_b == 2 ? "PRO" : s.order_field_b == 1 ? "CLI" : "";
-    row->Account = Field(s.account_number);
+    row->Account = TrimmedField(s.account_number);
     row->Quantity = std::to_string(s.leg1.order_quantity);
     row->Price = orderlog::PriceText(side == 2 ? -s.price_difference : s.price_difference, utility, symbol);
     row->EntryTime = s.entry_time;
     row->Removed = 0;
     row->RowType = "S";
-    row->Instrument = Field(s.leg1_instrument);
+    row->Instrument = TrimmedField(s.leg1_instrument);
     return row;
 }
 

@@ -10,6 +10,7 @@
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -127,13 +128,13 @@ int COTInitiatorImpl::FillFromSelectedContract(OT_INIT_INFO* info) {
 void COTInitiatorImpl::SetDefaultContract(OT_INIT_INFO* info) {
     const int market = m_Link->CurrentMarket();
     if (market != 0 && market != 1) return;
-    const bool quickCancel = info->requestKind == 6;
+    const bool quickCancel = info->requestKind == otrequest::kQuickCancel;
     info->market = static_cast<int16_t>(market);
     SetText(info->instrument, quickCancel ? "INSTR" : market == 1 ? "FUTCUR" : "EQUITY");
     SetText(info->symbol, "SYMBOL");
     SetText(info->series, market == 1 ? "" : "SE");
     SetText(info->expiry, market == 1 ? StringText(kTextNoDate) : "");
-    if (market == 1 && info->requestKind == 10) SetText(info->expiry2, StringText(kTextNoDate));
+    if (market == 1 && info->requestKind == otrequest::kOfflineEntry) SetText(info->expiry2, StringText(kTextNoDate));
     SetText(info->strike, "");
     SetText(info->optionType, "");
     SetText(info->price, StringText(kTextNoPrice));
@@ -144,7 +145,7 @@ void COTInitiatorImpl::SetDefaultContract(OT_INIT_INFO* info) {
 void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
     const ORDER_ENTRY_DEFAULT& d = m_Defaults[kCd];
     const CMarketSession& session = m_Link->Session(kCd);
-    if (info->requestKind != 7 && ReadsZero(Text(info->price)))
+    if (info->requestKind != otrequest::kMultiLeg && ReadsZero(Text(info->price)))
         SetText(info->price, std::string(StringText(kTextNoPrice)) + "." + StringText(kTextNoPriceDecimals));
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, info->instrument, sizeof key.instrument_name - 1);

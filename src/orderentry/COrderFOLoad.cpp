@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -52,10 +53,7 @@ std::string LongText(long value) {
     return text;
 }
 
-template <size_t N>
-std::string Stored(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
+using localdb::FieldText;
 
 int32_t Int32At(const void* record, size_t offset) {
     int32_t v;
@@ -112,8 +110,8 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
     }
     SetText(r->quantity, LongText(s.quantity_remaining));
     SetText(r->second_quantity, LongText(s.quantity));
-    const std::string account = TrimRight(Stored(s.account_number));
-    if (account != TrimRight(Stored(s.broker_id))) {
+    const std::string account = TrimRight(FieldText(s.account_number));
+    if (account != TrimRight(FieldText(s.broker_id))) {
         r->pro_client = 2;
         SetText(r->account, account);
     } else {
@@ -135,7 +133,7 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
     const int16_t touch = Int16At(&s, 94);
     if (s.book_type == 3) r->trigger_kind = 4;
     if (touch == 1) r->trigger_kind = 3;
-    if (s.book_type == 4) SetText(r->counterparty_id, TrimRight(Stored(s.counter_broker_id)));
+    if (s.book_type == 4) SetText(r->counterparty_id, TrimRight(FieldText(s.counter_broker_id)));
     if (s.book_type == 2 || s.book_type == 3) {
         if (s.all_or_none == '1') {
             r->fill_condition = 1;
@@ -177,7 +175,7 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
 }  // namespace
 
 void COrderFO::FillFromOrderRecord(const ldb_order_info& s, ORDER_INFO* r) {
-    const int decimals = m_Link->PriceDecimals(TrimRight(Stored(s.symbol)));
+    const int decimals = m_Link->PriceDecimals(TrimRight(FieldText(s.symbol)));
     FillCommon(s, r, decimals, Session(kCd));
     const double strike = s.strike_price / 10000000.0;
     if (strike < 0) {
@@ -193,7 +191,7 @@ void COrderFO::FillFromOrderRecord(const ldb_order_info& s, ORDER_INFO* r) {
 }
 
 void COrderFO::FillFromAuctionRecord(const ldb_auction_order_info& s, ORDER_INFO* r) {
-    FillCommon(s, r, m_Link->PriceDecimals(TrimRight(Stored(s.symbol))), Session(kCd));
+    FillCommon(s, r, m_Link->PriceDecimals(TrimRight(FieldText(s.symbol))), Session(kCd));
     char number[8] = {};
     if (CUtility::IntToText(s.order_key_part, number, 7, 10) != 0) SetText(r->auction_number, number);
     m_ErrorMessage = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -22,14 +23,11 @@ namespace {
 constexpr int kCd = 1;
 constexpr double kMaxPrice = 214.7483647;
 
-template <size_t N>
-std::string LegText(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 // The leg's own price text is "MARKET" (ignoring case) or reads as non-zero.
 bool HasLegPrice(const SPREAD_LEG& leg) {
-    const std::string price = LegText(leg.price);
+    const std::string price = FieldText(leg.price);
     return IsCaption(price, kTextMarket) || DecimalValue(price) != 0;
 }
 
@@ -95,7 +93,7 @@ int COrderFO::LoadSpreadLeg(int n) {
 
 int COrderFO::ParseLegPrice(int n) {
     SPREAD_LEG& leg = m_Spread.legs[n];
-    const std::string price = LegText(leg.price);
+    const std::string price = FieldText(leg.price);
     if (price.empty() || price == "000" || price == "PRICE DIFF") return FailField(kTextPriceMustBeEntered, 42 + n);
     leg.price_units = static_cast<int32_t>(runtime::HostUnits(price));
     return 0;
@@ -114,27 +112,27 @@ int COrderFO::CheckLegTick(int n) {
 int COrderFO::CheckLegTraderLimit(int n) {
     if (m_Spread.kind != 2 && m_Spread.kind != 3) return 0;
     const SPREAD_LEG& leg = m_Spread.legs[n];
-    if (LegText(leg.price) == "MARKET") return 0;
+    if (FieldText(leg.price) == "MARKET") return 0;
     ORD_ENT_LIM_KEY key{};
     std::memcpy(key.instrument_name, leg.instrument_name, sizeof key.instrument_name - 1);
     std::memcpy(key.symbol, leg.symbol, sizeof key.symbol - 1);
     key.expiry_date = leg.expiry;
     key.strike_price = leg.strike;
     std::memcpy(key.option_type, leg.option_type, sizeof key.option_type - 1);
-    if (!CheckTraderLimit(key, leg.side, runtime::HostUnits(LegText(leg.price)), 48 + n)) return 48 + n;
+    if (!CheckTraderLimit(key, leg.side, runtime::HostUnits(FieldText(leg.price)), 48 + n)) return 48 + n;
     return 0;
 }
 
 int COrderFO::CheckLegReferencePrice(int n) {
     if (m_Spread.operation != 0 || (m_Spread.kind != 2 && m_Spread.kind != 3)) return 0;
     const SPREAD_LEG& leg = m_Spread.legs[n];
-    const std::string price = LegText(leg.price);
+    const std::string price = FieldText(leg.price);
     if (IsCaption(price, kTextMarket)) return 0;
-    const std::string instrument = LegText(leg.instrument_name);
+    const std::string instrument = FieldText(leg.instrument_name);
     if (!StartsWithNoCase(instrument, "FUT") && !StartsWithNoCase(instrument, "OPTCUR")) return 0;
     const double r = GetReferencePrice(leg.token) / 10000000.0;
     if (r == 0) return 0;
-    if (!IsAwayFromReference(instrument, LegText(leg.symbol), leg.side, runtime::HostUnits(price), r)) return 0;
+    if (!IsAwayFromReference(instrument, FieldText(leg.symbol), leg.side, runtime::HostUnits(price), r)) return 0;
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];
@@ -233,7 +231,7 @@ int COrderFO::ValidateSpreadEntry(const SPREAD_ENTRY* entry) {
         return 42;
     }
     if (const int r = CheckLegContracts()) return r;
-    const std::string price = LegText(m_Spread.legs[0].price);
+    const std::string price = FieldText(m_Spread.legs[0].price);
     if (DecimalValue(price) > kMaxPrice) return FailField(kTextPriceAboveMaximum, 10);
     if (price == "." || price == "-" || price == "-.") return FailField(kTextPriceNotValid, 10);
     if (const int r = CheckLegTick(0)) return r;
@@ -311,10 +309,10 @@ int COrderFO::SendSpreadOrder(const SPREAD_ENTRY* entry) {
     const CMarketSession& s = Session(kCd);
     const std::string member = TrimRight(Text(s.m_MemberId));
     if (m_Spread.client == 1) {
-        const std::string account = TrimRight(LegText(m_Spread.account));
+        const std::string account = TrimRight(FieldText(m_Spread.account));
         if (account.empty() || account == "ACCOUNT") return FailField(kTextAccountNumberMustBeEntered, 61);
         if (account == member) return FailField(kTextAccountIsOwnMemberId, 62);
-        const std::string participant = TrimRight(LegText(m_Spread.participant));
+        const std::string participant = TrimRight(FieldText(m_Spread.participant));
         if (participant != member) {
             char key[13] = {};
             std::memcpy(key, participant.data(), participant.size() < 12 ? participant.size() : 12);
@@ -345,10 +343,10 @@ int COrderFO::IsSpreadOrderUnchanged(SPREAD_ENTRY n, SPREAD_ENTRY o) {
     for (int leg = 0; leg < 2 && same; ++leg)
         same = n.legs[leg].flag_letter_1 == o.legs[leg].flag_letter_1 &&
                n.legs[leg].flag_letter_2 == o.legs[leg].flag_letter_2;
-    same = same && LegText(n.legs[0].price) == LegText(o.legs[0].price) && n.legs[0].quantity == o.legs[0].quantity;
+    same = same && FieldText(n.legs[0].price) == FieldText(o.legs[0].price) && n.legs[0].quantity == o.legs[0].quantity;
     if (same && n.client != 2 && o.client != 0)
-        same = LegText(n.account) == LegText(o.account) && LegText(n.participant) == LegText(o.participant);
-    same = same && LegText(n.remarks) == LegText(o.remarks);
+        same = FieldText(n.account) == FieldText(o.account) && FieldText(n.participant) == FieldText(o.participant);
+    same = same && FieldText(n.remarks) == FieldText(o.remarks);
     if (!same) return 0;
     Fail(kTextOrderInformationUnchanged, 72);
     return 1;

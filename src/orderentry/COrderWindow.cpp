@@ -8,6 +8,7 @@
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "orderentry/COrderFO.h"
@@ -19,6 +20,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 using orderentry::StringText;
@@ -322,7 +324,7 @@ void COrderWindow::FitRowToWidth() {
     m_ShownWidth = width;
     for (int n = 0; n < FLD_COUNT; ++n) MoveTo(GetCtrl(n), PlaceRect(kFields[n].place, share));
     for (int l = 0; l < kLabelCount; ++l) MoveTo(GetLabel(l), LabelRect(l));
-    if (m_pRequest && m_pRequest->requestKind == 6) PlaceQuickCancelFields();
+    if (m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel) PlaceQuickCancelFields();
 }
 
 // The status and message lines end where the row shows, at most.
@@ -406,12 +408,8 @@ void COrderWindow::InitFrameDefaults() {
     const int top = static_cast<int>(325 * ScaleY());
     st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 62 + 5};
     f->SetTitle("Order Window");
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
+    ui::ListFrameDefaults(st);
     st.title_limit = 25;
-    st.current_pane = 0;
     st.zorder_level = 40;
     st.flag48 = 0;
     st.flag49 = 0;

@@ -9,6 +9,7 @@
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
 #include "common/OrderFlags.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "orderentry/IClientDetails.h"
@@ -47,7 +48,7 @@ void COrderWindow::OnFieldKeyDown(UINT key, UINT flags) {
     // The states whose keypad Enter reaches BuildOrder (OnNotify's gate).
     const bool entering = m_EntryState == kEntering || m_EntryState == kEditing || m_EntryState == kErrorShown;
     if (key != VK_RETURN || flags != kKeypadEnterFlags || !entering) return;
-    if (m_pRequest && m_pRequest->requestKind == 5 && OrderConfirmation() != 1) ExpectRequest();
+    if (m_pRequest && m_pRequest->requestKind == otrequest::kEntry && OrderConfirmation() != 1) ExpectRequest();
 }
 
 BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -94,7 +95,7 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     // 6. The state gate. An auction order shown as a new entry (reply kind 4)
     // passes it but for one rule: a quick cancellation being sent takes Esc alone.
     if (m_ReplyKind == 4) {
-        if (m_pRequest && m_pRequest->requestKind == 6 && m_EntryState == kSending && code != VK_ESCAPE) return TRUE;
+        if (m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel && m_EntryState == kSending && code != VK_ESCAPE) return TRUE;
     } else {
         switch (m_EntryState) {
             case kValidating:
@@ -102,7 +103,7 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             case kWaitingConfirm:
                 if (code == VK_CONTROL) break;
                 // The view may hand its focus to a disabled field: Tab arrives here too.
-                if (code == VK_TAB && m_pRequest && m_pRequest->requestKind != 4) LeaveConfirmation();
+                if (code == VK_TAB && m_pRequest && m_pRequest->requestKind != otrequest::kOrderCancel) LeaveConfirmation();
                 if (code != VK_ESCAPE) return TRUE;
                 break;
             case kParked:
@@ -127,7 +128,7 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (field >= FLD_COUNT) return CMDIChildView::OnNotify(wParam, lParam, result);
     // 8. A quick cancellation offers the branch and user criteria by the
     // user type of the market it names.
-    if (m_pRequest && m_pRequest->requestKind == 6) {
+    if (m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel) {
         const int market = QuickCancelMarketId();
         if (market >= 0) {
             const int16_t type = Session(market).m_UserType;
@@ -176,7 +177,7 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                 return TRUE;
             }
             const bool back = ::GetKeyState(VK_SHIFT) < 0;
-            const bool quickCancel = m_pRequest && m_pRequest->requestKind == 6;
+            const bool quickCancel = m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel;
             if (!quickCancel && field == FLD_ACCOUNT) {
                 // The account check: an account must be typed before leaving it.
                 if (FieldText(FLD_ACCOUNT) == StringText(kTextAccount)) {
@@ -312,7 +313,7 @@ int COrderWindow::QuickCancelTabTarget(int from, bool back) const {
 // and the auction number.
 bool COrderWindow::AuctionJump() const {
     return FieldText(FLD_BOOK_TYPE) == StringText(kTextAuctionAbbr) && m_SentFlag == 0 && m_ReplyKind != 4 &&
-           !(m_pRequest && m_pRequest->requestKind == 6);
+           !(m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel);
 }
 
 std::function<std::unique_ptr<IClientDetails>()>& ClientDetailsMaker() {

@@ -5,6 +5,7 @@
 
 #include "app/TextIds.h"
 #include "common/CMarketSession.h"
+#include "common/OtRequestKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindow.h"
@@ -18,7 +19,7 @@ using orderentry::Text;
 
 void COrderWindow::OnArrowKey(int field) {
     if (!m_pRequest) return;
-    if (m_pRequest->requestKind == 6) {
+    if (m_pRequest->requestKind == otrequest::kQuickCancel) {
         OnQuickCancelFieldChanged(field);
         return;
     }

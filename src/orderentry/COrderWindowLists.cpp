@@ -8,6 +8,7 @@
 
 #include "app/TextIds.h"
 #include "common/CMarketSession.h"
+#include "common/OtRequestKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindow.h"
@@ -542,7 +543,7 @@ void COrderWindow::ShowParticipantFields() {
 // ---- One field back to its placeholder ------------------------------------------------------
 
 void COrderWindow::ResetFieldToDefault(int field) {
-    const bool cd = CdLoggedOn(), quickCancel = m_pRequest && m_pRequest->requestKind == 6;
+    const bool cd = CdLoggedOn(), quickCancel = m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel;
     auto text = [this, field](const std::string& t) { SetFieldText(field, t); };
     switch (field) {
         case FLD_BOOK_TYPE:

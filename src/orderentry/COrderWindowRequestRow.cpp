@@ -10,6 +10,7 @@
 #include "app/TextIds.h"
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
+#include "common/OtRequestKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindow.h"
@@ -122,7 +123,7 @@ void COrderWindow::SetDerivativeContractFields(int field) {
         ShowField(n, true);
     }
     SetFieldText(field + 5, "");
-    const bool quickCancel = m_pRequest && m_pRequest->requestKind == 6;
+    const bool quickCancel = m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel;
     if (CGEdit* e = Edit(field + 5))
         e->SelectListItem(quickCancel ? StringText(kTextOptionType) : StringText(kTextOptionCa), 0, TRUE);
 }
@@ -253,7 +254,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     if (!request) return 0;
     if (!CheckRequestMarket()) return 0;
     const std::string instrument = Text(request->instrument);
-    if (request->requestKind == 6 && IsCaption(instrument, kTextInstr)) {
+    if (request->requestKind == otrequest::kQuickCancel && IsCaption(instrument, kTextInstr)) {
         // Every instrument: the criteria keep their captions.
         SelectListEntry(FLD_INSTRUMENT, instrument.c_str());
         SelectListEntry(FLD_BOOK_TYPE, Text(request->bookType).empty() ? "ALL" : Text(request->bookType).c_str());
@@ -269,7 +270,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     if (book.empty()) book = "RL";
     if (IsBookTypeOfRow(book)) {
         selectOrAdd(FLD_BOOK_TYPE, book);
-        if (request->requestKind != 6) LayoutBook();
+        if (request->requestKind != otrequest::kQuickCancel) LayoutBook();
     }
     // No instrument named: the first contract kind of the market logged on.
     const bool cmAlone = CmLoggedOn() && !CdLoggedOn();
@@ -302,7 +303,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     if (!m_RequestSymbol.empty()) SetFieldText(FLD_SYMBOL, m_RequestSymbol);
     const std::string quantity = Text(request->quantity);
     if (!quantity.empty()) SetFieldText(FLD_QUANTITY, quantity);
-    if (request->requestKind != 6) LayOutIrfFields();
+    if (request->requestKind != otrequest::kQuickCancel) LayOutIrfFields();
     const std::string price = Text(request->price);
     if (!price.empty() && runtime::HostUnits(price) != 0) {
         auto showPrice = [this](const std::string& text) {
@@ -313,7 +314,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
         };
         showPrice(price);
         if (instrument == "FUTIRD" || instrument == "FUTIRC") UpdateYieldField();
-        if (instrument == "FUTIRT" && FieldText(FLD_BOOK_TYPE) == "RL" && request->requestKind != 6) {
+        if (instrument == "FUTIRT" && FieldText(FLD_BOOK_TYPE) == "RL" && request->requestKind != otrequest::kQuickCancel) {
             // A quote typed in another mode is shown in the window's mode.
             const double quote = std::strtod(price.c_str(), nullptr);
             if (m_PriceMode != "QP" && quote > 0) {
@@ -328,7 +329,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
             }
             UpdatePriceConversions(quote);
         }
-    } else if (price.empty() && (request->requestKind == 3 || request->requestKind == 4)) {
+    } else if (price.empty() && (request->requestKind == otrequest::kOrderModify || request->requestKind == otrequest::kOrderCancel)) {
         // An order without a price is a market order.
         ShowField(FLD_PRICE_INT, false);
         ShowLabel(7, false);
@@ -353,11 +354,11 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
         SetProAccountFields();
         if (keepParticipant) SetFieldText(FLD_PARTICIPANT, Text(Session(market).m_MemberId));
     }
-    if (request->requestKind != 6) {
+    if (request->requestKind != otrequest::kQuickCancel) {
         const std::string remarks = Text(request->remarks);
         SetFieldText(FLD_REMARKS, remarks.empty() ? std::string(StringText(kTextRemarks)) : remarks);
     }
-    if (request->requestKind == 5) selectOrAdd(FLD_ORDER_CLASS, request->colOrder == 1 ? "COL" : "OTYPE");
+    if (request->requestKind == otrequest::kEntry) selectOrAdd(FLD_ORDER_CLASS, request->colOrder == 1 ? "COL" : "OTYPE");
     SetText(m_pRequest->bookType, FieldText(FLD_BOOK_TYPE));
     return 1;
 }

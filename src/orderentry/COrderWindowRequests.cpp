@@ -12,6 +12,7 @@
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -96,7 +97,7 @@ LRESULT COrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
     OT_INIT_INFO request;
     std::memcpy(&request, data, sizeof request);
     if (m_pRequest && IsWindowVisible() && request.source == 14 &&
-        (m_pRequest->requestKind == 3 || m_pRequest->requestKind == 4))
+        (m_pRequest->requestKind == otrequest::kOrderModify || m_pRequest->requestKind == otrequest::kOrderCancel))
         request.requestKind = m_pRequest->requestKind;
     StoreRequest(&request);
     switch (m_pRequest->requestKind) {
@@ -259,10 +260,10 @@ void COrderWindow::ShowOrderNumberEntry() {
         std::snprintf(number, sizeof number, "%.0f", m_pRequest->orderNumber);
         SetFieldText(FLD_ORDER_NO, number);
     }
-    if (m_pRequest && m_pRequest->requestKind == 3) {
+    if (m_pRequest && m_pRequest->requestKind == otrequest::kOrderModify) {
         SetLabelText(3, StringText(kTextOrderModification));
         m_pRequest->side = 2;
-    } else if (m_pRequest && m_pRequest->requestKind == 4) {
+    } else if (m_pRequest && m_pRequest->requestKind == otrequest::kOrderCancel) {
         SetLabelText(3, StringText(kTextOrderCancellation));
         m_pRequest->side = 1;
     }
@@ -417,7 +418,7 @@ void COrderWindow::OnToggleMarketPrice() {
 }
 
 void COrderWindow::OnResetRow() {
-    if (!m_pRequest || m_pRequest->requestKind == 6) return;
+    if (!m_pRequest || m_pRequest->requestKind == otrequest::kQuickCancel) return;
     ShowField(FLD_PRICE_INT, true);
     ShowField(FLD_PRICE_DEC, true);
     CWnd* focus = CWnd::GetFocus();
@@ -461,7 +462,7 @@ LRESULT COrderWindow::OnInvitation(WPARAM, LPARAM) {
 }
 
 LRESULT COrderWindow::OnMassCancelSent(WPARAM, LPARAM) {
-    if (m_pRequest && m_pRequest->requestKind == 6 && m_EntryState == kValidating) {
+    if (m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel && m_EntryState == kValidating) {
         SetState(kWaitingConfirm);
         SetLabelText(1, "");
         ShowLabel(1, true);

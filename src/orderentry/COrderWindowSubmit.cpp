@@ -10,6 +10,7 @@
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -526,7 +527,7 @@ void COrderWindow::ConfirmCancellation() {
 void COrderWindow::SendConfirmed(bool storeClient) {
     if (!m_pOrder || !m_pRequest) return;
     ExpectRequest();
-    if (m_pRequest->requestKind == 6) {
+    if (m_pRequest->requestKind == otrequest::kQuickCancel) {
         SetState(kSending);
         ORDER_INFO r;
         FillQuickCancelInfo(&r);
@@ -546,7 +547,7 @@ void COrderWindow::SendConfirmed(bool storeClient) {
         return;
     }
     SetState(kComplete);
-    if (storeClient && m_pRequest->requestKind != 4) StoreClientDetail();
+    if (storeClient && m_pRequest->requestKind != otrequest::kOrderCancel) StoreClientDetail();
     DeleteOrderObject();
 }
 

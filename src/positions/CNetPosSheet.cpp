@@ -15,6 +15,7 @@
 #include "platform/window/MessageBox.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -404,7 +405,7 @@ BOOL CNetPosSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CNetPosSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HOST_DATA) {
     if ((wParam & 0xFF) == kMarketCD && m_pPage && m_pPage->m_hWnd) m_pPage->Engine().OnHostReply(wParam, lParam);
-    else CUtility::FreeMessage(lParam, 1);
+    else CPooledMessage::Discard(lParam);
     return 0;
   }
   if (message == WM_INVITATION) return 1;

@@ -25,6 +25,7 @@
 #include "positions/TextIds.h"
 #include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/UiServices.h"
 
 using namespace positions;
@@ -900,13 +901,10 @@ void CNetPositionFO::ShowHostNetPosition(const std::uint8_t* data, std::size_t l
 int CNetPositionFO::OnHostReply(WPARAM wParam, LPARAM lParam) {
   m_bRequestPending = 0;
   m_pPage->Enable(P::kStatus, true);
-  void* data = nullptr;
-  if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-    return 1;
-  }
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  const std::size_t length = HIWORD(wParam);
+  const CPooledMessage message(wParam, lParam);
+  if (!message) return 1;
+  const std::uint8_t* bytes = message.data();
+  const std::size_t length = message.length();
   std::int16_t error = 0;
   if (length >= 14) std::memcpy(&error, bytes + 12, 2);
   if (error == 0) {
@@ -929,7 +927,6 @@ int CNetPositionFO::OnHostReply(WPARAM wParam, LPARAM lParam) {
         error == kErrorManagerView ? kManagerViewRefused : CUtility::GetReplyErrorText(bytes, length, kMarketCD, 1);
     ShowStatus(text);
   }
-  CUtility::FreeMessage(lParam, 1);
   return 1;
 }
 

@@ -22,6 +22,7 @@
 #include "positions/PortfolioScenarioDialogs.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 
 namespace {
 
@@ -890,15 +891,11 @@ void CPortfolioMonitorDlg::ShowForeignRate() {
 // ---- Messages ---------------------------------------------------------------------------------
 
 void CPortfolioMonitorDlg::OnHostData(WPARAM wParam, LPARAM lParam) {
-  void* data = nullptr;
-  if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-    return;
-  }
+  const CPooledMessage message(wParam, lParam);
+  if (!message) return;
   std::string error;
   std::vector<ST_NET_POS_DATA> rows;
-  const int result =
-      m_Engine.OnParticipantPositions(static_cast<const std::uint8_t*>(data), HIWORD(wParam), error, rows);
+  const int result = m_Engine.OnParticipantPositions(message.data(), message.length(), error, rows);
   if (result == -1) {
     ShowStatus(error);
   } else if (result == 0 && rows.empty()) {
@@ -913,13 +910,12 @@ void CPortfolioMonitorDlg::OnHostData(WPARAM wParam, LPARAM lParam) {
     MakeTotals(m_List, kPositionTotals, 0, false);
     ShowStatus("");
   }
-  CUtility::FreeMessage(lParam, 1);
 }
 
 LRESULT CPortfolioMonitorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HOST_DATA) {
     if ((wParam & 0xFF) == kMarketCD) OnHostData(wParam, lParam);
-    else CUtility::FreeMessage(lParam, 1);
+    else CPooledMessage::Discard(lParam);
     return 0;
   }
   // The rows' data go with the window, however it is closed: the list is still

@@ -21,6 +21,7 @@
 #include "securities/ChildGeometry.h"
 #include "securities/TextIds.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 
 using securities::ChildRect;
 using securities::MoveChild;
@@ -298,15 +299,12 @@ void CAssetWindow::InitFrameDefaults() {
     CAppSession* s = GetAppSession();
     const int right = static_cast<int>(800 * (s ? s->m_ScreenScaleX : 1.0f));
     st.rect = RECT{right - 600, 72, right, 98};
-    st.caption_mode = 0;
+    ui::ListFrameDefaults(st);
     st.flag52 = 1;
     st.title_limit = 20;
-    st.current_pane = 0;
-    st.resize_mode = 2;
     st.border_mode = 0;
     st.zorder_level = 55;
     st.view_mode = 1;
-    st.tab_mode = 2;
     st.min_width = 212;
     st.min_height = 21;
     f->SetTitle(runtime::Text(kTextAssetWindowTitle));

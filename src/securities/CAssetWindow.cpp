@@ -21,6 +21,7 @@
 #include "platform/framework/WindowDCs.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "securities/TextIds.h"
 #include "ui/CMDIChild.h"
 #include "runtime/RuntimeTexts.h"
@@ -218,9 +219,10 @@ void CAssetWindow::OnEscape() {
 // ---- Broadcasts ----------------------------------------------------------------------------------------
 
 LRESULT CAssetWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
-    uint8_t* data = nullptr;
-    const size_t length = HIWORD(wParam);
-    if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data && length >= 12) {
+    const CPooledMessage message(wParam, lParam);
+    uint8_t* data = message.data();
+    const size_t length = message.length();
+    if (data && length >= 12) {
         int16_t code;
         std::memcpy(&code, data + 10, sizeof code);
         if (code == TC_BCAST_INDEX) {
@@ -243,7 +245,6 @@ LRESULT CAssetWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
             }
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     return 0;
 }
 

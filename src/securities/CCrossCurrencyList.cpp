@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "common/FieldText.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/ControlDefs.h"
@@ -15,7 +16,7 @@ namespace {
 
 CCrossCurrencyList* g_OpenCrossCurrency = nullptr;
 
-std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+using localdb::FieldText;
 
 void RegisterTemplate() {
     static std::once_flag once;
@@ -100,7 +101,7 @@ void CCrossCurrencyList::OnSearch() {
     }
     const bool ok = result == 0 || result == -2;
     for (const auto& c : list)
-        AddRow({Field(c->leg1_instrument, 7), Field(c->cc_symbol, sizeof c->cc_symbol), DateText(c->leg1_expiry),
+        AddRow({FieldText(c->leg1_instrument, 7), FieldText(c->cc_symbol, sizeof c->cc_symbol), DateText(c->leg1_expiry),
                 DateText(c->leg2_expiry)},
                c->cc_token, c->cc_token2);
     SetStatus("");

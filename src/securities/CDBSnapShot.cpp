@@ -8,6 +8,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppCommands.h"
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/DateDefs.h"
 #include "platform/display/Input.h"
@@ -47,7 +48,7 @@ constexpr const char* kSecurityFileHeader =
     "Market, Instrument, Symbol, Series, Expiry Date, Strike Price, Option Type, Name";
 constexpr double kCdScale = 10000000.0;
 
-std::string Field(const char* text, size_t n) { return std::string(text, strnlen(text, n)); }
+using localdb::FieldText;
 
 std::vector<std::string> Split(const std::string& text, char separator, size_t most) {
     std::vector<std::string> out;
@@ -742,9 +743,9 @@ void CDBSnapShot::AddRow(CListCtrl& list, const std::string (&texts)[8], int32_t
 void CDBSnapShot::AddContractRow(CListCtrl& list, const ldb_security_info& c, int32_t second) {
     std::string t[8];
     t[0] = platform::StringText(kTextBookLetterN);
-    t[1] = Field(c.instrument_name, sizeof c.instrument_name);
-    t[2] = Field(c.symbol, sizeof c.symbol);
-    t[3] = Field(c.series, sizeof c.series);
+    t[1] = FieldText(c.instrument_name, sizeof c.instrument_name);
+    t[2] = FieldText(c.symbol, sizeof c.symbol);
+    t[3] = FieldText(c.series, sizeof c.series);
     if (t[3] == "XX") t[3].clear();
     if (c.expiry_date != -1) {
         char date[16] = {};
@@ -758,9 +759,9 @@ void CDBSnapShot::AddContractRow(CListCtrl& list, const ldb_security_info& c, in
         FormatFloat(strike, sizeof strike, c.strike_price / kCdScale, 3, decimals, 0);
         t[5] = strike;
     }
-    t[6] = Field(c.option_type, sizeof c.option_type);
+    t[6] = FieldText(c.option_type, sizeof c.option_type);
     if (t[6] == "XX") t[6].clear();
-    t[7] = Field(c.contract_name, sizeof c.contract_name);
+    t[7] = FieldText(c.contract_name, sizeof c.contract_name);
     AddRow(list, t, c.token, second);
 }
 
@@ -933,7 +934,7 @@ int CDBSnapShot::LoadSecurityFile(const std::string& path) {
                 for (const INDEX_TOKEN& i : indices) {
                     ldb_bcmp_info tail{};
                     if (db->ReadBcastMapRecord(i.index_name, &tail) != 0) continue;
-                    const std::string display = Field(tail.changed_name, sizeof tail.changed_name);
+                    const std::string display = FieldText(tail.changed_name, sizeof tail.changed_name);
                     if (SameText(display, fields[2].c_str())) {
                         token = i.token;
                         found = true;

@@ -10,6 +10,7 @@
 #include "localdb/CKorvexDB.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "securities/TickerFeed.h"
 #include "securities/TickerRecords.h"
 
@@ -76,13 +77,12 @@ std::string CFOTicker::FormatItem(const ldb_security_info& c, int marketType, in
 }
 
 LRESULT CFOTicker::OnHostData(WPARAM wParam, LPARAM lParam) {
-    uint8_t* message = nullptr;
-    if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&message), 1)) {
-        size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(lParam)->block_size);
-        if (HIWORD(wParam) != 0 && HIWORD(wParam) < length) length = HIWORD(wParam);
+    const CPooledMessage received(wParam, lParam);
+    if (uint8_t* message = received.data()) {
+        size_t length = received.block_size();
+        if (received.length() != 0 && received.length() < length) length = received.length();
         const int n = tickerfeed::ReverseEntryCount(message, length, EntrySize());
         for (int i = 0; i < n; ++i) OnTickerBcast(message + kTickerEntriesOffset + static_cast<size_t>(i) * EntrySize());
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }

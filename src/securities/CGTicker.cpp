@@ -19,6 +19,7 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "securities/TextIds.h"
 #include "ui/CMDIChild.h"
@@ -68,9 +69,9 @@ HWND CGTicker::ShownWindowOfKind(int kind) {
 }
 
 LRESULT CGTicker::OnTickerItems(WPARAM, LPARAM node) {
-    char* block = nullptr;
-    if (CUtility::LockMessage(node, reinterpret_cast<void**>(&block), 1) && block) {
-        const size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(node)->block_size);
+    const CPooledMessage message(node);
+    if (char* block = message.data<char>()) {
+        const size_t length = message.block_size();
         for (size_t at = 0; at < length;) {
             const size_t n = strnlen(block + at, length - at);
             if (n == length - at) break;  // a text without its end is not taken
@@ -78,7 +79,6 @@ LRESULT CGTicker::OnTickerItems(WPARAM, LPARAM node) {
             at += n + 1;
         }
     }
-    CUtility::FreeMessage(node, 1);
     return 1;
 }
 

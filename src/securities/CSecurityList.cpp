@@ -9,6 +9,7 @@
 #include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -47,7 +48,7 @@ const Column kContractColumns[] = {{"Mkt", 15},     {"Instru", 60}, {"Symbol", 9
 const Column kPortfolioColumns[] = {{"Mkt", 15},    {"Instru", 60}, {"Symbol", 85}, {"Ser", 30},
                                     {"Expiry", 80}, {"Strike", 55}, {"Opt", 30}};
 
-std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+using localdb::FieldText;
 std::string Trim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -347,9 +348,9 @@ SecListRow CSecurityList::MakeRow(const ldb_security_info& c, int marketIndex, b
     SecListRow row;
     row.item = {c.token, static_cast<int16_t>(marketIndex)};
     row.texts[0] = CUtility::GetBookTypeLetter(marketIndex + 1);
-    row.texts[1] = Field(c.instrument_name, sizeof c.instrument_name);
-    row.texts[2] = Field(c.symbol, sizeof c.symbol);
-    const std::string series = Field(c.series, sizeof c.series);
+    row.texts[1] = FieldText(c.instrument_name, sizeof c.instrument_name);
+    row.texts[2] = FieldText(c.symbol, sizeof c.symbol);
+    const std::string series = FieldText(c.series, sizeof c.series);
     row.texts[3] = series == "XX" ? "" : series;
     if (c.expiry_date != -1) {
         char date[12] = {};
@@ -363,9 +364,9 @@ SecListRow CSecurityList::MakeRow(const ldb_security_info& c, int marketIndex, b
         FormatFloat(strike, sizeof strike, c.strike_price / 10000000.0, 3, decimals, 1);
         row.texts[5] = strike;
     }
-    const std::string option = Field(c.option_type, 3);
+    const std::string option = FieldText(c.option_type, 3);
     row.texts[6] = option == "XX" ? "" : option;
-    row.texts[7] = Field(c.contract_name, sizeof c.contract_name);
+    row.texts[7] = FieldText(c.contract_name, sizeof c.contract_name);
     if (eligibility) {
         const char e = c.market_state[marketIndex].eligibility;
         row.texts[8] = e == '1' ? "ELIGIBLE" : e == '0' ? "NOT ELIGIBLE" : "";
@@ -556,13 +557,13 @@ void CSecurityList::SortList(UINT listId, int column) {
             case 0:
                 return text(CUtility::GetBookTypeLetter(a.row.item.market_index + 1),
                             CUtility::GetBookTypeLetter(b.row.item.market_index + 1));
-            case 1: return text(Field(a.c.instrument_name, 7), Field(b.c.instrument_name, 7));
-            case 2: return text(Field(a.c.symbol, 11), Field(b.c.symbol, 11));
-            case 3: return text(Field(a.c.series, 3), Field(b.c.series, 3));
+            case 1: return text(FieldText(a.c.instrument_name, 7), FieldText(b.c.instrument_name, 7));
+            case 2: return text(FieldText(a.c.symbol, 11), FieldText(b.c.symbol, 11));
+            case 3: return text(FieldText(a.c.series, 3), FieldText(b.c.series, 3));
             case 4: return number(a.c.expiry_date, b.c.expiry_date);
             case 5: return number(a.c.strike_price, b.c.strike_price);
-            case 6: return text(Field(a.c.option_type, 3), Field(b.c.option_type, 3));
-            case 7: return text(Field(a.c.contract_name, 26), Field(b.c.contract_name, 26));
+            case 6: return text(FieldText(a.c.option_type, 3), FieldText(b.c.option_type, 3));
+            case 7: return text(FieldText(a.c.contract_name, 26), FieldText(b.c.contract_name, 26));
             default: return 0;
         }
     };
@@ -671,7 +672,7 @@ void CSecurityList::AddContracts(const std::vector<MWPORTFDATA>& list) {
         c.strike_price = d.strike;
         std::memcpy(c.option_type, d.option_type, sizeof d.option_type);
         std::memcpy(c.contract_name, d.security_name, sizeof d.security_name);
-        const int type = CUtility::BookTypeLetterToCode(Field(d.market_letter, sizeof d.market_letter));
+        const int type = CUtility::BookTypeLetterToCode(FieldText(d.market_letter, sizeof d.market_letter));
         SecListRow row = MakeRow(c, type >= 1 && type <= 3 ? type - 1 : 0, false);
         m_Contracts.insert(m_Contracts.begin() + static_cast<std::ptrdiff_t>(at++), row);
     }

@@ -18,6 +18,7 @@
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "securities/CSecurityList.h"
 #include "securities/SecListTexts.h"
 
@@ -293,13 +294,12 @@ void CSecurityList::OnPortfolioSetToMW() {
 // ---- The exchange's portfolios (1776) ---------------------------------------------------------------
 
 void CSecurityList::OnExchangePortfolios(WPARAM wParam, LPARAM node) {
-    uint8_t* data = nullptr;
-    if (CUtility::LockMessage(node, reinterpret_cast<void**>(&data), 1) && data) {
-        size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(node)->block_size);
-        if (HIWORD(wParam) != 0) length = std::min<size_t>(length, HIWORD(wParam));
+    const CPooledMessage message(wParam, node);
+    if (const uint8_t* data = message.data()) {
+        size_t length = message.block_size();
+        if (message.length() != 0) length = std::min<size_t>(length, message.length());
         ApplyExchangePortfolios(data, length);
     }
-    CUtility::FreeMessage(node, 1);
 }
 
 void CSecurityList::ApplyExchangePortfolios(const uint8_t* data, size_t length) {

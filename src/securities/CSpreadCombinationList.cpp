@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "app/CAppCommands.h"
+#include "common/FieldText.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/ControlDefs.h"
@@ -20,7 +21,7 @@ namespace {
 
 enum : int { kMatchNormal = 1, kMatchDirectional = 2, kMatchPriceVariation = 3 };
 
-std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+using localdb::FieldText;
 
 void RegisterTemplate() {
     static std::once_flag once;
@@ -146,7 +147,7 @@ void CSpreadCombinationList::OnSearch() {
         result = db->GetSpdContractsByLeg(key, list);
     }
     for (const auto& s : list)
-        AddRow({Field(s->leg1_instrument, 7), Field(s->leg1_symbol, 11), Field(s->leg2_symbol, 11),
+        AddRow({FieldText(s->leg1_instrument, 7), FieldText(s->leg1_symbol, 11), FieldText(s->leg2_symbol, 11),
                 DateText(s->leg1_expiry), DateText(s->leg2_expiry)},
                s->leg1_token, s->leg2_token);
     SetStatus("");

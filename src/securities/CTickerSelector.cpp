@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/sys/StringTable.h"
@@ -26,7 +27,7 @@ DWORD_PTR RowData(int32_t token, int16_t flags) {
 int32_t RowToken(DWORD_PTR d) { return static_cast<int32_t>(static_cast<uint32_t>(d & 0xFFFFFFFFu)); }
 int16_t RowFlagsOf(DWORD_PTR d) { return static_cast<int16_t>(static_cast<uint16_t>((d >> 32) & 0xFFFF)); }
 
-std::string Field(const char* text, size_t n) { return std::string(text, strnlen(text, n)); }
+using localdb::FieldText;
 
 template <size_t N>
 void PutField(char (&field)[N], const std::string& text, size_t n) {
@@ -143,7 +144,7 @@ BOOL CTickerSelector::OnInitDialog() {
         std::vector<ldb_portf_info> names;
         db->ReadMultiplePortfNames(names, kPortfolioMarket);
         for (const ldb_portf_info& p : names) {
-            const std::string name = Field(p.portfolio_name, sizeof p.portfolio_name);
+            const std::string name = FieldText(p.portfolio_name, sizeof p.portfolio_name);
             if (::SendDlgItemMessage(m_hWnd, kPortfolio, CB_FINDSTRINGEXACT, WPARAM(-1),
                                      reinterpret_cast<LPARAM>(name.c_str())) == CB_ERR)
                 ::SendDlgItemMessage(m_hWnd, kPortfolio, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
@@ -251,9 +252,9 @@ void CTickerSelector::OnSearch() {
 void CTickerSelector::AddRow(const ldb_security_info& c, const char* letter, int16_t bit, bool named) {
     std::string t[8];
     t[0] = letter;
-    t[1] = Field(c.instrument_name, sizeof c.instrument_name);
-    t[2] = Field(c.symbol, sizeof c.symbol);
-    t[3] = Field(c.series, sizeof c.series);
+    t[1] = FieldText(c.instrument_name, sizeof c.instrument_name);
+    t[2] = FieldText(c.symbol, sizeof c.symbol);
+    t[3] = FieldText(c.series, sizeof c.series);
     if (t[3] == "XX") t[3].clear();
     if (c.expiry_date != -1) {
         char date[16] = {};
@@ -267,9 +268,9 @@ void CTickerSelector::AddRow(const ldb_security_info& c, const char* letter, int
         FormatFloat(strike, sizeof strike, c.strike_price / kCdScale, 3, decimals, 0);
         t[5] = strike;
     }
-    t[6] = Field(c.option_type, sizeof c.option_type);
+    t[6] = FieldText(c.option_type, sizeof c.option_type);
     if (t[6] == "XX") t[6].clear();
-    if (named) t[7] = Field(c.contract_name, sizeof c.contract_name);
+    if (named) t[7] = FieldText(c.contract_name, sizeof c.contract_name);
     const int row = m_List.InsertItem(m_List.GetItemCount(), t[0].c_str());
     for (int i = 1; i < 8; ++i) m_List.SetItemText(row, i, t[i].c_str());
     m_List.SetItemData(row, RowData(c.token, c.security_flags));

@@ -7,6 +7,7 @@
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "runtime/CKXMemoryMgr.h"
+#include "runtime/PooledMessage.h"
 #include "securities/CCMTicker.h"
 #include "securities/CFOTicker.h"
 #include "securities/TickerFeed.h"
@@ -64,13 +65,13 @@ void CTickerThrdHndlr::PostItems(int market, const std::string& items) {
 
 LRESULT CTickerThrdHndlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
     const int market = static_cast<int>(wParam & 0xFF);
-    uint8_t* message = nullptr;
-    if ((market == 0 || market == 1) && CUtility::LockMessage(lParam, reinterpret_cast<void**>(&message), 1)) {
-        size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(lParam)->block_size);
-        if (HIWORD(wParam) != 0 && HIWORD(wParam) < length) length = HIWORD(wParam);
+    const CPooledMessage received(wParam, lParam);
+    uint8_t* message = received.data();
+    if ((market == 0 || market == 1) && message) {
+        size_t length = received.block_size();
+        if (received.length() != 0 && received.length() < length) length = received.length();
         HandOnEntries(message, length, market);
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

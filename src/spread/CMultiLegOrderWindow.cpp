@@ -26,6 +26,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 using namespace multileg;
@@ -268,11 +269,7 @@ void CMultiLegOrderWindow::InitFrameDefaults() {
     const double v = ScaleY();
     st.rect = RECT{3, static_cast<int>(295 * v), ::GetSystemMetrics(SM_CXSCREEN) + 3, static_cast<int>(325 * v) + 67};
     f->SetTitle("MultiLeg Order Window");
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
-    st.current_pane = 0;
+    ui::ListFrameDefaults(st);
     st.flag48 = 0;
     st.flag49 = 0;
     st.title_limit = 25;

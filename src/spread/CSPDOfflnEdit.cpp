@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -114,10 +115,7 @@ void Copy(char (&to)[N], const std::string& text, size_t limit = N - 1) {
     std::memcpy(to, text.data(), n);
 }
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 bool SameNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -150,7 +148,7 @@ COrderEntryLink* CSPDOfflnEdit::Link() const { return m_pLink ? m_pLink : GetOrd
 
 CKorvexDB* CSPDOfflnEdit::Db() const { return Link() ? Link()->Db() : nullptr; }
 
-std::string CSPDOfflnEdit::MemberId() const { return Link() ? Field(Link()->Session(kCd).m_MemberId) : std::string(); }
+std::string CSPDOfflnEdit::MemberId() const { return Link() ? FieldText(Link()->Session(kCd).m_MemberId) : std::string(); }
 
 IOfflnOrd* CSPDOfflnEdit::Sheet() const { return dynamic_cast<IOfflnOrd*>(GetSheet()); }
 
@@ -254,7 +252,7 @@ void CSPDOfflnEdit::FillInstrumentCombo(int flags) {
             const int code = i->instrument_id;
             const bool take = (code <= 200 && (flags & 2)) || (code >= 201 && code <= 1000 && (flags & 4)) ||
                               (code > 1000 && (flags & 8));
-            if (take) AddEntry(combo, Field(i->instrument_name).c_str(), code);
+            if (take) AddEntry(combo, FieldText(i->instrument_name).c_str(), code);
         }
     }
     if (!(flags & 16)) ::SendMessage(combo, CB_SETCURSEL, 0, 0);
@@ -303,7 +301,7 @@ void CSPDOfflnEdit::InitControls() {
         ::SendMessage(account, WM_SETREDRAW, FALSE, 0);
         WPARAM at = 1;
         for (const ldb_client_info& c : clients)
-            ::SendMessage(account, CB_INSERTSTRING, at++, reinterpret_cast<LPARAM>(Field(c.account_number).c_str()));
+            ::SendMessage(account, CB_INSERTSTRING, at++, reinterpret_cast<LPARAM>(FieldText(c.account_number).c_str()));
         ::SendMessage(account, WM_SETREDRAW, TRUE, 0);
     }
     ::SendMessage(account, CB_SETCURSEL, 0, 0);
@@ -356,11 +354,11 @@ void CSPDOfflnEdit::SetOrder(const SPREAD_ENTRY& record, int row) {
 void CSPDOfflnEdit::ShowOrder() {
     const SPREAD_ENTRY_LEG& one = m_Order.legs[0];
     const SPREAD_ENTRY_LEG& two = m_Order.legs[1];
-    const std::string instrument = Field(one.instrument_name);
+    const std::string instrument = FieldText(one.instrument_name);
     if (!instrument.empty()) SelectByData(kInstrument, GetInstrumentCode(instrument));
     else ::SendMessage(Ctl(kInstrument), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    SetText(kSymbol1, Field(one.symbol));
-    SetText(kSymbol2, Field(two.symbol));
+    SetText(kSymbol1, FieldText(one.symbol));
+    SetText(kSymbol2, FieldText(two.symbol));
     char date[16] = {};
     CUtility::ExchTimeToDateTimeText(one.expiry, date, nullptr);
     SetText(kExpiry1, date);
@@ -371,26 +369,26 @@ void CSPDOfflnEdit::ShowOrder() {
     char quantity[16];
     std::snprintf(quantity, sizeof quantity, "%d", one.quantity);
     SetText(kQuantity, quantity);
-    SetText(kPriceDiff, Field(one.price));
+    SetText(kPriceDiff, FieldText(one.price));
     ::SendMessage(Ctl(kOrdType), CB_SETCURSEL, m_Order.ioc == 1 ? 1 : 0, 0);
     SetChecked(kAon, m_Order.all_or_none == 1);
     const WPARAM proCli = m_Order.client == 0 ? 0 : m_Order.client == 1 ? 1 : static_cast<WPARAM>(-1);
     ::SendMessage(Ctl(kProCli), CB_SETCURSEL, proCli, 0);
     OnSelchangeProCli();
-    SetText(kAccount, Field(m_Order.account));
-    SetText(kPartId, Field(m_Order.participant));
+    SetText(kAccount, FieldText(m_Order.account));
+    SetText(kPartId, FieldText(m_Order.participant));
     SetChecked(kCol, m_Order.flag_byte == 1);
 }
 
 void CSPDOfflnEdit::FillFromRequest(const OT_INIT_INFO& request) {
-    const int code = GetInstrumentCode(Field(request.instrument));
+    const int code = GetInstrumentCode(FieldText(request.instrument));
     if (code < 201) return;  // unknown or a capital-market instrument
     SelectByData(kInstrument, code);
-    SetText(kSymbol1, Field(request.symbol));
-    const std::string symbol2 = Field(request.symbol2);
+    SetText(kSymbol1, FieldText(request.symbol));
+    const std::string symbol2 = FieldText(request.symbol2);
     SetText(kSymbol2, symbol2.empty() ? StringText(kTextSymbolField) : symbol2);
-    SetText(kExpiry1, Field(request.expiry));
-    const std::string expiry2 = Field(request.expiry2);
+    SetText(kExpiry1, FieldText(request.expiry));
+    const std::string expiry2 = FieldText(request.expiry2);
     SetText(kExpiry2, expiry2.empty() ? StringText(kTextNoDate) : expiry2);
     if (m_bNewOrder) {
         SelectByData(kBspSsp, request.side);
@@ -400,10 +398,10 @@ void CSPDOfflnEdit::FillFromRequest(const OT_INIT_INFO& request) {
             SetText(kAccount, "");
             SetText(kPartId, MemberId());
         } else {
-            const std::string account = Field(request.account);
+            const std::string account = FieldText(request.account);
             SetText(kAccount, account);
             const CLIENT_DETAIL& kept = g_ClientDetail[kCd];
-            const std::string saved = Field(kept.participant);
+            const std::string saved = FieldText(kept.participant);
             if (kept.remember_participant == 1 && !saved.empty()) {
                 SetText(kPartId, saved);
             } else {
@@ -411,7 +409,7 @@ void CSPDOfflnEdit::FillFromRequest(const OT_INIT_INFO& request) {
                 if (CheckClientAccount(account, false, participant)) SetText(kPartId, participant);
             }
         }
-        const std::string quantity = Field(request.quantity);
+        const std::string quantity = FieldText(request.quantity);
         if (SameNoCase(quantity, StringText(kTextOrderQtyField))) {
             m_editQuantity.SetKind(CGEdit::kFree);
             SetText(kQuantity, StringText(kTextOrderQtyField));
@@ -419,7 +417,7 @@ void CSPDOfflnEdit::FillFromRequest(const OT_INIT_INFO& request) {
         } else {
             SetText(kQuantity, quantity);
         }
-        const std::string price = Field(request.price);
+        const std::string price = FieldText(request.price);
         if (SameNoCase(price, StringText(kTextNoPrice))) {
             m_editPriceDiff.SetKind(CGEdit::kFree);
             SetText(kPriceDiff, StringText(kTextPriceDiffField));
@@ -514,7 +512,7 @@ bool CSPDOfflnEdit::FindClient(const std::string& account, ldb_client_info& out)
     std::vector<ldb_client_info> clients;
     if (db->SearchClientDB(search, clients) != 0) return false;
     for (const ldb_client_info& c : clients)
-        if (Field(c.account_number) == search.account_number) {
+        if (FieldText(c.account_number) == search.account_number) {
             out = c;
             return true;
         }
@@ -527,7 +525,7 @@ bool CSPDOfflnEdit::CheckClientAccount(const std::string& account, bool prompt, 
     bool changed = false;
     if (FindClient(account, client)) {
         if (account != m_LastAccount) {
-            const std::string own = Field(client.participant_id);
+            const std::string own = FieldText(client.participant_id);
             participant = own.empty() ? MemberId() : own;
             changed = true;
         }
@@ -651,7 +649,7 @@ void CSPDOfflnEdit::ReadControls() {
 
 bool CSPDOfflnEdit::IsPanMissing() const {
     ldb_client_info client{};
-    return !FindClient(Field(m_Order.account), client) || Field(client.pan).empty();
+    return !FindClient(FieldText(m_Order.account), client) || FieldText(client.pan).empty();
 }
 
 UINT CSPDOfflnEdit::ErrorFieldControl(int code) {
@@ -704,7 +702,7 @@ void CSPDOfflnEdit::OnOK() {
             for (const auto& c : read)
                 if (c) combos.push_back(*c);
             read.clear();
-            if (order.CheckComboPriceRange(combos, std::atof(Field(m_Order.legs[0].price).c_str()), m_Order.ioc)) {
+            if (order.CheckComboPriceRange(combos, std::atof(FieldText(m_Order.legs[0].price).c_str()), m_Order.ioc)) {
                 std::string text;
                 int32_t field = 0;
                 order.GetErrorText(text, field);
@@ -747,7 +745,7 @@ void CSPDOfflnEdit::OnOK() {
     if (m_Order.all_or_none != 0) return refuse(StringText(kTextAonNotAllowed), kOrdType);
     if (m_Order.client == 0 && g_ProPan.empty()) return refuse(StringText(kTextPanNotOfAccount), kProCli);
     if (m_Order.client == 1 && IsPanMissing()) {
-        SetText(kPartId, Field(m_Order.participant));
+        SetText(kPartId, FieldText(m_Order.participant));
         return refuse(StringText(kTextPanNotOfAccount), kAccount);
     }
     SetStatus(kTextOrderOk);

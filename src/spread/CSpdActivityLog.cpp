@@ -21,6 +21,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CSpdActivityLog, CMDIChildView)
@@ -381,11 +382,7 @@ void CSpdActivityLog::InitFrameDefaults() {
     const int scr = ::GetSystemMetrics(SM_CXSCREEN);
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, static_cast<LONG>(80 * v), scr, static_cast<LONG>(80 * v + 160 * v + 5)};
-    st.tab_mode = 2;
-    st.caption_mode = 0;
-    st.current_pane = 0;
-    st.resize_mode = 2;
-    st.view_mode = 0;
+    ui::ListFrameDefaults(st);
     st.title_limit = 60;
     // The frame is not resizable, so its fixed size is the default rectangle's:
     // 700 x 195 would cut the list's right-hand columns and its last row.

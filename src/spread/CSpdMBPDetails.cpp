@@ -16,12 +16,14 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
 #include "spread/SpreadTexts.h"
 #include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CSpdMBPDetails, CMDIChildView)
@@ -199,16 +201,10 @@ void CSpdMBPDetails::SetStatusText(const char* text, int flag) {
 // ---- Host data ------------------------------------------------------------------------------
 
 LRESULT CSpdMBPDetails::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    CUtility::LockMessage(lParam, &data, 1);
-    const size_t length = HIWORD(wParam);
-    LRESULT r = 0;
-    if (IsWindowVisible() && data) {
-        TakeHostData(static_cast<uint8_t*>(data), length, LOBYTE(LOWORD(wParam)));
-        r = 1;
-    }
-    CUtility::FreeMessage(lParam, 1);
-    return r;
+    const CPooledMessage message(wParam, lParam);
+    if (!IsWindowVisible() || !message) return 0;
+    TakeHostData(message.data(), message.length(), LOBYTE(LOWORD(wParam)));
+    return 1;
 }
 
 int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {
@@ -382,11 +378,7 @@ void CSpdMBPDetails::InitFrameDefaults() {
     if (!f) return;
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, 114, static_cast<LONG>(650 * XScale()), 294};
-    st.tab_mode = 2;
-    st.caption_mode = 0;
-    st.current_pane = 0;
-    st.resize_mode = 2;
-    st.view_mode = 0;
+    ui::ListFrameDefaults(st);
     st.title_limit = 20;
     // The frame is not resizable, so its fixed size is the default rectangle's:
     // 644 x 145 would cut leg 2's right edge, the fifth level and the totals.

@@ -19,10 +19,12 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CSpdOrderStatusWin, CMDIChildView)
@@ -248,9 +250,8 @@ void CSpdOrderStatusWin::ClearTrades() {
 // ---- Opening and lookup -------------------------------------------------------------------
 
 LRESULT CSpdOrderStatusWin::OnViewRequest(WPARAM, LPARAM lParam) {
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) ShowRequest(*static_cast<const OT_INIT_INFO*>(data));
-    CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(lParam);
+    if (message) ShowRequest(*message.data<const OT_INIT_INFO>());
     return 1;
 }
 
@@ -315,9 +316,8 @@ int CSpdOrderStatusWin::LookUpOrder(int16_t market, double orderNumber) {
 }
 
 LRESULT CSpdOrderStatusWin::OnStatusMessage(WPARAM, LPARAM lParam) {
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) Fill(*static_cast<const SPD_ORDER_STATUS_MSG*>(data));
-    CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(lParam);
+    if (message) Fill(*message.data<const SPD_ORDER_STATUS_MSG>());
     return 1;
 }
 
@@ -514,9 +514,9 @@ void CSpdOrderStatusWin::InitFrameDefaults() {
     const double v = ui::Services().GetScreenScale(sx, sy) ? sy : ::GetSystemMetrics(SM_CYSCREEN) / 600.0;
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, LONG(180 * v), ::GetSystemMetrics(SM_CXSCREEN), LONG(180 * v + 205)};
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
+    ui::ListFrameDefaults(st);
+    st.tab_mode = 0;
+    st.current_pane = 0;
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
     st.zorder_level = 20;

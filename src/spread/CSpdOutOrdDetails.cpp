@@ -8,6 +8,7 @@
 #include "app/ShellHooks.h"
 #include "common/ColourRecords.h"
 #include "common/CPrimaryInquiry.h"
+#include "common/FieldText.h"
 #include "common/InquirySessionValues.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
@@ -27,6 +28,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CSpdOutOrdDetails, CMDIChildView)
@@ -52,10 +54,7 @@ constexpr int kCdMarket = 1;
 constexpr int kFont = 2;
 constexpr int kLabelHeight = 13;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 CMarketSession* CdSession() {
     CAppSession* s = GetAppSession();
@@ -288,14 +287,14 @@ void CSpdOutOrdDetails::SetHeaderLabels() {
     for (int leg = 0; leg < 2; ++leg) {
         const INQ_CRITERIA_LEG& c = m_Legs[leg];
         const int* n = leg == 0 ? kLeg1Labels : kLeg2Labels;
-        SetLabel(n[0], Field(c.book_type));
-        SetLabel(n[1], Field(c.instrument_name));
-        SetLabel(n[2], Field(c.symbol));
-        SetLabel(n[3], Field(c.expiry_date));
-        SetLabel(n[4], Field(c.strike_price));
-        SetLabel(n[5], Field(c.option_type));
-        if (CGStatic* l = GetLabel(n[4])) l->ShowWindow(Field(c.strike_price) == "-1" ? SW_HIDE : SW_SHOW);
-        if (CGStatic* l = GetLabel(n[5])) l->ShowWindow(Field(c.option_type) == "XX" ? SW_HIDE : SW_SHOW);
+        SetLabel(n[0], FieldText(c.book_type));
+        SetLabel(n[1], FieldText(c.instrument_name));
+        SetLabel(n[2], FieldText(c.symbol));
+        SetLabel(n[3], FieldText(c.expiry_date));
+        SetLabel(n[4], FieldText(c.strike_price));
+        SetLabel(n[5], FieldText(c.option_type));
+        if (CGStatic* l = GetLabel(n[4])) l->ShowWindow(FieldText(c.strike_price) == "-1" ? SW_HIDE : SW_SHOW);
+        if (CGStatic* l = GetLabel(n[5])) l->ShowWindow(FieldText(c.option_type) == "XX" ? SW_HIDE : SW_SHOW);
     }
     SetLabel(kLabelAsOf, GetAsOfText());
 }
@@ -303,7 +302,7 @@ void CSpdOutOrdDetails::SetHeaderLabels() {
 void CSpdOutOrdDetails::ResetFilterInputs() {
     const CMarketSession* s = CdSession();
     if (!s) return;
-    SetInputText(kMember, Field(s->m_MemberId));
+    SetInputText(kMember, FieldText(s->m_MemberId));
     SetInputText(kBranch, std::to_string(InquirySessionValues::BranchId(*s)));
     SetInputText(kUser, std::to_string(s->m_UserId));
     SetInputText(kAccount, "ALL");
@@ -396,12 +395,12 @@ int CSpdOutOrdDetails::GetSelection(OT_INIT_INFO* info) {
     const INQ_CRITERIA_LEG& c = m_Legs[0];
     info->orderNumber = m_dLastOrder;
     put(info->bookType, sizeof info->bookType, "N");
-    put(info->instrument, sizeof info->instrument, Field(c.instrument_name));
-    put(info->symbol, sizeof info->symbol, Field(c.symbol));
-    put(info->series, sizeof info->series, Field(c.series));
-    put(info->expiry, sizeof info->expiry, Field(c.expiry_date));
-    put(info->strike, sizeof info->strike, Field(c.strike_price));
-    put(info->optionType, sizeof info->optionType, Field(c.option_type));
+    put(info->instrument, sizeof info->instrument, FieldText(c.instrument_name));
+    put(info->symbol, sizeof info->symbol, FieldText(c.symbol));
+    put(info->series, sizeof info->series, FieldText(c.series));
+    put(info->expiry, sizeof info->expiry, FieldText(c.expiry_date));
+    put(info->strike, sizeof info->strike, FieldText(c.strike_price));
+    put(info->optionType, sizeof info->optionType, FieldText(c.option_type));
     info->market = 1;
     return 1;
 }
@@ -418,11 +417,9 @@ void CSpdOutOrdDetails::InitFrameDefaults() {
     const int top = static_cast<int>(95 * inquiry::ScreenFactorY());
     st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 175};
     f->SetTitle("Spd Outstanding Orders Details");
-    st.resize_mode = 2;
+    ui::ListFrameDefaults(st);
+    st.current_pane = 0;
     st.border_mode = 0;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
     st.flag48 = 1;
     st.title_limit = 60;
     st.flag49 = 0;

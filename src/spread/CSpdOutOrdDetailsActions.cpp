@@ -10,9 +10,11 @@
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -21,6 +23,7 @@
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/CSpdOutOrdDetails.h"
 #include "ui/CGEdit.h"
 #include "ui/CGridCtrl.h"
@@ -30,17 +33,12 @@ namespace {
 
 constexpr int kCdMarket = 1;
 constexpr int16_t kSourceSpreadList = 15;
-constexpr int16_t kRequestModify = 3;
-constexpr int16_t kRequestCancel = 4;
 constexpr int32_t kOperationCancel = 1;  // SPREAD_ENTRY::operation
 constexpr const char* kTextCannotCancel = "Cannot cancel order.";
 constexpr const char* kTextFirstPage = "First Page being viewed";
 constexpr const char* kTextEndOfPage = "End of Page";
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 bool CtrlHeld() { return ::GetKeyState(VK_CONTROL) < 0; }
 bool ShiftHeld() { return ::GetKeyState(VK_SHIFT) < 0; }
 
@@ -208,7 +206,7 @@ void CSpdOutOrdDetails::OnGridNotify(int id, const CTRL_NOTIFY& n) {
         g->SelectRow(row);
         other->SelectRow(-1);
         m_dLastOrder = RowOrder(side, row);
-        OpenOrderWindow(code == CGridCtrl::kCodeRDown ? kRequestModify : kRequestCancel, m_dLastOrder,
+        OpenOrderWindow(code == CGridCtrl::kCodeRDown ? otrequest::kOrderModify : otrequest::kOrderCancel, m_dLastOrder,
                         code == CGridCtrl::kCodeLDbl ? 1 : 0);
         return;
     }
@@ -305,12 +303,12 @@ void CSpdOutOrdDetails::OnGridNotify(int id, const CTRL_NOTIFY& n) {
 
 LRESULT CSpdOutOrdDetails::OnOrderBookChanged(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
     double number = 0;
-    const bool read = CUtility::LockMessage(lParam, &data, 1) && data && HIWORD(wParam) >= sizeof number;
-    if (read) std::memcpy(&number, data, sizeof number);
-    CUtility::FreeMessage(lParam, 1);
-    if (!read) return 1;
+    {
+        const CPooledMessage message(wParam, lParam);
+        if (!message || message.length() < sizeof number) return 1;
+        std::memcpy(&number, message.data(), sizeof number);
+    }
     const int16_t code = static_cast<int16_t>(LOWORD(wParam));
     if (code != TC_SPREAD_ERROR) {
         bool marked = false;
@@ -349,7 +347,7 @@ int CSpdOutOrdDetails::SendCancellation(double orderNumber, bool keepClientFlag,
         record.client = record.client == 1 ? 1 : 0;
     } else {
         const CMarketSession* s = CdSession();
-        const std::string member = s ? TrimRight(Field(s->m_MemberId)) : std::string();
+        const std::string member = s ? TrimRight(FieldText(s->m_MemberId)) : std::string();
         record.client = TrimRight(account) == member ? 0 : 1;
     }
     if (order.ValidateSpreadEntry(&record) != 0 || order.ValidateSpreadLegs(&record) != 0 ||
@@ -458,20 +456,15 @@ void CSpdOutOrdDetails::OnTimer(UINT_PTR id) {
 // ---- Client pick list ---------------------------------------------------------------------------------------------
 
 LRESULT CSpdOutOrdDetails::OnClientSelected(WPARAM wParam, LPARAM lParam) {
+    const CPooledMessage message(wParam, lParam);
     if (LOWORD(wParam) != 1 && lParam != 0) {
-        void* data = nullptr;
         std::string account;
-        if (CUtility::LockMessage(lParam, &data, 1) && data && HIWORD(wParam) > 0) {
-            const char* p = static_cast<const char*>(data);
-            account = TrimRight(std::string(p, strnlen(p, std::min<size_t>(HIWORD(wParam), 11))));
-        }
-        CUtility::FreeMessage(lParam, 1);
+        if (message && message.length() > 0)
+            account = localdb::TrimmedField(message.data<const char>(), std::min<size_t>(message.length(), 11));
         if (!account.empty()) {
             SetInputText(kAccount, account);
             if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kAccount))) e->SetSel(0, -1);
         }
-    } else if (lParam != 0) {
-        CUtility::FreeMessage(lParam, 1);
     }
     if (CWnd* c = GetCtrl(kAccount)) c->SetFocus();
     return 1;

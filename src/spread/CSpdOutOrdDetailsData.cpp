@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
 #include "common/TransactionCodes.h"
@@ -15,6 +16,7 @@
 #include "platform/base/WinTypes.h"
 #include "platform/display/Sound.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/CSpdOutOrdDetails.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
@@ -27,10 +29,7 @@ constexpr const char* kTextEnterAccount = "Please enter the Account Number";
 constexpr const char* kTextSending = "Sending message to host. Please Wait.";
 constexpr const char* kTextPostFailed = "PostInternalMessage to host Fails. Please try again.";
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -73,7 +72,7 @@ int CSpdOutOrdDetails::ReadFilterInputs() {
     m_Account = m_AccountFilter;
     const CMarketSession* s = CdSession();
     if (!s) return 1;
-    if (m_AccountFilter == "PRO") m_Account = TrimRight(Field(s->m_MemberId));
+    if (m_AccountFilter == "PRO") m_Account = TrimRight(FieldText(s->m_MemberId));
     const bool own = std::atoi(m_BranchText.c_str()) == InquirySessionValues::BranchId(*s) &&
                      std::atol(m_UserText.c_str()) == s->m_UserId;
     m_nOwnUser = own ? 1 : 0;
@@ -85,16 +84,16 @@ void CSpdOutOrdDetails::BuildQueryCriteria() {
     m_Query.value0 = 1;  // the 16-bit values 1 and 0
     const INQ_CRITERIA_LEG& a = m_Legs[0];
     const INQ_CRITERIA_LEG& b = m_Legs[1];
-    Put(m_Query.leg1_instrument, Field(a.instrument_name).substr(0, 6));
-    Put(m_Query.leg1_symbol, Field(a.symbol).substr(0, 10));
-    m_Query.leg1_expiry = CUtility::ExpiryTextToExchTime(Field(a.expiry_date).c_str());
-    m_Query.leg1_strike = StrikeUnits(Field(a.strike_price));
-    Put(m_Query.leg1_option_type, OptionType(Field(a.option_type)).substr(0, 2));
-    Put(m_Query.leg2_instrument, Field(b.instrument_name).substr(0, 6));
-    Put(m_Query.leg2_symbol, Field(b.symbol).substr(0, 10));
-    m_Query.leg2_expiry = CUtility::ExpiryTextToExchTime(Field(b.expiry_date).c_str());
-    m_Query.leg2_strike = StrikeUnits(Field(b.strike_price));
-    Put(m_Query.leg2_option_type, OptionType(Field(b.option_type)).substr(0, 2));
+    Put(m_Query.leg1_instrument, FieldText(a.instrument_name).substr(0, 6));
+    Put(m_Query.leg1_symbol, FieldText(a.symbol).substr(0, 10));
+    m_Query.leg1_expiry = CUtility::ExpiryTextToExchTime(FieldText(a.expiry_date).c_str());
+    m_Query.leg1_strike = StrikeUnits(FieldText(a.strike_price));
+    Put(m_Query.leg1_option_type, OptionType(FieldText(a.option_type)).substr(0, 2));
+    Put(m_Query.leg2_instrument, FieldText(b.instrument_name).substr(0, 6));
+    Put(m_Query.leg2_symbol, FieldText(b.symbol).substr(0, 10));
+    m_Query.leg2_expiry = CUtility::ExpiryTextToExchTime(FieldText(b.expiry_date).c_str());
+    m_Query.leg2_strike = StrikeUnits(FieldText(b.strike_price));
+    Put(m_Query.leg2_option_type, OptionType(FieldText(b.option_type)).substr(0, 2));
 }
 
 // ---- Enter --------------------------------------------------------------------------------------------------
@@ -160,8 +159,8 @@ void CSpdOutOrdDetails::LoadSide(int side) {
         row.order_number = r.order_number;
         row.price_difference = r.price_difference;
         row.quantity = r.leg1.remaining_quantity;
-        Put(row.account, Field(r.account_number));
-        Put(row.participant, Field(r.participant));
+        Put(row.account, FieldText(r.account_number));
+        Put(row.participant, FieldText(r.participant));
         AddRow(row);
     }
     m_nBuyShown = m_nBuyRows;
@@ -177,12 +176,12 @@ void CSpdOutOrdDetails::LoadSide(int side) {
 
 int32_t CSpdOutOrdDetails::GetLegToken(const INQ_CRITERIA_LEG& leg) const {
     CONTRACT_DESC d{};
-    Put(d.instrument_name, Field(leg.instrument_name).substr(0, 6));
-    Put(d.symbol, Field(leg.symbol).substr(0, 10));
-    Put(d.series, Field(leg.series).substr(0, 2));
-    d.expiry_date = CUtility::ExpiryTextToExchTime(Field(leg.expiry_date).c_str());
-    d.strike_price = StrikeUnits(Field(leg.strike_price));
-    Put(d.option_type, OptionType(Field(leg.option_type)).substr(0, 2));
+    Put(d.instrument_name, FieldText(leg.instrument_name).substr(0, 6));
+    Put(d.symbol, FieldText(leg.symbol).substr(0, 10));
+    Put(d.series, FieldText(leg.series).substr(0, 2));
+    d.expiry_date = CUtility::ExpiryTextToExchTime(FieldText(leg.expiry_date).c_str());
+    d.strike_price = StrikeUnits(FieldText(leg.strike_price));
+    Put(d.option_type, OptionType(FieldText(leg.option_type)).substr(0, 2));
     d.ca_level = 99;
     ldb_security_info contract{};
     CKorvexDB* db = Db();
@@ -218,16 +217,15 @@ void CSpdOutOrdDetails::SendHostInquiry() {
 
 LRESULT CSpdOutOrdDetails::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    const bool read = CUtility::LockMessage(lParam, &data, 1) && data;
     // Only the reply awaited is used: a late or stray message changes nothing.
     const bool awaited = m_nReplyAwaited != 0;
     spdoutord::REPLY reply;
-    const bool parsed = read && awaited &&
-                        spdoutord::ReadReply(static_cast<const uint8_t*>(data), HIWORD(wParam), reply) &&
-                        reply.code == m_nExpectedReply;
-    CUtility::FreeMessage(lParam, 1);
-    if (!parsed) return 1;
+    {
+        const CPooledMessage message(wParam, lParam);
+        const bool parsed = message && awaited && spdoutord::ReadReply(message.data(), message.length(), reply) &&
+                            reply.code == m_nExpectedReply;
+        if (!parsed) return 1;
+    }
     m_nReplyAwaited = 0;
     if (reply.error != 0) {
         m_ErrorText = reply.error_text;
@@ -279,7 +277,7 @@ void CSpdOutOrdDetails::AddRow(const SPD_OUT_ORD_ROW& row) {
         buy ? static_cast<int32_t>(0u - static_cast<uint32_t>(row.price_difference)) : row.price_difference;
     char price[32] = {};
     CAppSession* s = GetAppSession();
-    const int decimals = s ? s->GetUtility().GetPriceDecimals(TrimRight(Field(m_Legs[0].symbol).substr(0, 10))) : 7;
+    const int decimals = s ? s->GetUtility().GetPriceDecimals(TrimRight(FieldText(m_Legs[0].symbol).substr(0, 10))) : 7;
     CUtility::FormatPriceText(difference, price, decimals, kCdMarket);
     const int r = count;
     if (g->GetRowCount() != r + 1) g->SetRowCount(r + 1);
@@ -297,8 +295,8 @@ void CSpdOutOrdDetails::AddRow(const SPD_OUT_ORD_ROW& row) {
     char text[32];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(row.user_id));
     g->SetCellText(r, kColUser, text, 0);
-    g->SetCellText(r, kColAccount, Field(row.account).c_str(), 0);
-    g->SetCellText(r, kColMember, Field(row.participant).c_str(), 0);
+    g->SetCellText(r, kColAccount, FieldText(row.account).c_str(), 0);
+    g->SetCellText(r, kColMember, FieldText(row.participant).c_str(), 0);
     std::snprintf(text, sizeof text, "B%c%c", boughtOc, boughtCv);
     g->SetCellText(r, kColBuyFlags, text, 0);
     std::snprintf(text, sizeof text, "S%c%c", soldOc, soldCv);

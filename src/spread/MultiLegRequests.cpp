@@ -8,6 +8,7 @@
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/HostMessage.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -18,6 +19,7 @@
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "spread/CMultiLegOrderWindow.h"
 #include "spread/MultiLegLayout.h"
@@ -109,8 +111,9 @@ SPREAD_ENTRY SpreadEntryFromReply(const MULTILEG_ORDER_DETAILS& r, int32_t kind)
 // ---- Requests ---------------------------------------------------------------------------------
 
 LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
+    const CPooledMessage message(wParam, lParam);
     const int form = LOWORD(wParam);
-    const size_t length = HIWORD(wParam);
+    const size_t length = message.length();
     m_CrossRow = CMarketWatch::GetShared().offeredMultiLeg != 0 && form != 3 && form != 4;
     if (!m_CrossRow) {
         if (CGEdit* e = Edit(FLD_PRICE_INT)) e->SetKind(CGEdit::kValidatedNumber);
@@ -122,18 +125,13 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
     if (CWnd* c = GetCtrl(FLD_PRICE_INT)) c->MoveWindow(price.left, price.top, price.right - price.left, kRowHeight);
     if (!CdLoggedOn()) {
         orderentry::ShowMessage(StringText(kTextLogIntoCdMarket));
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
         return 0;
     }
-    void* data = nullptr;
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || data == nullptr) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        return 0;
-    }
+    const uint8_t* data = message.data();
+    if (data == nullptr) return 0;
     if (form == 3 || form == 4) {
         SPREAD_ENTRY record{};
         if (length >= sizeof record) std::memcpy(&record, data, sizeof record);
-        CUtility::FreeMessage(lParam, 1);
         m_Delivered = 1;
         m_pReply.reset();
         NewOrderObject();
@@ -150,7 +148,6 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
     } else {
         OT_INIT_INFO request{};
         std::memcpy(&request, data, length < sizeof request ? length : sizeof request);
-        CUtility::FreeMessage(lParam, 1);
         StoreRequest(&request);
         // The single-leg copy leaves out the second contract and the order-type selector.
         OT_INIT_INFO& kept = *m_pRequest;
@@ -205,34 +202,24 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
 // ---- Host replies ---------------------------------------------------------------------------------
 
 LRESULT CMultiLegOrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
-    auto release = [lParam] {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-    };
-    void* data = nullptr;
-    const size_t length = HIWORD(wParam);
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || data == nullptr || length < kHostHeaderLength) {
-        release();
-        return 0;
-    }
-    HostMessage reply{static_cast<uint8_t*>(data), length};
+    CPooledMessage message(wParam, lParam);
+    const size_t length = message.length();
+    if (!message || length < kHostHeaderLength) return 0;
+    HostMessage reply{message.data(), length};
     const int16_t code = msgarea::HeaderCode(reply);
     const int16_t error = msgarea::HeaderError(reply);
     // A reply shorter than its code's layout is never read.
     if (length < (error != 0 ? MessageLengthOf(code) : ReplyLengthOf(code))) {
         ShowMessageLine(StringText(kTextOrderCommsFailed), 0);
-        release();
         return 1;
     }
     CAppSession* s = GetAppSession();
-    if (error != 0 && s && s->m_MessageDownloadInProgress != 0) {
-        release();
-        return 0;
-    }
-    const int kind = m_pRequest ? m_pRequest->requestKind : 7;
+    if (error != 0 && s && s->m_MessageDownloadInProgress != 0) return 0;
+    const int kind = m_pRequest ? m_pRequest->requestKind : otrequest::kMultiLeg;
     CWnd* single = s ? s->g_WindowList.GetWindow(kKindOrderWindow, 0) : nullptr;
-    if (error != 0 && kind != 7 && single) {
+    if (error != 0 && kind != otrequest::kMultiLeg && single) {
         // The single-order window's reply: it releases the buffer.
-        single->PostMessage(WM_HOST_DATA, wParam, lParam);
+        single->PostMessage(WM_HOST_DATA, wParam, message.Release());
         OnEscape();
         return 0;
     }
@@ -262,10 +249,9 @@ LRESULT CMultiLegOrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
                 u->PostPooledMessage(this, WM_VIEW_REQUEST, replyCode == TC_MULTILEG_INQUIRY_REPLY ? 3 : 4, &record,
                                      sizeof record);
         }
-    } else if (!(kind == 7 && m_Delivered == 0)) {
+    } else if (!(kind == otrequest::kMultiLeg && m_Delivered == 0)) {
         ShowMessageLine(text, 0);
     }
-    release();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
 #include "common/OrderEntrySettings.h"
+#include "common/OtRequestKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindowParts.h"
@@ -85,7 +86,7 @@ int CMultiLegOrderWindow::FocusErrorField(int field) {
 // ---- The message line ---------------------------------------------------------------------------------
 
 void CMultiLegOrderWindow::UpdateStatusLines() {
-    const bool newOrder = m_pRequest && m_pRequest->requestKind == 7;
+    const bool newOrder = m_pRequest && m_pRequest->requestKind == otrequest::kMultiLeg;
     const bool cancellation = !newOrder && m_pReply && m_pReply->operation == 1;
     const bool delivered = m_pReply != nullptr;
     const std::string entry = std::string("MULTILEG ") + StringText(kTextOrderEntryCaption);

@@ -10,6 +10,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "trades/CPrevTradesVListWnd.h"
 #include "trades/TextIds.h"
 
@@ -76,12 +77,9 @@ PRVTRDDISPLAY CPrevTradesVListWnd::FillRowFromHost(const HostMessage& m, int16_t
 }
 
 LRESULT CPrevTradesVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        return 0;
-    }
-    const HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (!message) return 0;
+    const HostMessage m{message.data(), message.length()};
     int16_t code = 0;
     // The header's code is in machine order (turned at the border).
     if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
@@ -109,7 +107,6 @@ LRESULT CPrevTradesVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
         }
         SetItemCount();
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -25,11 +25,13 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "trades/TextIds.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CPrevTradesVListWnd, CVListWnd)
@@ -276,12 +278,10 @@ void CPrevTradesVListWnd::InitFrameDefaults() {
     f->SetTitle(Text(kTextTradeLogTitle).c_str());
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
-    st.resize_mode = 2;
+    ui::ListFrameDefaults(st);
     st.border_mode = 0;
     st.view_mode = 3;
     st.caption_mode = 2;
-    st.tab_mode = 2;
-    st.current_pane = 0;
     st.title_limit = 60;
     st.zorder_level = 30;
     ui::Services().UpdateZOrder(f, st.zorder_level);
@@ -540,19 +540,19 @@ void CPrevTradesVListWnd::OnTradeCommand(UINT id) {
 }
 
 LRESULT CPrevTradesVListWnd::OnClientSelected(WPARAM wParam, LPARAM lParam) {
-    if (wParam == 1) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        if (CWnd* a = GetCtrl(kAccount)) a->SetFocus();
-        return 1;
+    {
+        const CPooledMessage message(lParam);
+        if (wParam == 1) {
+            if (CWnd* a = GetCtrl(kAccount)) a->SetFocus();
+            return 1;
+        }
+        if (message) {
+            ldb_client_info picked;
+            std::memcpy(&picked, message.data(), sizeof picked);
+            const std::string account(picked.account_number, strnlen(picked.account_number, 10));
+            if (!account.empty()) SetControlText(kAccount, account);
+        }
     }
-    void* data = nullptr;
-    if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data) {
-        ldb_client_info picked;
-        std::memcpy(&picked, data, sizeof picked);
-        const std::string account(picked.account_number, strnlen(picked.account_number, 10));
-        if (!account.empty()) SetControlText(kAccount, account);
-    }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     if (CGEdit* e = dynamic_cast<CGEdit*>(GetCtrl(kAccount))) {
         e->SetSel(0, -1);
         e->SetFocus();

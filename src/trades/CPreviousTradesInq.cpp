@@ -10,6 +10,7 @@
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
@@ -26,12 +27,14 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "trades/CCMPrevTrd.h"
 #include "trades/CFOPrevTrd.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CPreviousTradesInq, CComInquiryWnd)
@@ -52,10 +55,7 @@ namespace {
 constexpr int kPrevTradesMode = 6;
 constexpr int kCdMarket = 1;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
     std::memset(to, 0, N);
@@ -288,7 +288,7 @@ int CPreviousTradesInq::ShowView(int, int extra) {
     inquiry::InquirySelection().GetMarketWatchSelection(sel, leg1, leg2);
     if (sel.book_type[0] == 'S') sel = CONTRACT_SELECTION{};
     m_nPresetting = 1;
-    SetSegmentFromInstrument(Field(sel.instrument_name), true);
+    SetSegmentFromInstrument(FieldText(sel.instrument_name), true);
     ResetCriteria(m_nSegment);
     m_nPresetting = 0;
     if (CGStatic* title = GetLabel(kLabelTitle)) title->SetWindowText("Previous Trades");
@@ -509,13 +509,13 @@ void CPreviousTradesInq::OnDefaultAction() {
     std::snprintf(c.dealer_id, sizeof c.dealer_id, "%d", dealer);
     Put(c.trading_member_id, GetCtrlText(kTm));
     Put(m_ContractLeg.book_type, GetCtrlText(kMkt), 1);
-    Put(m_ContractText.market_type, Field(m_ContractLeg.book_type));
-    Put(m_ContractText.instrument_name, Field(m_ContractLeg.instrument_name));
-    Put(m_ContractText.symbol, Field(m_ContractLeg.symbol));
-    Put(m_ContractText.series, Field(m_ContractLeg.series));
-    Put(m_ContractText.expiry_date, Field(m_ContractLeg.expiry_date));
-    Put(m_ContractText.strike_price, Field(m_ContractLeg.strike_price));
-    Put(m_ContractText.option_type, Field(m_ContractLeg.option_type));
+    Put(m_ContractText.market_type, FieldText(m_ContractLeg.book_type));
+    Put(m_ContractText.instrument_name, FieldText(m_ContractLeg.instrument_name));
+    Put(m_ContractText.symbol, FieldText(m_ContractLeg.symbol));
+    Put(m_ContractText.series, FieldText(m_ContractLeg.series));
+    Put(m_ContractText.expiry_date, FieldText(m_ContractLeg.expiry_date));
+    Put(m_ContractText.strike_price, FieldText(m_ContractLeg.strike_price));
+    Put(m_ContractText.option_type, FieldText(m_ContractLeg.option_type));
     std::string account = GetCtrlText(kFor).substr(0, 10);
     account.resize(10, ' ');
     std::memcpy(c.account_for, account.data(), sizeof c.account_for);
@@ -632,16 +632,14 @@ LRESULT CPreviousTradesInq::OnClientSelected(WPARAM wParam, LPARAM lParam) {
         FocusCtrl(kFor);
         return 1;
     }
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const ldb_client_info*>(data);
-        const std::string account(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
+    const CPooledMessage message(lParam);
+    if (const auto* picked = message.data<const ldb_client_info>()) {
+        const std::string account = FieldText(picked->account_number);
         if (!account.empty()) {
             SetCtrlText(kFor, account);
             if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     FocusCtrl(kFor);
     return 1;
 }
@@ -662,11 +660,7 @@ void CPreviousTradesInq::InitFrameDefaults() {
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
     st.border_mode = 0;
-    st.resize_mode = 2;  // Ctrl+Shift and a drag in the client area move the frame
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
-    st.current_pane = 0;
+    ui::ListFrameDefaults(st);  // Ctrl+Shift and a drag in the client area move the frame
     st.title_limit = 60;
     f->SetTitle("Previous Trades");
     ui::Services().UpdateZOrder(f, 30);

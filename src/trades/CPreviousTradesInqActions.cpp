@@ -9,6 +9,7 @@
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/SessionRecords.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int16_t kRequestTradeCancel = 2;
 constexpr int16_t kSourceTradeClick = 16;
 constexpr int16_t kSourceSelection = 12;
 
@@ -82,7 +82,7 @@ void CPreviousTradesInq::SelectTradeRow(int row) {
 
 void CPreviousTradesInq::OpenTradeForRow(int row, int lookUp) {
     OT_INIT_INFO info{};
-    info.requestKind = kRequestTradeCancel;
+    info.requestKind = otrequest::kTradeCancel;
     info.tradeNumber = m_Rows.TradeNumber(row);
     info.source = kSourceTradeClick;
     info.market = static_cast<int16_t>(m_nSegment);
@@ -91,7 +91,7 @@ void CPreviousTradesInq::OpenTradeForRow(int row, int lookUp) {
 }
 
 void CPreviousTradesInq::RowAction(int requestKind) {
-    if (m_nMode2 != 1 || (requestKind != 1 && requestKind != 2)) return;
+    if (m_nMode2 != 1 || (requestKind != otrequest::kTradeModify && requestKind != otrequest::kTradeCancel)) return;
     OT_INIT_INFO info{};
     info.requestKind = static_cast<int16_t>(requestKind);
     info.tradeNumber = m_Rows.TradeNumber(CurrentRow());

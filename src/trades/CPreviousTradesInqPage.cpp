@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
@@ -9,16 +10,14 @@
 #include "orderentry/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "trades/CFOPrevTrd.h"
 #include "trades/CPreviousTradesInq.h"
 #include "ui/CGridCtrl.h"
 
 namespace {
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 CKorvexDB* Db() {
     CAppSession* s = GetAppSession();
@@ -29,12 +28,11 @@ CKorvexDB* Db() {
 
 LRESULT CPreviousTradesInq::OnDataArrived(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (message) {
+        HostMessage m{message.data(), message.length()};
         TakeHostData(m, LOBYTE(LOWORD(wParam)));
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
@@ -46,7 +44,7 @@ void CPreviousTradesInq::TakeHostData(const HostMessage& m, int market) {
         int decimals = 4;
         const double multiplier = Multiplier(&decimals);
         prevtrades::PageReply reply;
-        const std::string member = Field(m_PrevCriteria.trading_member_id);
+        const std::string member = FieldText(m_PrevCriteria.trading_member_id);
         const prevtrades::ReplyRead read = market == 1 ? prevtrades::ReadCdPage(m, member, multiplier, reply)
                                                        : prevtrades::ReadCmPage(m, PrevTradesMarketType(m_ContractText.market_type), reply);
         if (read == prevtrades::ReplyRead::Error) return ShowHostError(m, market);
@@ -141,7 +139,7 @@ double CPreviousTradesInq::Multiplier(int* decimals) const {
     ldb_security_info contract{};
     contract.price_precision = 4;
     contract.price_multiplier = 1;
-    if (CKorvexDB* d = db) d->GetSymbolContractInfo(Field(m_ContractText.symbol).c_str(), &contract);
+    if (CKorvexDB* d = db) d->GetSymbolContractInfo(FieldText(m_ContractText.symbol).c_str(), &contract);
     if (decimals) *decimals = contract.price_precision;
     return contract.price_multiplier != 0 ? contract.price_multiplier : 1;
 }
@@ -189,21 +187,21 @@ void CPreviousTradesInq::DisplayPage(const PREVTRD_PAGE& page, const PREVTRD_TOT
     c.SetRowData(0, last.token, 0);
     ShowLastTrade(last.last_traded_price, last.last_traded_quantity, last.last_trade_time, last.total_traded_quantity,
                   false);
-    c.SetCellText(0, 0, Field(text.market_type).c_str(), 0);
-    c.SetCellText(0, 1, Field(text.instrument_name).c_str(), 0);
-    c.SetCellText(0, 2, Field(text.symbol).c_str(), 0);
+    c.SetCellText(0, 0, FieldText(text.market_type).c_str(), 0);
+    c.SetCellText(0, 1, FieldText(text.instrument_name).c_str(), 0);
+    c.SetCellText(0, 2, FieldText(text.symbol).c_str(), 0);
     if (m_nSegment == 0) {
-        c.SetCellText(0, 3, Field(text.series).c_str(), 0);
+        c.SetCellText(0, 3, FieldText(text.series).c_str(), 0);
     } else {
-        c.SetCellText(0, 4, Field(text.expiry_date).c_str(), 0);
-        if (Field(text.strike_price) != "-1") {
-            c.SetCellText(0, 5, Field(text.strike_price).c_str(), 0);
-            c.SetCellText(0, 6, Field(text.option_type).c_str(), 0);
+        c.SetCellText(0, 4, FieldText(text.expiry_date).c_str(), 0);
+        if (FieldText(text.strike_price) != "-1") {
+            c.SetCellText(0, 5, FieldText(text.strike_price).c_str(), 0);
+            c.SetCellText(0, 6, FieldText(text.option_type).c_str(), 0);
         }
     }
     c.SetCellText(0, 7, prevtrades::StatusLetter(marketStatus).c_str(), 0);
 
-    const std::string member = m_pStrategy ? Field(m_pStrategy->m_Criteria.trading_member_id) : std::string();
+    const std::string member = m_pStrategy ? FieldText(m_pStrategy->m_Criteria.trading_member_id) : std::string();
     for (int r = 0; r < kPrevTradesPageRows && r < page.row_count; ++r) {
         if (page.rows[r].present == 0) break;
         PREVTRD_GRID_ROW row;
@@ -246,9 +244,9 @@ void CPreviousTradesInq::DisplayCmPage(const prevtrades::PageReply& reply) {
     c.SetRowData(0, 0, 0);
     ShowLastTrade(reply.cm_last.last_traded_price, reply.cm_last.last_traded_quantity, reply.cm_last.last_trade_time,
                   reply.cm_last.total_traded_quantity, true);
-    c.SetCellText(0, 0, Field(m_ContractText.market_type).c_str(), 0);
-    c.SetCellText(0, 2, Field(m_ContractText.symbol).c_str(), 0);
-    c.SetCellText(0, 3, Field(m_ContractText.series).c_str(), 0);
+    c.SetCellText(0, 0, FieldText(m_ContractText.market_type).c_str(), 0);
+    c.SetCellText(0, 2, FieldText(m_ContractText.symbol).c_str(), 0);
+    c.SetCellText(0, 3, FieldText(m_ContractText.series).c_str(), 0);
     for (int r = 0; r < reply.taken; ++r) {
         PREVTRD_GRID_ROW row;
         row.trade = reply.rows[r];

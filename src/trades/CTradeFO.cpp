@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
@@ -21,10 +22,7 @@ namespace {
 constexpr int16_t kCd = 1;
 constexpr int16_t kCancelledTrade = 13;
 
-template <size_t N>
-std::string Stored(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
+using localdb::FieldText;
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -83,7 +81,7 @@ CKorvexDB* CTrade::Db() const {
 
 std::string CTrade::MemberId() const {
     const CMarketSession* s = CdSession();
-    return s ? Trimmed(Stored(s->m_MemberId)) : std::string();
+    return s ? Trimmed(FieldText(s->m_MemberId)) : std::string();
 }
 
 CTradeFO::CTradeFO(COrderEntryLink* link) : m_pLink(link) {}
@@ -103,15 +101,15 @@ void CTradeFO::FillTradeSide(const ldb_order_info& r, TRADE_INFO& t) {
     if (r.buy_sell == 1) {
         t.buy_open_close = r.open_close;
         t.buy_cover_uncover = r.cover_uncover;
-        PutText(t.buy_account, Stored(r.account_number));
-        PutText(t.buy_participant, Stored(r.participant_code));
-        PutText(t.buy_pan, Stored(r.confirmation_text_292));
+        PutText(t.buy_account, FieldText(r.account_number));
+        PutText(t.buy_participant, FieldText(r.participant_code));
+        PutText(t.buy_pan, FieldText(r.confirmation_text_292));
     } else if (r.buy_sell == 2) {
         t.sell_open_close = r.open_close;
         t.sell_cover_uncover = r.cover_uncover;
-        PutText(t.sell_account, Stored(r.account_number));
-        PutText(t.sell_participant, Stored(r.participant_code));
-        PutText(t.sell_pan, Stored(r.confirmation_text_292));
+        PutText(t.sell_account, FieldText(r.account_number));
+        PutText(t.sell_participant, FieldText(r.participant_code));
+        PutText(t.sell_pan, FieldText(r.confirmation_text_292));
     }
 }
 
@@ -119,13 +117,13 @@ void CTradeFO::FillAuctionTradeSide(const ldb_auction_order_info& r, TRADE_INFO&
     if (r.buy_sell == 1) {
         t.buy_open_close = r.open_close;
         t.buy_cover_uncover = r.cover_uncover;
-        PutText(t.buy_account, Stored(r.account_number));
-        PutText(t.buy_participant, Stored(r.participant_code));
+        PutText(t.buy_account, FieldText(r.account_number));
+        PutText(t.buy_participant, FieldText(r.participant_code));
     } else if (r.buy_sell == 2) {
         t.sell_open_close = r.open_close;
         t.sell_cover_uncover = r.cover_uncover;
-        PutText(t.sell_account, Stored(r.account_number));
-        PutText(t.sell_participant, Stored(r.participant_code));
+        PutText(t.sell_account, FieldText(r.account_number));
+        PutText(t.sell_participant, FieldText(r.participant_code));
     }
 }
 
@@ -136,30 +134,30 @@ void CTradeFO::FillTradeForm(const ldb_order_info& r, TRADE_INFO& t) {
     PutText(t.second_quantity, text);
     t.trade_quantity = r.fill_quantity;
     COrderEntryLink* l = Link();
-    const int decimals = l ? l->PriceDecimals(Trimmed(Stored(r.symbol))) : 4;
+    const int decimals = l ? l->PriceDecimals(Trimmed(FieldText(r.symbol))) : 4;
     t.trade_price = r.fill_price;
     PutText(t.price, UnitsText(r.fill_price, decimals));
     t.trade_number = r.fill_number;
     if (r.buy_sell == 2) {
-        PutText(t.buy_broker_id, Stored(r.counter_broker_id).substr(0, 5));
-        PutText(t.sell_broker_id, Stored(r.broker_id).substr(0, 5));
-        PutText(t.sell_account, Stored(r.account_number));
-        PutText(t.sell_participant, Stored(r.participant_code));
+        PutText(t.buy_broker_id, FieldText(r.counter_broker_id).substr(0, 5));
+        PutText(t.sell_broker_id, FieldText(r.broker_id).substr(0, 5));
+        PutText(t.sell_account, FieldText(r.account_number));
+        PutText(t.sell_participant, FieldText(r.participant_code));
         t.sell_open_close = r.open_close;
         t.sell_cover_uncover = r.cover_uncover;
     } else {
-        PutText(t.buy_broker_id, Stored(r.broker_id).substr(0, 5));
-        PutText(t.sell_broker_id, Stored(r.counter_broker_id).substr(0, 5));
-        PutText(t.buy_account, Stored(r.account_number));
-        PutText(t.buy_participant, Stored(r.participant_code));
+        PutText(t.buy_broker_id, FieldText(r.broker_id).substr(0, 5));
+        PutText(t.sell_broker_id, FieldText(r.counter_broker_id).substr(0, 5));
+        PutText(t.buy_account, FieldText(r.account_number));
+        PutText(t.buy_participant, FieldText(r.participant_code));
         t.buy_open_close = r.open_close;
         t.buy_cover_uncover = r.cover_uncover;
     }
-    PutText(t.instrument_name, Stored(r.instrument_name));
-    PutText(t.symbol, Stored(r.symbol));
+    PutText(t.instrument_name, FieldText(r.instrument_name));
+    PutText(t.symbol, FieldText(r.symbol));
     PutText(t.expiry_date, DateText(r.expiry_date));
     PutText(t.strike_price, r.strike_price < 0 ? std::string("-1") : UnitsText(r.strike_price, decimals));
-    PutText(t.option_type, Stored(r.option_type));
+    PutText(t.option_type, FieldText(r.option_type));
     std::snprintf(text, sizeof text, "%d", r.market_type);
     PutText(t.market_type, text);
     const CMarketSession* s = CdSession();
@@ -184,7 +182,7 @@ int CTradeFO::LoadFrom(int32_t number, TRADE_INFO& t, const Rec& first, const Re
         // The whole ids: an empty broker id, or one that is only the start of
         // the member id, is another member's trade.
         const std::string member = MemberId();
-        auto own = [&member](const Rec& r) { return Trimmed(Stored(r.broker_id).substr(0, 5)) == member; };
+        auto own = [&member](const Rec& r) { return Trimmed(FieldText(r.broker_id).substr(0, 5)) == member; };
         const int owns = (own(first) ? 1 : 0) + (second && own(*second) ? 1 : 0);
         const int others = (second ? 2 : 1) - owns;
         side = second && owns == 2 ? 3 : first.buy_sell;

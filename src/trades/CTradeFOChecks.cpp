@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/ClientTypes.h"
 #include "orderentry/COrderEntryLink.h"
@@ -20,10 +21,7 @@ namespace {
 
 constexpr int16_t kCd = 1;
 
-template <size_t N>
-std::string Stored(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
+using localdb::FieldText;
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -32,7 +30,7 @@ std::string Trimmed(std::string s) {
 
 template <size_t N>
 void TrimField(char (&field)[N]) {
-    const std::string t = Trimmed(Stored(field));
+    const std::string t = Trimmed(FieldText(field));
     std::memset(field, 0, N);
     std::memcpy(field, t.data(), t.size());
 }
@@ -63,7 +61,7 @@ bool IsQuantityText(const std::string& text) {
 // ---- CTrade's shared rules -----------------------------------------------------------
 
 int CTrade::CheckQuantity(int16_t) {
-    const std::string text = Stored(m_Working.quantity);
+    const std::string text = FieldText(m_Working.quantity);
     if (!IsQuantityText(text)) {
         SetError(kTextQuantityInvalid, 8);
         return 0;
@@ -127,7 +125,7 @@ int CTrade::CheckDebarredAccount(const char* account, int16_t) {
 // ---- CTradeFO ------------------------------------------------------------------------
 
 int CTradeFO::CheckLotMultiple(int32_t lot) {
-    const long quantity = std::atol(Stored(m_Working.quantity).c_str());
+    const long quantity = std::atol(FieldText(m_Working.quantity).c_str());
     if (quantity < m_Contract.price_param_1) {
         SetError(kTextQuantityBelowMinimumLot, 101);
         return 0;
@@ -152,13 +150,13 @@ int CTradeFO::CheckContract(const TRADE_INFO& r) {
     }
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, name, 6);
-    PutText(key.symbol, Trimmed(Stored(r.symbol)));
+    PutText(key.symbol, Trimmed(FieldText(r.symbol)));
     PutText(key.series, "XX");
-    key.expiry_date = CUtility::ExpiryTextToExchTime(Stored(r.expiry_date).c_str());
+    key.expiry_date = CUtility::ExpiryTextToExchTime(FieldText(r.expiry_date).c_str());
     if (instrument.instrument_id < 201 || instrument.instrument_id > 1000) {
-        key.strike_price = static_cast<int32_t>(runtime::HostUnits(Stored(r.strike_price)));
-        if (Stored(r.strike_price) == "-1") key.strike_price = -1;
-        PutText(key.option_type, Stored(r.option_type));
+        key.strike_price = static_cast<int32_t>(runtime::HostUnits(FieldText(r.strike_price)));
+        if (FieldText(r.strike_price) == "-1") key.strike_price = -1;
+        PutText(key.option_type, FieldText(r.option_type));
     } else {
         key.strike_price = -1;
         PutText(key.option_type, "XX");
@@ -186,7 +184,7 @@ int CTradeFO::CheckContractCM(const TRADE_INFO& r) {
     }
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, name, 6);
-    PutText(key.symbol, Trimmed(Stored(r.symbol)));
+    PutText(key.symbol, Trimmed(FieldText(r.symbol)));
     PutText(key.series, "GS");
     key.expiry_date = -1;
     key.strike_price = -1;
@@ -205,13 +203,13 @@ int CTradeFO::CheckContractCM(const TRADE_INFO& r) {
 
 int CTradeFO::IsTradeUnchanged(const TRADE_INFO& r) {
     const TRADE_INFO& l = m_Loaded;
-    const bool quantity = std::atol(Stored(r.quantity).c_str()) == std::atol(Stored(l.quantity).c_str());
+    const bool quantity = std::atol(FieldText(r.quantity).c_str()) == std::atol(FieldText(l.quantity).c_str());
     const bool buy = r.buy_open_close == l.buy_open_close && r.buy_cover_uncover == l.buy_cover_uncover &&
-                     Stored(r.buy_account) == Stored(l.buy_account) &&
-                     Stored(r.buy_participant) == Stored(l.buy_participant);
+                     FieldText(r.buy_account) == FieldText(l.buy_account) &&
+                     FieldText(r.buy_participant) == FieldText(l.buy_participant);
     const bool sell = r.sell_open_close == l.sell_open_close && r.sell_cover_uncover == l.sell_cover_uncover &&
-                      Stored(r.sell_account) == Stored(l.sell_account) &&
-                      Stored(r.sell_participant) == Stored(l.sell_participant);
+                      FieldText(r.sell_account) == FieldText(l.sell_account) &&
+                      FieldText(r.sell_participant) == FieldText(l.sell_participant);
     const bool same = quantity && (r.side == 1 ? buy : r.side == 2 ? sell : buy && sell);
     if (!same) return 0;
     SetError(kTextTradeNotChanged, 86);
@@ -313,8 +311,8 @@ bool FindPan(CKorvexDB* db, const std::string& account, const std::string& membe
     std::vector<ldb_client_info> found;
     db->SearchClientDB(search, found);
     for (const ldb_client_info& c : found)
-        if (Trimmed(Stored(c.account_number)) == account) {
-            pan = Trimmed(Stored(c.pan));
+        if (Trimmed(FieldText(c.account_number)) == account) {
+            pan = Trimmed(FieldText(c.pan));
             return true;
         }
     return false;
@@ -346,13 +344,13 @@ void CTradeFO::KeepPans(ORDER_INFO in) {
 void CTradeFO::SetBuyParticipant(const char* p) { PutText(m_Working.buy_participant, p); }
 void CTradeFO::SetSellParticipant(const char* p) { PutText(m_Working.sell_participant, p); }
 
-int CTradeFO::IsBuyAccountChanged(const char* a) { return Stored(m_Loaded.buy_account) != a ? 1 : 0; }
-int CTradeFO::IsSellAccountChanged(const char* a) { return Stored(m_Loaded.sell_account) != a ? 1 : 0; }
-int CTradeFO::IsBuyParticipantChanged(const char* p) { return Stored(m_Loaded.buy_participant) != p ? 1 : 0; }
-int CTradeFO::IsSellParticipantChanged(const char* p) { return Stored(m_Loaded.sell_participant) != p ? 1 : 0; }
+int CTradeFO::IsBuyAccountChanged(const char* a) { return FieldText(m_Loaded.buy_account) != a ? 1 : 0; }
+int CTradeFO::IsSellAccountChanged(const char* a) { return FieldText(m_Loaded.sell_account) != a ? 1 : 0; }
+int CTradeFO::IsBuyParticipantChanged(const char* p) { return FieldText(m_Loaded.buy_participant) != p ? 1 : 0; }
+int CTradeFO::IsSellParticipantChanged(const char* p) { return FieldText(m_Loaded.sell_participant) != p ? 1 : 0; }
 // A blank-filled PAN (as the host sends one that is not given) equals an empty one.
 int CTradeFO::IsPanChanged(const char* pan, int16_t side) {
-    return Trimmed(side == 1 ? Stored(m_Loaded.buy_pan) : Stored(m_Loaded.sell_pan)) != Trimmed(pan) ? 1 : 0;
+    return Trimmed(side == 1 ? FieldText(m_Loaded.buy_pan) : FieldText(m_Loaded.sell_pan)) != Trimmed(pan) ? 1 : 0;
 }
 
 void CTradeFO::SetPanMissingError(int16_t side) { SetError(kTextPanNotOfAccount, side == 1 ? 89 : 90); }

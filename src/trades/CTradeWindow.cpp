@@ -23,6 +23,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CTradeWindow, CMDIChildView)
@@ -264,13 +265,9 @@ void CTradeWindow::InitFrameDefaults() {
     st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 67};
     f->SetTitle(Text(kTextTradeWindowTitle).c_str());
     // Ctrl and Shift drag the frame by its client area; the borders do not size it.
-    st.resize_mode = 2;
+    ui::ListFrameDefaults(st);
     st.border_mode = 0;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
     st.title_limit = 25;
-    st.current_pane = 0;
     st.zorder_level = 40;
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 95;

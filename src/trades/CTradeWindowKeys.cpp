@@ -8,12 +8,14 @@
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "orderentry/IClientDetails.h"
 #include "orderentry/COrderWindow.h"
 #include "app/TextIds.h"
 #include "orderentry/TextIds.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "platform/display/Keys.h"
 #include "platform/sys/StringTable.h"
@@ -49,50 +51,38 @@ void CTradeWindow::StoreRequest(const OT_INIT_INFO* info) {
 }
 
 LRESULT CTradeWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
-    auto release = [lParam] {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-    };
+    const CPooledMessage message(wParam, lParam);
     const int kind = LOWORD(wParam);
-    void* data = nullptr;
-    const size_t length = HIWORD(wParam);
+    const size_t length = message.length();
     if (kind == 1 || kind == 2) {
-        // A fetched trade (11.108).
-        if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data && length >= sizeof(ORDER_INFO)) {
+        // A fetched trade.
+        if (message && length >= sizeof(ORDER_INFO)) {
             m_nDetailsShown = 1;
-            StoreTradeRecord(static_cast<const ORDER_INFO*>(data));
+            StoreTradeRecord(message.data<const ORDER_INFO>());
             if (kind == 1) ShowModificationDetails();
             else ShowCancellationDetails();
         }
-        release();
         return 1;
     }
-    if (kind != 0) {
-        release();
-        return 1;
-    }
+    if (kind != 0) return 1;
     if (!UserRight()(kKindTradeWindow)) {
         if (CAppSession* s = GetAppSession()) s->g_WindowList.SetFreeFlag(kKindTradeWindow, 0, 1);
-        release();
         return 0;
     }
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data || length < sizeof(OT_INIT_INFO)) {
-        release();
-        return 1;
-    }
+    if (!message || length < sizeof(OT_INIT_INFO)) return 1;
     m_strLastReply.clear();
     OT_INIT_INFO request;
-    std::memcpy(&request, data, sizeof request);
+    std::memcpy(&request, message.data(), sizeof request);
     CMDIChild* frame = GetFrame();
     const bool visible = frame ? frame->IsWindowVisible() : IsWindowVisible();
     // A trade picked in the previous-trades inquiry keeps the window's kind.
     if (m_pRequest && visible && request.source == kSourceTradeInquiry &&
-        (m_pRequest->requestKind == 1 || m_pRequest->requestKind == 2))
+        (m_pRequest->requestKind == otrequest::kTradeModify || m_pRequest->requestKind == otrequest::kTradeCancel))
         request.requestKind = m_pRequest->requestKind;
     StoreRequest(&request);
     m_nDetailsShown = 0;
-    if (m_pRequest->requestKind == 1) ShowModificationRequest();
-    else if (m_pRequest->requestKind == 2) ShowCancellationRequest();
-    release();
+    if (m_pRequest->requestKind == otrequest::kTradeModify) ShowModificationRequest();
+    else if (m_pRequest->requestKind == otrequest::kTradeCancel) ShowCancellationRequest();
     return 1;
 }
 
@@ -195,7 +185,7 @@ BOOL CTradeWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                 OnEscape();
                 return stop();
             }
-            if ((code == VK_TAB || KeyDown(VK_TAB)) && m_pRequest && m_pRequest->requestKind != 2) {
+            if ((code == VK_TAB || KeyDown(VK_TAB)) && m_pRequest && m_pRequest->requestKind != otrequest::kTradeCancel) {
                 LeaveConfirmation();
                 return stop();
             }
@@ -264,13 +254,13 @@ void CTradeWindow::OnKeyDown(UINT key, UINT repeat, UINT flags) {
             OnEscape();
             return;
         }
-        if (key == VK_TAB && m_pRequest && m_pRequest->requestKind != 2) {
+        if (key == VK_TAB && m_pRequest && m_pRequest->requestKind != otrequest::kTradeCancel) {
             LeaveConfirmation();
             return;
         }
     }
     if (m_nMode == kValidating || m_nMode == kSending) return;
-    if (m_pRequest && m_pRequest->requestKind == 2 && m_nDetailsShown) {
+    if (m_pRequest && m_pRequest->requestKind == otrequest::kTradeCancel && m_nDetailsShown) {
         if (key == VK_RETURN && keyFlags == kKeypadEnterFlags && m_nMode != kConfirming && m_nMode != kComplete) {
             PrepareCancellation();
             return;
@@ -369,15 +359,14 @@ LRESULT CTradeWindow::OnTradeNumberKey(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CTradeWindow::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     const int target = m_nClientTarget == kSellAccount ? kSellAccount : kBuyAccount;
+    const CPooledMessage message(lParam);
     if (wParam == 1) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
         FocusField(target);
         return 1;
     }
-    void* data = nullptr;
-    if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data) {
+    if (message) {
         ldb_client_info picked;
-        std::memcpy(&picked, data, sizeof picked);
+        std::memcpy(&picked, message.data(), sizeof picked);
         const std::string account(picked.account_number, strnlen(picked.account_number, 10));
         const std::string participant(picked.participant_id, strnlen(picked.participant_id, 12));
         if (!account.empty()) {
@@ -393,7 +382,6 @@ LRESULT CTradeWindow::OnClientSelected(WPARAM wParam, LPARAM lParam) {
             std::memcpy(m_pTradeRecord, &t, sizeof t);
         }
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     FocusField(target);
     return 1;
 }

@@ -8,8 +8,10 @@
 
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OrderEntrySettings.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -18,6 +20,7 @@
 #include "orderentry/COrderEntryLink.h"
 #include "app/TextIds.h"
 #include "orderentry/TextIds.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
@@ -30,10 +33,6 @@ namespace {
 
 std::string Text(unsigned id) { return platform::StringText(id); }
 
-template <size_t N>
-std::string Stored(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -106,9 +105,9 @@ void CTradeWindow::FillParticipantList(int field) {
     if (!cm && !cd) return;
     const TRADE_INFO t = AsTrade(m_pTradeRecord);
     ClearCtrlList(field);
-    const std::string own = Trimmed(field == kBuyParticipant ? Stored(t.buy_participant) : Stored(t.sell_participant));
+    const std::string own = Trimmed(field == kBuyParticipant ? localdb::FieldText(t.buy_participant) : localdb::FieldText(t.sell_participant));
     AddCtrlListItem(field, own.c_str(), 0);
-    const int type = InstrumentType(Stored(t.instrument_name));
+    const int type = InstrumentType(localdb::FieldText(t.instrument_name));
     if ((cm && !cd) || (cm && cd && type <= 200)) AddCtrlListItem(field, "NCIT", 1);
     SetCtrlListWrap(field, TRUE);
     SelectListEntry(field, own);
@@ -185,7 +184,7 @@ void CTradeWindow::SetFutureContractFields() {
         SetFieldText(n, "");
         EnableField(n, false);
     }
-    SetFieldText(kExpiry, Stored(t.expiry_date));
+    SetFieldText(kExpiry, localdb::FieldText(t.expiry_date));
     std::string book;
     GetBookTypeText(t.market_type, book);
     SetFieldText(kBookType, book);
@@ -203,9 +202,9 @@ void CTradeWindow::SetOptionContractFields() {
     EnableField(kStrike, true);
     SetFieldText(kOptionType, "");
     EnableField(kOptionType, true);
-    SetFieldText(kExpiry, Stored(t.expiry_date));
-    SetFieldText(kStrike, Stored(t.strike_price));
-    SetFieldText(kOptionType, Stored(t.option_type));
+    SetFieldText(kExpiry, localdb::FieldText(t.expiry_date));
+    SetFieldText(kStrike, localdb::FieldText(t.strike_price));
+    SetFieldText(kOptionType, localdb::FieldText(t.option_type));
     std::string book;
     GetBookTypeText(t.market_type, book);
     SetFieldText(kBookType, book);
@@ -214,14 +213,14 @@ void CTradeWindow::SetOptionContractFields() {
 void CTradeWindow::ShowTradeDetails() {
     const TRADE_INFO t = AsTrade(m_pTradeRecord);
     SetFieldText(kBuyMarker, Text(kTextSideBuy));
-    SetFieldText(kInstrument, Stored(t.instrument_name));
-    const int type = InstrumentType(Stored(t.instrument_name));
-    SetFieldText(kSymbol, Stored(t.symbol));
+    SetFieldText(kInstrument, localdb::FieldText(t.instrument_name));
+    const int type = InstrumentType(localdb::FieldText(t.instrument_name));
+    SetFieldText(kSymbol, localdb::FieldText(t.symbol));
     if (type <= 200) SetCashContractFields();
     else if (type <= 1000) SetFutureContractFields();
     else SetOptionContractFields();
-    SetFieldText(kQuantity, Stored(t.quantity));
-    SetFieldText(kPrice, Stored(t.price));
+    SetFieldText(kQuantity, localdb::FieldText(t.quantity));
+    SetFieldText(kPrice, localdb::FieldText(t.price));
     SetFieldText(kSellMarker, Text(kTextSideSell).substr(0, 1));
     const bool cm = LoggedOn(0), cd = LoggedOn(1);
     const int memberMarket = cd && !cm ? 1 : cm && !cd ? 0 : type > 200 ? 1 : 0;
@@ -232,7 +231,7 @@ void CTradeWindow::ShowTradeDetails() {
         FillOpenCloseList(kBuyOpenClose);
         FillCoverList(kBuyCover);
         SetFieldText(kBuyMember, member);
-        SetFieldText(kBuyAccount, Stored(t.buy_account));
+        SetFieldText(kBuyAccount, localdb::FieldText(t.buy_account));
         FillParticipantList(kBuyParticipant);
         if (t.side == 1)
             for (int n = kSellMember; n <= kSellParticipant; ++n) {
@@ -244,7 +243,7 @@ void CTradeWindow::ShowTradeDetails() {
         FillOpenCloseList(kSellOpenClose);
         FillCoverList(kSellCover);
         SetFieldText(kSellMember, member);
-        SetFieldText(kSellAccount, Stored(t.sell_account));
+        SetFieldText(kSellAccount, localdb::FieldText(t.sell_account));
         FillParticipantList(kSellParticipant);
         if (t.side == 2)
             for (int n : {kBuyMember, kBuyOpenClose, kBuyCover, kBuyAccount, kBuyParticipant}) {
@@ -284,7 +283,7 @@ void CTradeWindow::ShowModificationDetails() {
     EnableField(kQuantity, true);
     const TRADE_INFO t = AsTrade(m_pTradeRecord);
     const std::string member = MemberId();
-    const int type = InstrumentType(Stored(t.instrument_name));
+    const int type = InstrumentType(localdb::FieldText(t.instrument_name));
     m_nBuyAccountLocked = m_nSellAccountLocked = 0;
     if (t.side == 1 || t.side == 3) {
         const bool editable = Trimmed(FieldText(kBuyAccount)) != member && type > 200;
@@ -349,7 +348,7 @@ int CTradeWindow::LookupClientParticipant(int accountField) {
     ldb_client_info client{};
     const bool found = FindClient(Trimmed(text), client);
     if (found) {
-        const std::string p = Trimmed(Stored(client.participant_id));
+        const std::string p = Trimmed(localdb::FieldText(client.participant_id));
         SetFieldText(accountField == kBuyAccount ? kBuyParticipant : kSellParticipant, p.empty() ? MemberId() : p);
     }
     last = text;
@@ -368,7 +367,7 @@ void CTradeWindow::CheckClientInMaster(int accountField, int ask) {
         ldb_client_info client{};
         if (FindClient(text, client)) {
             if (FieldText(accountField) != last) {
-                const std::string p = Trimmed(Stored(client.participant_id));
+                const std::string p = Trimmed(localdb::FieldText(client.participant_id));
                 SetFieldText(participantField, p.empty() ? MemberId() : p);
                 if (CGEdit* e = Edit(participantField)) e->SetSel(0, -1);
             }
@@ -443,7 +442,7 @@ int CTradeWindow::ValidateModification() {
         char participant[13] = {};
         const std::string p = Trimmed(FieldText(buy ? kBuyParticipant : kSellParticipant).substr(0, 12));
         std::memcpy(participant, p.data(), p.size());
-        const std::string account = Trimmed(buy ? Stored(t.buy_account) : Stored(t.sell_account));
+        const std::string account = Trimmed(buy ? localdb::FieldText(t.buy_account) : localdb::FieldText(t.sell_account));
         char* pan = buy ? t.buy_pan : t.sell_pan;
         const bool accountChanged =
             buy ? m_pTrade->IsBuyAccountChanged(account.c_str()) : m_pTrade->IsSellAccountChanged(account.c_str());
@@ -481,7 +480,7 @@ int CTradeWindow::PrepareCancellation() {
 void CTradeWindow::ConfirmAndSend(bool bothModesFirst) {
     if (m_nMode != kConfirming || !m_pTrade || !m_pTradeRecord) return;
     const TRADE_INFO t = AsTrade(m_pTradeRecord);
-    const bool firstPath = InstrumentType(Stored(t.instrument_name)) > 100;
+    const bool firstPath = InstrumentType(localdb::FieldText(t.instrument_name)) > 100;
     SetMode(kSending);
     if (bothModesFirst) SetMode(kComplete);
     if (firstPath) m_pTrade->SendTradeRequest();
@@ -492,17 +491,11 @@ void CTradeWindow::ConfirmAndSend(bool bothModesFirst) {
 // ---- Replies ---------------------------------------------------------------------------------
 
 LRESULT CTradeWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
-    auto release = [lParam] {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-    };
+    const CPooledMessage received(wParam, lParam);
     CMDIChild* frame = GetFrame();
     const bool visible = frame ? frame->IsWindowVisible() : IsWindowVisible();
-    void* data = nullptr;
-    if (!visible || lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        release();
-        return 1;
-    }
-    HostMessage message{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    if (!visible || !received) return 1;
+    HostMessage message{received.data(), received.length()};
     ORDER_INFO record{};
     uint8_t buffer[320] = {};
     int32_t code = 0;
@@ -524,7 +517,7 @@ LRESULT CTradeWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
                 UpdateStatus();
                 break;
             case TC_TRADE_INQUIRY_REPLY:
-                if (m_pRequest && (m_pRequest->requestKind == 1 || m_pRequest->requestKind == 2))
+                if (m_pRequest && (m_pRequest->requestKind == otrequest::kTradeModify || m_pRequest->requestKind == otrequest::kTradeCancel))
                     if (CAppSession* s = GetAppSession())
                         s->GetUtility().PostPooledMessage(this, WM_VIEW_REQUEST,
                                                           static_cast<WORD>(m_pRequest->requestKind), &record,
@@ -537,6 +530,5 @@ LRESULT CTradeWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     } else if (result == 0) {
         ShowError(text, 0);
     }
-    release();
     return 1;
 }

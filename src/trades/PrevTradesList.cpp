@@ -4,14 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/FieldText.h"
 #include "runtime/CUtility.h"
 
 namespace {
 
-template <size_t N>
-std::string Stored(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
+using localdb::FieldText;
 
 }  // namespace
 
@@ -52,9 +50,9 @@ std::string StrikeText(double value, int decimals) {
 
 PRVTRDDISPLAY RowFromRecord(const ldb_order_info& r, int decimals) {
     PRVTRDDISPLAY row;
-    row.Instrument = Stored(r.instrument_name);
-    row.Symbol = Stored(r.symbol);
-    row.Account = Stored(r.account_number);
+    row.Instrument = FieldText(r.instrument_name);
+    row.Symbol = FieldText(r.symbol);
+    row.Account = FieldText(r.account_number);
     row.BuySell = r.buy_sell == 1 ? "B" : r.buy_sell == 2 ? "S" : "";
     row.ProCli = r.pro_client == 2 ? "PRO" : r.pro_client == 1 ? "CLI" : "";
     // The trade record's trade type: 1 regular lot, 2 a spread leg.
@@ -67,7 +65,7 @@ PRVTRDDISPLAY RowFromRecord(const ldb_order_info& r, int decimals) {
     row.Quantity = std::to_string(r.fill_quantity);
     row.Price = TradePriceText(r.fill_price, decimals);
     if (r.strike_price != -1 && r.strike_price != 0) row.StrikePrice = TradePriceText(r.strike_price, decimals);
-    const std::string option = Stored(r.option_type);
+    const std::string option = FieldText(r.option_type);
     row.OptionType = option == "XX" ? "" : option;
     row.TradeTimeText = TradeTimeText(r.fill_time);
     row.TradeTime = r.fill_time;
@@ -83,7 +81,7 @@ void CFOPrevTrdVList::LoadTrades(CPrevTradesSource& source, std::vector<PRVTRDDI
     shown.assign(records.size(), nullptr);
     for (size_t i = 0; i < records.size(); ++i) {
         const ldb_order_info& r = records[i];
-        auto row = std::make_unique<PRVTRDDISPLAY>(RowFromRecord(r, source.PriceDecimals(Stored(r.symbol))));
+        auto row = std::make_unique<PRVTRDDISPLAY>(RowFromRecord(r, source.PriceDecimals(FieldText(r.symbol))));
         shown[i] = row.get();
         SetRow(MakeTradeKey(r.fill_number, r.buy_sell), std::move(row));
     }

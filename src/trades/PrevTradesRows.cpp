@@ -6,16 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/FieldText.h"
 #include "runtime/CUtility.h"
 
 namespace {
 
 using Column = ui::GRID_COLUMN<PREVTRD_GRID_ROW>;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -62,7 +60,7 @@ std::vector<Column> Columns() {
                 return true;
             }),
         Col(CPrevTradesRows::kColAccount,
-            [](const R& r, std::string& out) { return r.filled && (out = Trimmed(Field(r.trade.account)), true); }),
+            [](const R& r, std::string& out) { return r.filled && (out = Trimmed(FieldText(r.trade.account)), true); }),
         Col(CPrevTradesRows::kColTradeNumber,
             [](const R& r, std::string& out) { return r.filled && (out = std::to_string(r.trade.trade_number), true); }),
         Col(CPrevTradesRows::kColQuantity,
@@ -145,13 +143,13 @@ std::string StatusLetter(int16_t status) {
 }
 
 std::string ParticipantText(const PREVTRD_PAGE_ROW& r, const std::string& inquiringMember) {
-    const std::string p = Trimmed(Field(r.participant));
+    const std::string p = Trimmed(FieldText(r.participant));
     return p == Trimmed(inquiringMember) ? std::string() : p;
 }
 
 std::string GiveUpText(const PREVTRD_PAGE_ROW& r) {
-    const std::string p = Trimmed(Field(r.participant));
-    if (p.empty() || p == Trimmed(Field(r.trading_member_id))) return " ";
+    const std::string p = Trimmed(FieldText(r.participant));
+    if (p.empty() || p == Trimmed(FieldText(r.trading_member_id))) return " ";
     return r.participant_status == 'A' ? "A" : r.participant_status == 'R' ? "R" : "P";
 }
 

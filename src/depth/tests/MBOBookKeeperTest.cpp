@@ -8,6 +8,7 @@
 #include "common/WindowMessages.h"
 #include "depth/CMBOThrdHndlr.h"
 #include "platform/window/MessageBox.h"
+#include "runtime/PooledMessage.h"
 
 namespace {
 
@@ -19,13 +20,12 @@ class BookWindow : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_MBO_UPDATE) {
-            void* data = nullptr;
-            if (CUtility::LockMessage(lParam, &data, 1) && data) {
+            const CPooledMessage posted(lParam);
+            if (posted) {
                 MBO_THRDHNDLR_MEMBDATA b;
-                std::memcpy(&b, data, sizeof b);
+                std::memcpy(&b, posted.data(), sizeof b);
                 books.push_back(b);
             }
-            CUtility::FreeMessage(lParam, 1);
             return 1;
         }
         return CWnd::WindowProc(message, wParam, lParam);

@@ -7,6 +7,7 @@
 #include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CUIHelperThdHdlr.h"
 #include "platform/framework/CWnd.h"
+#include "runtime/PooledMessage.h"
 
 namespace {
 
@@ -18,10 +19,8 @@ class HostLink : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SEND_TO_HOST) {
-            uint8_t* data = nullptr;
-            if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
-                sent.emplace_back(data, data + HIWORD(wParam));
-            CUtility::FreeMessage(lParam, 1);
+            const CPooledMessage posted(wParam, lParam);
+            if (posted) sent.emplace_back(posted.data(), posted.data() + posted.length());
             return 1;
         }
         return CWnd::WindowProc(message, wParam, lParam);

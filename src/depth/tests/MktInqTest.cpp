@@ -14,6 +14,7 @@
 #include "host/LdbUpdateMessages.h"
 #include "printing/CPrintView.h"
 #include "runtime/FeatureLinks.h"
+#include "runtime/PooledMessage.h"
 
 namespace {
 
@@ -421,10 +422,8 @@ class InquiryLink : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SEND_TO_HOST) {
-            uint8_t* data = nullptr;
-            if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
-                sent.emplace_back(data, data + HIWORD(wParam));
-            CUtility::FreeMessage(lParam, 1);
+            const CPooledMessage posted(wParam, lParam);
+            if (posted) sent.emplace_back(posted.data(), posted.data() + posted.length());
             return 1;
         }
         return CWnd::WindowProc(message, wParam, lParam);

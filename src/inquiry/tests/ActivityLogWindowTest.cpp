@@ -15,6 +15,7 @@
 #include "platform/display/Clipboard.h"
 #include "platform/sys/Paths.h"
 #include "printing/CPrintView.h"
+#include "runtime/PooledMessage.h"
 #include "test-support/TempFolder.h"
 #include "ui/CGridCtrl.h"
 
@@ -183,10 +184,8 @@ protected:
         std::vector<std::vector<uint8_t>> sent;
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
             if (message == WM_SEND_TO_HOST) {
-                uint8_t* data = nullptr;
-                if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
-                    sent.emplace_back(data, data + HIWORD(wParam));
-                CUtility::FreeMessage(lParam, 1);
+                const CPooledMessage posted(wParam, lParam);
+                if (posted) sent.emplace_back(posted.data(), posted.data() + posted.length());
                 return 0;
             }
             return CWnd::WindowProc(message, wParam, lParam);

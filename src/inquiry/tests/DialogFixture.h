@@ -12,6 +12,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/sys/File.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 
 namespace dlgtest {
 
@@ -27,10 +28,8 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SEND_TO_HOST) {
-            uint8_t* data = nullptr;
-            if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
-                sent.emplace_back(data, data + HIWORD(wParam));
-            CUtility::FreeMessage(lParam, 1);
+            const CPooledMessage posted(wParam, lParam);
+            if (posted) sent.emplace_back(posted.data(), posted.data() + posted.length());
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);

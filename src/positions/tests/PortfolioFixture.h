@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/registry/Registry.h"
+#include "runtime/PooledMessage.h"
 #include "test-support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -137,10 +138,8 @@ class FakeInteractive : public CWnd {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_SEND_TO_HOST) {
-      uint8_t* data = nullptr;
-      if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
-        sent.emplace_back(data, data + HIWORD(wParam));
-      CUtility::FreeMessage(lParam, 1);
+      const CPooledMessage posted(wParam, lParam);
+      if (posted) sent.emplace_back(posted.data(), posted.data() + posted.length());
       return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);

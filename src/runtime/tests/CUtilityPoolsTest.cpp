@@ -8,6 +8,7 @@
 #include "common/WindowMessages.h"
 #include "runtime/CKXMemoryMgr.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 
 namespace {
 
@@ -63,6 +64,31 @@ TEST_F(PooledPostingTest, ReceiverGetsLengthArgumentAndTerminatedData) {
         CUtility::FreeMessage(m.lParam, 1);
         RecordedMessages().clear();
     }
+}
+
+// A receipt reads what the sender posted and gives the buffer back to its
+// pool when it goes, whichever way the handler leaves.
+TEST_F(PooledPostingTest, ReceiptHoldsTheBufferUntilItGoes) {
+    ASSERT_EQ(util.PostPooledMessage(window, 1300, 0x0203, "abcdef", 6), 1);
+    ASSERT_TRUE(PumpUntil([] { return !RecordedMessages().empty(); }));
+    const RecordedMessage m = RecordedMessages().front();
+    RecordedMessages().clear();
+    CMsgPoolMgr* pool = PoolOf(6);
+    const int freeBefore = pool->GetFreeCount();
+    {
+        CPooledMessage receipt(m.wParam, m.lParam);
+        ASSERT_TRUE(receipt);
+        EXPECT_EQ(receipt.length(), 6u);
+        EXPECT_EQ(receipt.argument(), 0x0203);
+        EXPECT_EQ(std::string(receipt.data<const char>()), "abcdef");
+        EXPECT_EQ(pool->GetFreeCount(), freeBefore);
+    }
+    EXPECT_EQ(pool->GetFreeCount(), freeBefore + 1);
+
+    CPooledMessage none(MAKEWPARAM(0, 4), LPARAM{0});  // no buffer: nothing to read or give back
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.data<const char>(), nullptr);
+    EXPECT_EQ(none.length(), 4u);
 }
 
 TEST_F(PooledPostingTest, RefusedPostsTakeNoBuffer) {

@@ -8,6 +8,7 @@
 #include "marketwatch/CUIHelperThdHdlr.h"
 #include "platform/display/Keys.h"
 #include "runtime/CSysTime.h"
+#include "runtime/PooledMessage.h"
 #include "securities/CAssetWindow.h"
 #include "securities/tests/SecuritiesFixture.h"
 
@@ -26,10 +27,8 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_ASSET_PRICE || message == WM_HOST_DATA) {
-            uint8_t* data = nullptr;
-            if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
-                got.emplace_back(data, data + HIWORD(wParam));
-            CUtility::FreeMessage(lParam, 1);
+            const CPooledMessage posted(wParam, lParam);
+            if (posted) got.emplace_back(posted.data(), posted.data() + posted.length());
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);

@@ -32,6 +32,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/CSpdMBPDetails.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
@@ -142,10 +143,8 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != WM_SEND_TO_HOST) return CWnd::WindowProc(message, wParam, lParam);
-        void* data = nullptr;
-        if (CUtility::LockMessage(lParam, &data, 1))
-            sent.emplace_back(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + HIWORD(wParam));
-        CUtility::FreeMessage(lParam, 1);
+        const CPooledMessage posted(wParam, lParam);
+        if (posted) sent.emplace_back(posted.data(), posted.data() + posted.length());
         return 0;
     }
 };
