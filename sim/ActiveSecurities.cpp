@@ -45,7 +45,7 @@ Bytes BuildActiveSecurities(const MarketFeed& feed, const MasterData& master, co
         PutF64(m, at + 4, double(a.value));
         PutI32(m, at + 12, a.q->volume);
         auto n = trades.find(a.token);
-        PutI32(m, at + 16, n == trades.end() ? 0 : int32_t(n->second.size()));
+        PutI32(m, at + 16, a.q->trades + (n == trades.end() ? 0 : int32_t(n->second.size())));
         PutI32(m, at + 20, a.q->open);
         PutI32(m, at + 24, a.q->high);
         PutI32(m, at + 28, a.q->low);

@@ -72,6 +72,7 @@ std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& a) {
         } else if (count) {
             if (!ToLong(value, n) || n < 0 || n > INT32_MAX) return "error bad number " + w;
             *count = int32_t(n);
+            if (count == &q.volume) q.trades = 0;  // a volume given is no longer the feed's trades
         } else if (name == "status") {
             if (!ToLong(value, n) || n < 0 || n > 32767) return "error bad number " + w;
             q.status = int16_t(n);

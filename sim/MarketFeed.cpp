@@ -99,6 +99,7 @@ void MarketFeed::Move() {
         SetPrice(token, p);
         int32_t traded = int32_t(rng_() % 50 + 1);
         q.volume += traded;
+        ++q.trades;
         q.oi += traded / 2 + 1;
         q.bidQty = int32_t(rng_() % 500 + 1);
         q.askQty = int32_t(rng_() % 500 + 1);

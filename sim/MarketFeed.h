@@ -34,6 +34,7 @@ struct Quote {
     int32_t last = 0, open = 0, high = 0, low = 0, close = 0;
     int32_t bid = 0, ask = 0, bidQty = 0, askQty = 0;
     int32_t volume = 0;
+    int32_t trades = 0;  // the feed's own trades that made up the volume
     int16_t status = 2;
     int32_t oi = 0;        // open interest, rising with the volume
     int32_t previous = 0;  // the last price before the latest change (indicator words)

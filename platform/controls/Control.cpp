@@ -1,4 +1,6 @@
 #include "platform/controls/Control.h"
+
+#include "platform/controls/CutTexts.h"
 #include "platform/controls/ScrollBars.h"
 
 #include <vector>
@@ -39,6 +41,7 @@ LRESULT DispatchToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Con
     if (msg == WM_NCDESTROY) {
         platform::SetWindowControl(hwnd, nullptr);
         delete c;
+        ForgetDrawnTexts(hwnd);
     }
     return r;
 }

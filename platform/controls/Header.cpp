@@ -10,6 +10,7 @@
 
 #include "platform/controls/Control.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/CutTexts.h"
 #include "platform/controls/Drawing.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiCalls.h"
@@ -380,6 +381,7 @@ void Header::Paint(HDC dc) {
     const RECT rc = Client();
     FillSolid(dc, rc, GetSysColor(COLOR_BTNFACE));
     const COLORREF ink = Enabled() ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    std::vector<DrawnText> drawn;
     int x = 0;
     for (int item : order_) {
         const Item& it = items_[static_cast<size_t>(item)];
@@ -412,7 +414,9 @@ void Header::Paint(HDC dc) {
             t.top += 1;
         }
         DrawTextIn(dc, Font(), it.text, t, fmt, ink);
+        drawn.push_back({item, it.text, TextWidth(Font(), it.text) > t.right - t.left});
     }
+    NoteDrawnTexts(hwnd_, drawn, true);
     if (mode_ == Mode::kDrag) {
         // Where the dragged heading would land.
         int left = 0;

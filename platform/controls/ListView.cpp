@@ -618,6 +618,18 @@ bool ListView::SetColumnWidth(int col, int cx) {
     return true;
 }
 
+// The heading's text sits 4 pixels inside each side of its item in the header.
+void ListView::GrowColumnsToTexts() {
+    std::map<int, int> grow;
+    grow.swap(grow_);
+    for (size_t col = 0; col < columns_.size(); ++col) {
+        const int title = columns_[col].text.empty() ? 0 : TextWidth(Font(), columns_[col].text) + 2 * 4 + 2;
+        if (columns_[col].cx > 0 && title > columns_[col].cx) grow[static_cast<int>(col)] = std::max(grow[static_cast<int>(col)], title);
+    }
+    for (const auto& [col, width] : grow)
+        if (columns_[static_cast<size_t>(col)].cx > 0 && width > columns_[static_cast<size_t>(col)].cx) SetColumnWidth(col, width);
+}
+
 void ListView::SyncHeaderItem(int col, bool insert) {
     if (!header_) return;
     const Column& c = columns_[static_cast<size_t>(col)];
@@ -920,9 +932,17 @@ void ListView::PaintRow(HDC dc, int i, const RECT& client) {
         tr.right -= kTextPad;
         const int justify = columns_[col].fmt & LVCFMT_JUSTIFYMASK;
         const UINT align = justify == LVCFMT_RIGHT ? DT_RIGHT : justify == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-        if (tr.right > tr.left)
+        if (tr.right > tr.left) {
             DrawTextIn(dc, Font(), t, tr, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
                        selCell ? selText : Resolve(ct, COLOR_WINDOWTEXT));
+            const int textWidth = t.empty() ? 0 : TextWidth(Font(), t);
+            drawn_.push_back({static_cast<long long>(i) * 1024 + static_cast<long long>(col), t,
+                              textWidth > tr.right - tr.left});
+            if (fitToTexts_ && textWidth > tr.right - tr.left) {
+                int& need = grow_[static_cast<int>(col)];
+                need = std::max(need, columns_[col].cx + textWidth - static_cast<int>(tr.right - tr.left));
+            }
+        }
     }
     if (i == focus_ && focused) {
         RECT fr = row;
@@ -933,6 +953,7 @@ void ListView::PaintRow(HDC dc, int i, const RECT& client) {
 }
 
 void ListView::Paint(HDC dc) {
+    drawn_.clear();
     const RECT client = Client();
     RECT box{};
     if (GetClipBox(dc, &box) == 0 || box.right <= box.left) box = client;
@@ -946,6 +967,8 @@ void ListView::Paint(HDC dc) {
             Inflate(r, -kTextPad, 0);
             DrawTextIn(dc, Font(), columns_[col].text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
                        GetSysColor(COLOR_BTNTEXT));
+            drawn_.push_back({-1 - static_cast<long long>(col), columns_[col].text,
+                              TextWidth(Font(), columns_[col].text) > r.right - r.left});
         }
     }
     COLORREF text = Resolve(text_, COLOR_WINDOWTEXT), back = Resolve(bk_, COLOR_WINDOW);
@@ -964,6 +987,11 @@ void ListView::Paint(HDC dc) {
     }
     IntersectClipRect(dc, 0, hh, client.right, client.bottom);
     for (int i = first; i <= last && IsWindow(hwnd_); ++i) PaintRow(dc, i, client);
+    // A paint of the whole client drew every visible text: the rest are gone.
+    const bool whole = box.left <= client.left && box.top <= client.top && box.right >= client.right &&
+                       box.bottom >= client.bottom;
+    if (IsWindow(hwnd_)) NoteDrawnTexts(hwnd_, drawn_, whole);
+    if (fitToTexts_ && IsWindow(hwnd_)) GrowColumnsToTexts();
     if (exStyle_ & LVS_EX_GRIDLINES) {
         HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
         HGDIOBJ old = SelectObject(dc, pen);
@@ -1224,6 +1252,15 @@ LRESULT ListView::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(old);
         }
         case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(exStyle_);
+        case LVM_SETFITTOTEXTS: {
+            const bool old = fitToTexts_;
+            fitToTexts_ = wParam != 0;
+            if (fitToTexts_) {
+                GrowColumnsToTexts();
+                Redraw();
+            }
+            return old ? TRUE : FALSE;
+        }
         case LVM_GETSELECTIONMARK: return mark_;
         case LVM_SETSELECTIONMARK: {
             const int old = mark_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls/Control.h"
+#include "platform/controls/CutTexts.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/gfx/ImageList.h"
 
@@ -122,6 +123,10 @@ private:
     int pressItem_ = -1;
     POINT pressPt_{0, 0};
     LRESULT customDraw_ = CDRF_DODEFAULT;  // what the parent asked for at the start of this paint
+    std::vector<DrawnText> drawn_;         // the texts this paint drew, for the cut-text register
+    bool fitToTexts_ = false;              // LVM_SETFITTOTEXTS
+    std::map<int, int> grow_;              // the widths columns need for what this paint drew cut
+    void GrowColumnsToTexts();
 };
 
 }  // namespace platform::controls

@@ -128,6 +128,9 @@ constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
 constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
 constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
+// Our own: wParam TRUE makes every shown column grow (never shrink) to its
+// whole heading and to each text the list draws in it; answers the old state.
+constexpr UINT LVM_SETFITTOTEXTS = LVM_FIRST + 200;
 
 // --- Notifications -----------------------------------------------------------------
 constexpr UINT LVN_FIRST = static_cast<UINT>(-100);

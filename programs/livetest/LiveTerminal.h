@@ -168,6 +168,7 @@ protected:
         terminalEnv_["VRAN_DISPLAY"] = "sdl";
         terminalEnv_["SDL_VIDEODRIVER"] = "";
         terminalEnv_["WAYLAND_DISPLAY"] = "";
+        terminalEnv_["VRAN_CUT_TEXTS"] = dir_.path + "/cut-texts.txt";
         ASSERT_NO_FATAL_FAILURE(StartTerminal());
     }
     void StartTerminal() {
@@ -369,6 +370,19 @@ protected:
         ASSERT_TRUE(Key("Tab"));
         ASSERT_TRUE(Key("Return"));
         ASSERT_TRUE(WaitFor([&] { return !VisibleWindowNamed("^Self Trade Prevention Option$"); }, 10000));
+    }
+
+    // The texts the terminal's visible lists and grids had to cut short, as
+    // "caption: text", of the windows whose caption starts with caption.
+    std::vector<std::string> CutTexts(const std::string& caption) {
+        std::vector<std::string> out;
+        std::istringstream in(ReadFile(dir_.path + "/cut-texts.txt"));
+        for (std::string line; std::getline(in, line);) {
+            const size_t tab = line.find('\t');
+            if (tab == std::string::npos || line.compare(0, caption.size(), caption) != 0) continue;
+            out.push_back(line.substr(0, tab) + ": " + line.substr(tab + 1));
+        }
+        return out;
     }
 
     std::vector<std::map<std::string, std::string>> MyOrders() {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/ActiveSecurities.h"
 #include "sim/Codes.h"
+#include "sim/MasterData.h"
 #include "sim/Messages.h"
 #include "sim/tests/HostFixture.h"
 #include "sim/tests/InquiryHost.h"
@@ -132,3 +134,19 @@ TEST_F(ActiveSecurities, RefusalsAndWrongLengths) {
 }
 
 }  // namespace
+
+// The feed's moves trade: the number of trades grows with the traded quantity
+// they make, so a contract that traded shows more than 0 trades.
+TEST(ActiveSecuritiesOfTheFeed, TheFeedsMovesCountAsTrades) {
+    hostsim::MasterData md;
+    md.Generate(1482000000);
+    hostsim::MarketFeed feed(md, 1, 1, 3);
+    for (int i = 0; i < 200; ++i) feed.NextDatagram(0);  // each step moves the market
+    const hostsim::OrderBook book;
+    const std::vector<Entry> e = Entries(hostsim::BuildActiveSecurities(feed, md, book, 0));
+    ASSERT_FALSE(e.empty());
+    for (const Entry& x : e) {
+        EXPECT_GT(x.trades, 0) << x.token;
+        EXPECT_LE(x.trades, x.quantity) << x.token;  // each move trades 1 to 50
+    }
+}

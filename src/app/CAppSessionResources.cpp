@@ -1,6 +1,8 @@
 // The session's shared fonts, the expiry colours of contracts and the text
 // tables of the combo boxes.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "app/CAppSession.h"
@@ -45,7 +47,14 @@ constexpr FontRow kFontRows[] = {
 constexpr int kUserFontSlot = 15;
 constexpr COLORREF kNeutral = 0xC3D9DD;
 
+// "MS Sans Serif" is a face of fixed sizes whose smallest is 8 points (13
+// pixels high): a smaller height asked of it gets that size, as the face
+// gives it, not a font a pixel or two high that the scalable stand-in makes.
+constexpr int kSmallestSansSerifHeight = 13;
+
 BOOL MakeFont(CFont& font, int height, int width, int weight, BYTE italic, BYTE pitchAndFamily, const char* face) {
+    if (face && std::strcmp(face, "MS Sans Serif") == 0 && height != 0 && std::abs(height) < kSmallestSansSerifHeight)
+        height = height < 0 ? -kSmallestSansSerifHeight : kSmallestSansSerifHeight;
     return font.CreateFont(height, width, 0, 0, weight, italic, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face ? face : "");
 }

@@ -194,6 +194,9 @@ int CMBP::OnCreate(LPCREATESTRUCT cs) {
         auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
                                                 m_Colours.background, m_Colours.text, m_Colours.background, "", style);
         grid->SetStyleBit(notify, TRUE);
+        grid->SetFitToTexts(TRUE);
+        grid->SetNotifyTip(TRUE);  // the hover labels of the market data and totals
+        grid->EnableTooltips(TRUE);
         m_pGrids[s.grid] = std::move(grid);
     }
     G(kBuyDepth).SetRowSource(&m_BuyRows);

@@ -179,6 +179,7 @@ protected:  // the 91-day bill window lays these members out its own way
     void PublishKeys();
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
     CGridCtrl* GridOfId(UINT id) const;
+    int HoverLabel(UINT id, const CTRL_NOTIFY* n) const;
     void AddLabel(Grid g, int col, const char* text);
     void ApplyPalettes();
     void PlaceDepthGrids(int top);

@@ -127,6 +127,7 @@ int CMktInq::OnCreate(LPCREATESTRUCT cs) {
     m_pGrid = std::make_unique<CGridCtrl>(grid, this, 1, 0x50010000, kRows, kCols, u.GetAppFont(3), m_Colours.value_text,
                                           m_Colours.background, m_Colours.value_text, m_Colours.background, "",
                                           0x44001);
+    m_pGrid->SetFitToTexts(TRUE);
     CreateLabelCtrl(kCaptionText, 0x50000001, CRect(L + static_cast<int>(20 * h), 0, R - static_cast<int>(100 * h), 15),
                     this, 0, RGB(0, 0, 0), RGB(200, 200, 200), 0);
     return 0;
@@ -161,10 +162,10 @@ void CMktInq::SetupCMForm() {
         {2, 0, "INST."},    {2, 4, "SYMBOL"},    {2, 6, "SERIES"},  {3, 0, "Sec.Stat."}, {3, 2, "Sec.Ind."},
         {3, 4, "Close"},    {3, 6, "Open"},      {3, 8, "High"},    {3, 10, "Low"},      {4, 0, "LTT"},
         {4, 2, "LTD"},      {4, 4, "LTQ"},       {4, 6, "LTP"},     {4, 8, "Chg.Ind"},   {4, 10, "Chg. %"},
-        {5, 0, "Tr.Qty."},  {5, 2, "Yr High"},   {5, 4, "Yr Low"},  {6, 2, "Best"},      {6, 4, "Buy Pr"},
-        {6, 6, "Sell Pr"},  {6, 8, "Best"},      {7, 2, "Buy Qty"}, {7, 8, "Sell Qty"},
+        {5, 0, "Tr.Qty."},  {5, 2, "Yr High"},   {5, 4, "Yr Low"},  {6, 4, "Buy Pr"},    {6, 6, "Sell Pr"},
     };
     for (const auto& l : labels) Label(l.row, l.col, l.text);
+    BestQuantityLabels();
     for (int c = 1; c < kCols; c += 2) g.SetCellText(4, c, "", 1);
     for (int c : {1, 3, 5}) g.SetCellText(5, c, "", 1);
     for (int c : {3, 5, 7, 9}) g.SetCellText(6, c, "", 1);
@@ -197,15 +198,19 @@ void CMktInq::SetupFOForm() {
             if (empty || (r == 5 && p == 1 && irt)) continue;
             g.SetCellText(r, 2 * p + 1, "***", 1);
         }
-    Label(6, 2, "Best");
     Label(6, 4, "Buy Pr");
     Label(6, 6, "Sell Pr");
-    Label(6, 8, "Best");
+    BestQuantityLabels();
     for (int c : {3, 5, 7, 9}) g.SetCellText(6, c, "***", 1);
-    Label(7, 2, "Buy Qty");
-    Label(7, 8, "Sell Qty");
     g.SetPaletteEntry(m_Colours.label_text, m_Colours.background, 0);
     g.SetPaletteEntry(m_Colours.value_text, m_Colours.background, 1);
+}
+
+// "Best" over "Buy Qty" read as two labels around the value beside them:
+// each pair is one label on the value's row.
+void CMktInq::BestQuantityLabels() {
+    Label(6, 2, "Best Buy Qty");
+    Label(6, 8, "Best Sell Qty");
 }
 
 void CMktInq::AddTip(int row, int firstCol, int lastCol, const char* text) {

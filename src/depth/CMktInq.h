@@ -48,6 +48,7 @@ public:
     void TakeRecord(uint8_t* data, size_t length, int market);
     void SetupCMForm();
     void SetupFOForm();
+    void BestQuantityLabels();
     void AddCMTooltips();
     void AddFOTooltips();
     void SetValueCell(int row, int col, const std::string& text);
@@ -57,6 +58,9 @@ public:
     void LoadPricingSettings(int32_t assetToken);
     std::string PriceText(int32_t price) const;
     static std::string CountText(int64_t n);
+    // As above, blank for the -1 of a figure the host does not give.
+    std::string GivenPriceText(int32_t price) const;
+    static std::string GivenCountText(int64_t n);
     static std::string HundredthsText(double x);
     static std::string StatusText(int16_t status);
 

@@ -306,10 +306,26 @@ BOOL CMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return TRUE;
 }
 
+// A cell's hover label: the one registered last for its grid and column (a
+// contract's kind registers its own over those of the creation); none for a
+// heading, which shows its own title.
+int CMBP::HoverLabel(UINT id, const CTRL_NOTIFY* n) const {
+    auto* text = reinterpret_cast<std::string*>(n->y);
+    if (text == nullptr || n->x != 2) return 1;
+    const CGridCtrl* grid = GridOfId(id);
+    for (auto it = m_HoverLabels.rbegin(); it != m_HoverLabels.rend(); ++it)
+        if (m_pGrids[it->grid].get() == grid && it->col == n->flag) {
+            *text = it->text;
+            return it->text.empty() ? 0 : 1;
+        }
+    return 1;
+}
+
 int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const UINT code = n->hdr.code;
     const int row = n->value;
     const int key = static_cast<int>(n->y);
+    if (code == CGridCtrl::kCodeTip) return HoverLabel(id, n);
     if (code == CGridCtrl::kCodeRDown) {
         ShowPopupMenu();
         SetFocusReturn(2);

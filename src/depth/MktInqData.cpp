@@ -70,6 +70,10 @@ std::string CMktInq::CountText(int64_t n) {
     return std::to_string(n);
 }
 
+// The host gives -1 for a figure it does not have: the cell stays blank.
+std::string CMktInq::GivenPriceText(int32_t price) const { return price == -1 ? "" : PriceText(price); }
+std::string CMktInq::GivenCountText(int64_t n) { return n == -1 ? "" : CountText(n); }
+
 std::string CMktInq::HundredthsText(double x) {
     const double v = x / 100;
     if (v > 999999.99) return "***";
@@ -192,6 +196,7 @@ void CMktInq::ShowFORecord(MKTINQ_FO_RECORD& r) {
 
     // Analytics, for a derivative only.
     double carry = 0, volatility = 0, dividend = 0;
+    bool option = false;
     if (r.token >= kFirstDerivativeToken && db) {
         ldb_security_info own{}, contract{};
         double T = 0;
@@ -207,6 +212,7 @@ void CMktInq::ShowFORecord(MKTINQ_FO_RECORD& r) {
             U = contract.asset_token;
             K = contract.strike_price;
         }
+        option = K != -1;
         int32_t S = 0;
         if (U >= 1 && U <= 1000) {
             ldb_asset_info asset{};
@@ -250,24 +256,24 @@ void CMktInq::ShowFORecord(MKTINQ_FO_RECORD& r) {
     ShowFOContract();
     SetValueCell(1, 1, StatusText(r.security_status));
     SetValueCell(1, 3, std::string(indicator, strnlen(indicator, 3)));
-    SetValueCell(1, 5, PriceText(r.close_price));
-    SetValueCell(1, 7, PriceText(r.open_price));
-    SetValueCell(1, 9, PriceText(r.high_price));
-    SetValueCell(1, 11, PriceText(r.low_price));
-    SetValueCell(2, 1, PriceText(r.life_high));
-    SetValueCell(2, 3, PriceText(r.life_low));
+    SetValueCell(1, 5, GivenPriceText(r.close_price));
+    SetValueCell(1, 7, GivenPriceText(r.open_price));
+    SetValueCell(1, 9, GivenPriceText(r.high_price));
+    SetValueCell(1, 11, GivenPriceText(r.low_price));
+    SetValueCell(2, 1, GivenPriceText(r.life_high));
+    SetValueCell(2, 3, GivenPriceText(r.life_low));
     SetValueCell(2, 5, time);
     SetValueCell(2, 7, date);
-    SetValueCell(2, 9, CountText(r.last_qty));
-    SetValueCell(2, 11, PriceText(r.last_price));
-    SetValueCell(3, 1, CountText(r.traded_qty));
+    SetValueCell(2, 9, GivenCountText(r.last_qty));
+    SetValueCell(2, 11, GivenPriceText(r.last_price));
+    SetValueCell(3, 1, GivenCountText(r.traded_qty));
     SetValueCell(3, 3, std::string(1, r.net_change_indicator));
     SetValueCell(3, 5, Printf("%.2f", priceChange * 100));
     SetValueCell(3, 7, r.closing_oi == -1 ? "" : CountText(r.closing_oi));
     SetValueCell(3, 9, r.opening_oi == -1 ? "" : CountText(r.opening_oi));
-    SetValueCell(3, 11, CountText(r.current_oi));
-    SetValueCell(4, 1, CountText(r.day_high_oi));
-    SetValueCell(4, 3, CountText(r.day_low_oi));
+    SetValueCell(3, 11, GivenCountText(r.current_oi));
+    SetValueCell(4, 1, GivenCountText(r.day_high_oi));
+    SetValueCell(4, 3, GivenCountText(r.day_low_oi));
     SetValueCell(4, 5, r.life_high_oi == -1 ? "" : std::to_string(r.life_high_oi));
     SetValueCell(4, 7, r.life_low_oi == -1 ? "" : CountText(r.life_low_oi));
     SetValueCell(4, 9, r.opening_oi == -1 ? "" : std::string(1, oiIndicator));
@@ -276,11 +282,12 @@ void CMktInq::ShowFORecord(MKTINQ_FO_RECORD& r) {
         const std::string format = BuildFloatFormat(3, 2, 0);
         SetValueCell(5, 3, carry == 0 ? "***" : Printf(format.c_str(), std::trunc(carry * 100) / 100));
     }
-    SetValueCell(5, 5, volatility == 0 ? "***" : HundredthsText(volatility * 10000 + 0.5));
+    // A future has no implied volatility to show.
+    SetValueCell(5, 5, !option ? "" : volatility == 0 ? "***" : HundredthsText(volatility * 10000 + 0.5));
     SetValueCell(5, 7, HundredthsText(dividend));
     SetValueCell(5, 9, HundredthsText(m_nDomesticRate));
-    SetValueCell(6, 3, CountText(r.best_buy_qty));
+    SetValueCell(6, 3, GivenCountText(r.best_buy_qty));
     SetValueCell(6, 5, r.best_buy_price == -1 ? "ATO" : PriceText(r.best_buy_price));
     SetValueCell(6, 7, r.best_sell_price == -1 ? "ATO" : PriceText(r.best_sell_price));
-    SetValueCell(6, 9, CountText(r.best_sell_qty));
+    SetValueCell(6, 9, GivenCountText(r.best_sell_qty));
 }

@@ -358,6 +358,12 @@ int CLogon::LabelNumber(const CWnd* wnd) const {
 
 HBRUSH CLogon::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (ctlColor == CTLCOLOR_BTN) return static_cast<HBRUSH>(m_BackBrush);
+    // The market field is greyed out as the dealer cannot change it; on the
+    // view's own dark background its grey text stays readable.
+    if (CWnd* market = GetCtrl(kMarket); wnd != nullptr && market != nullptr && wnd->GetSafeHwnd() == market->GetSafeHwnd()) {
+        dc->SetBkColor(m_BackColour);
+        return static_cast<HBRUSH>(m_BackBrush);
+    }
     const int label = ctlColor == CTLCOLOR_STATIC ? LabelNumber(wnd) : -1;
     if (label < 0) return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
     dc->SetBkMode(TRANSPARENT);

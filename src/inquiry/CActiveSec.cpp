@@ -113,6 +113,7 @@ BOOL CFOActiveSec::OnInitDialog() {
     };
     int i = 0;
     for (const Column& c : kColumns) m_List.InsertColumn(i++, c.title, c.format, c.width);
+    m_List.SendMessage(LVM_SETFITTOTEXTS, TRUE, 0);
     SendRequest();
     return TRUE;
 }
@@ -166,7 +167,8 @@ void CFOActiveSec::FillList(const uint8_t* data, size_t length) {
         if (decimals < 0) decimals = CUtility::kUnknownDecimals;
         const int row = m_List.InsertItem(m_List.GetItemCount(), Fixed(c.instrument_name, 7).c_str());
         char date[16] = {};
-        CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
+        // A contract without expiry (an underlying) carries 0: no date to show.
+        if (c.expiry_date > 0) CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
         const std::string option = Fixed(c.option_type, 4);
         const std::string cells[] = {
             Fixed(c.symbol, 11),

@@ -200,6 +200,7 @@ void CActivityLogInq::CreateGrids() {
                                                 activitylog::kHeaderColumns, font, m_crLabelText, m_crLabelBack,
                                                 m_crLabelText, m_crLabelBack, "", style);
     CGridCtrl& h = *m_pHeaderGrid;
+    h.SetFitToTexts(TRUE);
     h.SetHorzLineWidth(1);
     h.SetVertLineWidth(1);
     h.SetNotifyTip(TRUE);
@@ -214,6 +215,7 @@ void CActivityLogInq::CreateGrids() {
         style | CGridCtrl::kHeaderVisible | CGridCtrl::kHeaderEnabled | CGridCtrl::kNotifyLDown |
             CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl | CGridCtrl::kNotifyKeyDown);
     CGridCtrl& g = *m_pActivityGrid;
+    g.SetFitToTexts(TRUE);
     g.SetHorzLineWidth(1);
     g.SetVertLineWidth(1);
     g.SetNotifyTip(TRUE);

@@ -316,7 +316,10 @@ HBRUSH CComInquiryWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
         back = RGB(200, 200, 200);
     } else if (wnd && wnd == GetLabel(kLabelStatus)) {
         dc->SetTextColor(m_crStatusText);
-        back = m_crStatusBack;
+        // A status line with nothing to say is no band of its own colour.
+        std::string text;
+        wnd->GetWindowText(text);
+        if (text.find_first_not_of(' ') != std::string::npos) back = m_crStatusBack;
     } else {
         dc->SetTextColor(m_crLabelText);
     }

@@ -11,6 +11,7 @@
 #include "platform/sys/File.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/StringTable.h"
+#include "platform/sys/WholeFile.h"
 #include "runtime/CUtility.h"
 
 namespace limits {
@@ -177,13 +178,16 @@ std::string ListFileLine(const ldb_client_info& r) {
 }
 
 bool WriteClientListFile(const std::string& path, const ClientContext& c) {
-    platform::CrtFilePtr f(platform::FOpen(path, "w"));
-    if (!f) return false;
     std::vector<ldb_client_info> clients;
     if (ReadMemberClients(c, clients) == kLdbNotFound && clients.empty()) return false;
-    bool ok = true;
-    for (const ldb_client_info& r : clients) ok = platform::FPuts(ListFileLine(r).c_str(), f.get()) >= 0 && ok;
-    return platform::FClose(f.release()) == 0 && ok;
+    return platform::ReplaceWholeFile(
+        path,
+        [&](platform::CrtFile* f) {
+            bool ok = true;
+            for (const ldb_client_info& r : clients) ok = platform::FPuts(ListFileLine(r).c_str(), f) >= 0 && ok;
+            return ok;
+        },
+        "w");
 }
 
 std::array<char, kBackupRecordSize> BackupRecord(const ldb_client_info& r) {
@@ -205,17 +209,15 @@ std::string BackupFileName(const std::string& folder, const std::string& memberI
 }
 
 bool WriteClientBackupFile(const std::string& path, const ClientContext& c) {
-    if (platform::FileExists(path)) platform::SetReadOnly(path, false);
-    platform::CrtFilePtr f(platform::FOpen(path, "wb"));
-    if (!f) return false;
     std::vector<ldb_client_info> clients;
     ReadMemberClients(c, clients);
-    bool ok = true;
+    std::string bytes;
     for (const ldb_client_info& r : clients) {
         const auto record = BackupRecord(r);
-        ok = platform::FWrite(record.data(), 1, record.size(), f.get()) == record.size() && ok;
+        bytes.append(record.data(), record.size());
     }
-    ok = platform::FClose(f.release()) == 0 && ok;
+    if (platform::FileExists(path)) platform::SetReadOnly(path, false);
+    const bool ok = platform::ReplaceWholeFile(path, bytes.data(), bytes.size());
     platform::SetReadOnly(path, true);
     return ok;
 }

@@ -75,7 +75,7 @@ LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     for (int i = 0; text && i < count; ++i) {
         const char* end = std::strchr(text, '\n');
-        AddLine(text, end ? size_t(end - text) : std::strlen(text), tag);
+        AddLine(text, end ? size_t(end - text) : std::strlen(text), tag, i > 0);
         if (!end) break;
         text = end + 1;
     }
@@ -135,9 +135,10 @@ void CMessageWindow::InitFrameDefaults() {
 
 void CMessageWindow::AddLine(const char* line, int tag) { AddLine(line, std::strlen(line), tag); }
 
-void CMessageWindow::AddLine(const char* line, size_t n, int tag) {
+void CMessageWindow::AddLine(const char* line, size_t n, int tag, bool continued) {
     const int slot = m_Ring.next;
     m_Ring.tags[slot] = int16_t(tag);
+    m_Ring.continued[slot] = continued;
     std::memset(m_Ring.lines[slot], 0, sizeof m_Ring.lines[slot]);
     std::memcpy(m_Ring.lines[slot], line, std::min(n, sizeof m_Ring.lines[slot] - 1));
     m_Ring.count = std::min(m_Ring.count + 1, kRows);
@@ -196,9 +197,22 @@ void CMessageWindow::RefreshLines(int clearHighlight, int* firstFilled, int* end
     const int rows = VisibleRows();
     int slot = m_Ring.next - 1 < 0 ? kRows - 1 : m_Ring.next - 1;
     int row = rows - 1;
+    // A message's lines stay together: the band shows the newest messages that
+    // fit whole, never the tail of an older one under a later line; a newest
+    // message taller than the band shows its first lines.
+    auto before = [](int s) { return s - 1 < 0 ? kRows - 1 : s - 1; };
+    int fits = 0;
+    for (int s = slot, n = 0; n < m_Ring.count && n < rows; s = before(s), ++n)
+        if (!m_Ring.continued[s]) fits = n + 1;
+    if (fits == 0 && m_Ring.count > 0) {
+        int length = 1;
+        for (int s = slot; m_Ring.continued[s] && length < m_Ring.count; s = before(s)) ++length;
+        for (int skip = length - rows; skip > 0; --skip) slot = before(slot);
+        fits = std::min(rows, m_Ring.count);
+    }
     // The shown lines are written over the last ones, keeping their buffers.
     int shown = 0;
-    while (shown < rows && shown < m_Ring.count) {
+    while (shown < fits) {
         if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
         m_pGrid->SetCellText(row, 0, m_Ring.lines[slot], 0);
         if (size_t(shown) < m_ShownLines.size())

@@ -31,7 +31,7 @@ public:
 
     void AddLine(const char* line, int tag);
     // The first n characters of line (at most 150 are kept).
-    void AddLine(const char* line, size_t n, int tag);
+    void AddLine(const char* line, size_t n, int tag, bool continued = false);
     // The grid rows other than first..end-1 blanked.
     void BlankRowsOutside(int first, int end);
     // The newest lines shown in the bottom rows; the rows written are

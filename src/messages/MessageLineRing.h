@@ -11,6 +11,7 @@ struct MessageLineRing {
     static constexpr int kSlots = 12;
     char lines[kSlots][151] = {};
     int16_t tags[kSlots] = {};
+    bool continued[kSlots] = {};  // a line after the first of its message
     int count = 0;
     int next = 0;  // the slot the next line takes
 

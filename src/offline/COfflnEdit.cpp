@@ -14,7 +14,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "offline/COfflnOrd.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
@@ -739,7 +739,7 @@ int COfflnEdit::CheckClientId(const std::string& account, std::string& participa
     const bool yes = prompt && orderentry::AskYesNo(StringText(kTextAddAccountQuestion));
     if (yes) {
         if (auto& make = ClientMasterMaker())
-            if (std::unique_ptr<CClientMasterUpdt> dialog = make()) {
+            if (std::unique_ptr<IClientMasterUpdt> dialog = make()) {
                 dialog->SetClientInfo(m_nMarket, orderentry::TrimRight(account));
                 dialog->DoModal();
             }

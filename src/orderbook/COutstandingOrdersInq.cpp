@@ -51,7 +51,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kOutstandingMode = 4;
-constexpr int kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2;
+// The grid takes text-align values.
+constexpr int kAlignLeft = 0, kAlignCentre = TA_CENTER, kAlignRight = TA_RIGHT;
 
 template <size_t N>
 std::string Field(const char (&f)[N]) {
@@ -202,6 +203,7 @@ void COutstandingOrdersInq::CreateGrids() {
                                              m_crLabelText, m_crLabelBack, m_crLabelText, m_crLabelBack, "", style);
         g->SetHorzLineWidth(1);
         g->SetVertLineWidth(1);
+        g->SetFitToTexts(id != kHeaderGridId);
         return g;
     };
     m_pHeaderGrid = make(kHeaderGridId, CRect(s2, 19, w - s2, 34), 1, 1, plainStyle);

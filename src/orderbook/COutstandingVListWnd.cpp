@@ -39,6 +39,7 @@ IMPLEMENT_DYNCREATE(COutstandingVListWnd, CVListWnd)
 
 BEGIN_MESSAGE_MAP(COutstandingVListWnd, CVListWnd)
     ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_RBUTTONDBLCLK()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
@@ -178,11 +179,13 @@ int COutstandingVListWnd::OnCreate(LPCREATESTRUCT) {
 void COutstandingVListWnd::CreateFilterBar() {
     const float sx = inquiry::ScreenFactorX(), sy = inquiry::ScreenFactorY();
     auto at = [](float v) { return static_cast<int>(v); };
+    // The title and the Pro/Cli label in the fonts of the trade log beside it
+    // (entries 6 and 3 of the shared fonts), so that the two read as a pair.
     CreateLabelCtrl("Order Log", WS_CHILD | WS_VISIBLE | SS_CENTER,
-                    CRect(at(120 * sx), at(6 * sy), at(120 + 150 * sx), at(5 + 15 * sy)), this, 0, RGB(0, 0, 0),
+                    CRect(at(120 * sx), at(6 * sy), at(120 + 150 * sx), at(5 + 15 * sy)), this, 6, RGB(0, 0, 0),
                     kBarColour, kLabelTitle);
     CreateLabelCtrl("Pro/Cli", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(at(5 * sx), at(45 * sy), at(55 * sx), at(60 * sy)),
-                    this, 0, RGB(0, 0, 0), kBarColour, kLabelProCli);
+                    this, 3, RGB(0, 0, 0), kBarColour, kLabelProCli);
     struct EditPlace {
         int n, kind;
         float l, t, r, b;
@@ -257,6 +260,19 @@ void COutstandingVListWnd::CreateList() {
     m_pList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
     for (int c = 0; c < kColumns; ++c)
         m_pList->InsertColumn(c, kColumnTable[c].heading, LVCFMT_LEFT, kColumnTable[c].width, c);
+    m_pList->SendMessage(LVM_SETFITTOTEXTS, TRUE, 0);
+}
+
+// The list keeps its place but ends inside the client area, so that its
+// border and its scroll bars show whatever size the frame was made with; it
+// reaches down to the frame's bottom, leaving no empty band under its rows.
+void COutstandingVListWnd::OnSize(UINT type, int cx, int cy) {
+    CVListWnd::OnSize(type, cx, cy);
+    if (!m_pList || !m_pList->m_hWnd || cx <= 0 || cy <= 0) return;
+    const float sx = inquiry::ScreenFactorX(), sy = inquiry::ScreenFactorY();
+    const int left = static_cast<int>(4 * sx), top = static_cast<int>(70 * sy);
+    const int right = std::min(static_cast<int>(400 * sx), cx - 2), bottom = cy - 2;
+    if (right > left && bottom > top) m_pList->MoveWindow(left, top, right - left, bottom - top, TRUE);
 }
 
 void COutstandingVListWnd::InitFrameDefaults() {

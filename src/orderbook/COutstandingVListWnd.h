@@ -98,6 +98,7 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnRButtonDblClk(UINT flags, CPoint pt);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,9 @@
 #include "positions/CNetPosSheet.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "app/CAppSession.h"
 #include "common/CommandIds.h"
@@ -8,6 +11,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/framework/DialogTemplate.h"
+#include "platform/framework/WindowDCs.h"
 #include "platform/window/MessageBox.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
@@ -65,21 +69,23 @@ void CNetPosPageFO::RegisterTemplate() {
       {kUploadPath, "Edit", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 24, 42, 290, 12},
       {kBrowse, "Button", "....", WS_VISIBLE | WS_TABSTOP, 0, 318, 42, 24, 12},
       {kUpload, "Button", "&Upload", WS_VISIBLE | WS_TABSTOP, 0, 346, 42, 44, 12},
-      {0xFFFF, "Button", "", WS_VISIBLE | BS_GROUPBOX, 0, 4, 58, 426, 32},
-      {0xFFFF, "Static", "  Contract Descriptor", label, 0, 8, 68, 84, 9},
-      {0xFFFF, "Static", "Buy Qty.", label, 0, 100, 62, 40, 9},
-      {kBuySide, "ComboBox", "", list, 0, 100, 72, 40, 40},
-      {0xFFFF, "Static", "Buy Value", label, 0, 146, 68, 40, 9},
-      {0xFFFF, "Static", "Buy Avg. Price", label, 0, 190, 68, 52, 9},
-      {0xFFFF, "Static", "Sell Qty.", label, 0, 246, 62, 40, 9},
-      {kSellSide, "ComboBox", "", list, 0, 246, 72, 40, 40},
-      {0xFFFF, "Static", "Sell Value\n  ( in lacs.)", label, 0, 290, 62, 40, 18},
-      {0xFFFF, "Static", "Sell Avg. Price", label, 0, 334, 68, 52, 9},
-      {kNetHead, "Static", "    Net\nPosition", label, 0, 386, 62, 40, 18},
-      {kCumulativeHead, "Static", "Cummulative\nNet Position", 0, 0, 382, 62, 46, 18},
+      // The heads stand in three rows as a row's lines do (contract, buy, sell
+      // and net); AlignHeads sets each over its column of the lines.
+      {0xFFFF, "Button", "", WS_VISIBLE | BS_GROUPBOX, 0, 4, 58, 426, 48},
+      {kContractHead, "Static", "  Contract Descriptor", label, 0, 8, 63, 84, 9},
+      {kBuyQtyHead, "Static", "Buy Qty.", label, 0, 100, 74, 40, 9},
+      {kBuySide, "ComboBox", "", list, 0, 60, 72, 40, 40},
+      {kBuyValueHead, "Static", "Buy Value", label, 0, 146, 74, 40, 9},
+      {kBuyAvgHead, "Static", "Buy Avg. Price", label, 0, 190, 74, 52, 9},
+      {kSellQtyHead, "Static", "Sell Qty.", label, 0, 100, 88, 40, 9},
+      {kSellSide, "ComboBox", "", list, 0, 60, 86, 40, 40},
+      {kSellValueHead, "Static", "Sell Value\n  ( in lacs.)", label, 0, 146, 88, 44, 18},
+      {kSellAvgHead, "Static", "Sell Avg. Price", label, 0, 190, 88, 52, 9},
+      {kNetHead, "Static", "    Net\nPosition", label, 0, 300, 86, 40, 18},
+      {kCumulativeHead, "Static", "Cummulative\nNet Position", 0, 0, 300, 86, 46, 18},
       {kList, "ListBox", "",
-       WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_USETABSTOPS | LBS_NOTIFY, 0, 4, 92, 426,
-       144},
+       WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_USETABSTOPS | LBS_NOTIFY, 0, 4, 108, 426,
+       128},
       {0xFFFF, "Button", "", WS_VISIBLE | BS_GROUPBOX, 0, 4, 236, 426, 34},
       {0xFFFF, "Static", "GRAND TOTAL", label, 0, 10, 248, 60, 9},
       {kTotalQty, "Static", "", total, 0, 80, 242, 60, 20},
@@ -114,7 +120,71 @@ BOOL CNetPosPageFO::OnInitDialog() {
   }
   LimitText(kAccount, 10);
   m_pEngine->Initialise();
+  AlignHeads();
   return TRUE;
+}
+
+// The rows are lines of a fixed-pitch font, their figures at fixed columns
+// (buy and sell lines: quantity, value and average price from characters 21,
+// 36 and 56; the sell line's net quantity and value from 69 and 81): each
+// head ends where its figures end, and each side's selector stands just left
+// of its quantity head.
+void CNetPosPageFO::AlignHeads() {
+  CWnd* list = GetDlgItem(kList);
+  if (list == nullptr) return;
+  CRect box;
+  list->GetWindowRect(&box);
+  ScreenToClient(&box);
+  CClientDC listDc(list);
+  const HFONT listHandle = reinterpret_cast<HFONT>(list->SendMessage(WM_GETFONT, 0, 0));
+  CFont* listFont = listHandle ? CFont::FromHandle(listHandle) : nullptr;
+  CFont* oldListFont = listFont ? listDc.SelectObject(listFont) : nullptr;
+  constexpr int kColumns = 90;  // the sell line's width
+  const double pitch = static_cast<double>(listDc.GetTextExtent(std::string(kColumns, '0')).cx) / kColumns;
+  if (oldListFont) listDc.SelectObject(oldListFont);
+  if (pitch <= 0) return;
+  const int textLeft = box.left + 2 + 2;  // the border, then the list's own inset
+  CClientDC dc(this);
+  const HFONT pageHandle = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT, 0, 0));
+  CFont* pageFont = pageHandle ? CFont::FromHandle(pageHandle) : nullptr;
+  CFont* oldFont = pageFont ? dc.SelectObject(pageFont) : nullptr;
+  auto place = [&](UINT id, int endColumn) {
+    CWnd* head = GetDlgItem(static_cast<int>(id));
+    if (head == nullptr) return CRect();
+    std::string text;
+    head->GetWindowText(text);
+    int width = 0, lines = 0;
+    for (size_t from = 0; from <= text.size(); ++lines) {
+      const size_t end = std::min(text.find('\n', from), text.size());
+      width = std::max(width, static_cast<int>(dc.GetTextExtent(text.substr(from, end - from)).cx));
+      from = end + 1;
+    }
+    CRect r;
+    head->GetWindowRect(&r);
+    ScreenToClient(&r);
+    const int right = textLeft + static_cast<int>(endColumn * pitch + 0.5);
+    r = CRect(right - width - 1, r.top, right + 1, r.bottom);
+    head->MoveWindow(&r);
+    return r;
+  };
+  place(kBuyValueHead, 45);
+  place(kBuyAvgHead, 66);
+  const CRect sellQty = place(kSellQtyHead, 30);
+  place(kSellValueHead, 45);
+  place(kSellAvgHead, 66);
+  place(kNetHead, 90);
+  place(kCumulativeHead, 90);
+  const CRect buyQty = place(kBuyQtyHead, 30);
+  for (const auto& [combo, head] : {std::pair{kBuySide, buyQty}, std::pair{kSellSide, sellQty}}) {
+    CWnd* c = GetDlgItem(static_cast<int>(combo));
+    if (c == nullptr || head.IsRectEmpty()) continue;
+    CRect r;
+    c->GetWindowRect(&r);
+    ScreenToClient(&r);
+    r.OffsetRect(head.left - 6 - r.right, 0);
+    c->MoveWindow(&r);
+  }
+  if (oldFont) dc.SelectObject(oldFont);
 }
 
 BOOL CNetPosPageFO::OnCommand(WPARAM wParam, LPARAM lParam) {

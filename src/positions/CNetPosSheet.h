@@ -19,6 +19,8 @@ class CNetPosPageFO : public CPropertyPage {
     kNetHead = 117, kCumulativeHead = 118, kDayNp = 119, kCumulativeNp = 120, kBranchLabel = 121,
     kParticipant = 122, kParticipantLabel = 123, kDealerLabel = 124, kContractNp = 125, kUploadPath = 1087,
     kBrowse = 1088, kUpload = 1089, kAccount = 1137, kTmLabel = 1153,
+    // The column heads, numbered so that they can be set over the columns of the rows' lines.
+    kContractHead = 1901, kBuyQtyHead, kBuyValueHead, kBuyAvgHead, kSellQtyHead, kSellValueHead, kSellAvgHead,
   };
 
   CNetPosPageFO();
@@ -57,6 +59,7 @@ class CNetPosPageFO : public CPropertyPage {
   void EnableSheetButtons(bool enable);
 
  private:
+  void AlignHeads();
   std::unique_ptr<CNetPositionFO> m_pEngine;
   int m_nDayChoice = 0;
 };

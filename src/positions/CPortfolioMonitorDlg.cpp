@@ -272,8 +272,10 @@ void CPortfolioMonitorDlg::RegisterTemplate() {
       for (int i = 0; i < 9; ++i) {
         t.items.push_back({0xFFFF, "Static", kLabels[i], label, 0, x, y, kLabelWidths[i], 8});
         x += kLabelWidths[i];
-        t.items.push_back({row == 0 ? kPositionTotals[i] : kScenarioTotals[i], "Static", "", label | SS_RIGHT, 0, x, y,
-                           kValueWidths[i], 8});
+        // Each figure in a box of its own, so that it reads with the label before it
+        // (an empty list's totals are empty boxes).
+        t.items.push_back({row == 0 ? kPositionTotals[i] : kScenarioTotals[i], "Static", "",
+                           label | SS_RIGHT | SS_SUNKEN, 0, x, y - 1, kValueWidths[i], 10});
         x += kValueWidths[i] + 2;
       }
     }
@@ -325,6 +327,7 @@ void CPortfolioMonitorDlg::MakeColumns(CKXListCtrl& list, bool checks, const cha
   std::string widths;
   CAppRegistry().GetUserValue(setting, widths, kMarketCD);
   if (!widths.empty()) ApplyWidths(list, widths, kColumnCount - first);
+  list.SendMessage(LVM_SETFITTOTEXTS, TRUE, 0);
 }
 
 BOOL CPortfolioMonitorDlg::OnInitDialog() {

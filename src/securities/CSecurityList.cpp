@@ -164,6 +164,7 @@ BOOL CSecurityList::OnInitDialog() {
             for (const Column& c : kContractColumns) list.InsertColumn(col++, c.title, LVCFMT_LEFT, c.width);
         else
             for (const Column& c : kPortfolioColumns) list.InsertColumn(col++, c.title, LVCFMT_LEFT, c.width);
+        ::SendMessage(h, LVM_SETFITTOTEXTS, TRUE, 0);  // headings and names whole ("Mkt", "Eligibility")
         list.Detach();
     }
     g_SecurityListPage = this;

@@ -231,6 +231,7 @@ int CPrevTradesVListWnd::OnCreate(LPCREATESTRUCT) {
                     RECT{Cut(4 * sx), Cut(70 * sy), Cut(400 * sx), Cut(185 * sy)}, this, kIdList);
     m_pList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
     for (int c = 0; c < kColumnCount; ++c) m_pList->InsertColumn(c, kColumns[c].heading, LVCFMT_LEFT, kColumns[c].width);
+    m_pList->SendMessage(LVM_SETFITTOTEXTS, TRUE, 0);
     return 0;
 }
 
@@ -287,13 +288,14 @@ void CPrevTradesVListWnd::InitFrameDefaults() {
 }
 
 // The list keeps its place but ends inside the client area: on a screen larger
-// than the layout's the fixed frame would otherwise cut its last rows off.
+// than the layout's the fixed frame would otherwise cut its last rows off; it
+// reaches down to the frame's bottom, leaving no empty band under its rows.
 void CPrevTradesVListWnd::OnSize(UINT type, int cx, int cy) {
     CVListWnd::OnSize(type, cx, cy);
     if (!m_pList || !m_pList->m_hWnd || cx <= 0 || cy <= 0) return;
     const double sx = ScaleX(), sy = ScaleY();
     const int left = Cut(4 * sx), top = Cut(70 * sy);
-    const int right = std::min(Cut(400 * sx), cx - 2), bottom = std::min(Cut(185 * sy), cy - 2);
+    const int right = std::min(Cut(400 * sx), cx - 2), bottom = cy - 2;
     if (right > left && bottom > top) m_pList->MoveWindow(left, top, right - left, bottom - top, TRUE);
 }
 

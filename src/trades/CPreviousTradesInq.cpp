@@ -177,8 +177,11 @@ void CPreviousTradesInq::CreateGrids() {
     const COLORREF text = m_crLabelText, back = m_crLabelBack;
     m_pContractGrid = std::make_unique<CGridCtrl>(CRect(client.left + 4, 27, client.right - 10, 42), this,
                                                   kContractGridId, 0x40010000, 1, kContractColumns, font, text, back,
-                                                  text, back, "", 1u | CGridCtrl::kNotifyRDown);
+                                                  text, back, "",
+                                                  1u | CGridCtrl::kNotifyRDown | CGridCtrl::kHeaderVisible |
+                                                      CGridCtrl::kHeaderEnabled);
     m_pContractGrid->SetRowDataSlots(1);
+    m_pContractGrid->SetFitToTexts(TRUE);
     m_pContractGrid->SetRowHeight(0, 15);
     m_pContractGrid->SetLineColour(RGB(255, 255, 255), 0);
     m_pContractGrid->SetNotifyTip(TRUE);
@@ -188,6 +191,7 @@ void CPreviousTradesInq::CreateGrids() {
                                                back, "", 0x010114A7u | CGridCtrl::kNotifyRDown);
     CGridCtrl& g = *m_pTradeGrid;
     g.SetRowSource(&m_Rows);
+    g.SetFitToTexts(TRUE);
     g.SetHorzLineWidth(0);
     g.SetVertLineWidth(0);
     g.SetNotifyTip(TRUE);
@@ -208,22 +212,46 @@ void CPreviousTradesInq::CreateGrids() {
         for (int r = 0; r < kPrevTradesPageRows; ++r) g.SetRowHeight(r, rowHeight);
     m_pTotalsGrid = std::make_unique<CGridCtrl>(CRect(client.left + 10, 123, client.right - 10, 138), this,
                                                 kTotalsGridId, 0x40010000, 1, kTotalsColumns, font, text, back, text,
-                                                back, "", 1u | CGridCtrl::kNotifyRDown);
+                                                back, "",
+                                                1u | CGridCtrl::kNotifyRDown | CGridCtrl::kHeaderVisible |
+                                                    CGridCtrl::kHeaderEnabled);
     m_pTotalsGrid->SetRowHeight(0, 15);
+    m_pTotalsGrid->SetFitToTexts(TRUE);
     m_pTotalsGrid->SetNotifyTip(TRUE);
     m_pTotalsGrid->EnableTooltips(TRUE);
+    ShowRowHeadings();
     ApplyPageWidths(false);
+    PlaceGrids(client.Width());
 }
 
-// The grids span the client's width whatever size the frame was made with.
-void CPreviousTradesInq::OnSize(UINT type, int cx, int cy) {
-    CComInquiryWnd::OnSize(type, cx, cy);
-    if (m_pContractGrid && m_pContractGrid->m_hWnd) m_pContractGrid->MoveWindow(4, 27, cx - 14, 15);
+void CPreviousTradesInq::ShowRowHeadings() {
+    for (int k = 0; k < kContractColumns && m_pContractGrid; ++k) {
+        m_pContractGrid->SetColumnTitle(k, ContractTip(k, m_nSegment));
+        m_pContractGrid->SetCellAlignment(0, k, TA_CENTER);
+    }
+    for (int k = 0; k < kTotalsColumns && m_pTotalsGrid; ++k) {
+        m_pTotalsGrid->SetColumnTitle(k, TotalsTip(k));
+        m_pTotalsGrid->SetCellAlignment(0, k, TA_CENTER);
+    }
+}
+
+// The grids span the client's width whatever size the frame was made with;
+// the contract and totals grids are a heading and a row high.
+void CPreviousTradesInq::PlaceGrids(int cx) {
+    constexpr int kHeading = 16, kRow = 15, kTradeHeight = 81;
+    const int contractTop = 27, tradeTop = contractTop + kHeading + kRow, totalsTop = tradeTop + kTradeHeight;
+    if (m_pContractGrid && m_pContractGrid->m_hWnd) m_pContractGrid->MoveWindow(4, contractTop, cx - 14, kHeading + kRow);
     if (m_pTradeGrid && m_pTradeGrid->m_hWnd) {
         const bool header = m_bHeaderShown != 0;
-        m_pTradeGrid->MoveWindow(10, header ? 42 : 57, cx - 20, header ? 81 : 66);
+        m_pTradeGrid->MoveWindow(10, header ? tradeTop : tradeTop + kHeading, cx - 20,
+                                 header ? kTradeHeight : kTradeHeight - kHeading);
     }
-    if (m_pTotalsGrid && m_pTotalsGrid->m_hWnd) m_pTotalsGrid->MoveWindow(10, 123, cx - 20, 15);
+    if (m_pTotalsGrid && m_pTotalsGrid->m_hWnd) m_pTotalsGrid->MoveWindow(10, totalsTop, cx - 20, kHeading + kRow);
+}
+
+void CPreviousTradesInq::OnSize(UINT type, int cx, int cy) {
+    CComInquiryWnd::OnSize(type, cx, cy);
+    PlaceGrids(cx);
     if (CGStatic* status = GetLabel(kLabelStatus)) status->MoveWindow(0, cy - 14, cx, 14);
 }
 
@@ -531,6 +559,7 @@ void CPreviousTradesInq::EnterResults() {
                                              "Trade Qty", "Trade Price", "Trade Time",   "GiveUp Flag"};
         for (int k = 0; k < kTradeColumns; ++k) m_pTradeGrid->SetColumnTitle(k, titles[k]);
     }
+    ShowRowHeadings();
     ApplyPageWidths(false);
 }
 

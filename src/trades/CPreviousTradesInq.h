@@ -151,6 +151,12 @@ private:
     std::unique_ptr<CPrimaryOTInq> MakeStrategy(bool capitalMarket);
     void EnterResults();
     void ApplyPageWidths(bool capitalMarket);
+    // The contract and totals rows carry their cells' names as headings, so
+    // each figure reads under its name; the trade grid sits between them.
+    void PlaceGrids(int cx);
+    void ShowRowHeadings();
+    static const char* ContractTip(int col, int segment);
+    static const char* TotalsTip(int col);
     void ShowResultTitle();
     void DisplayPage(const PREVTRD_PAGE& page, const PREVTRD_TOTALS& totals, const PREVTRD_CONTRACT_TEXT& text,
                      int16_t marketStatus, const PREVTRD_LAST_TRADE& last);

@@ -49,6 +49,16 @@ const char* const kContractTips[12] = {"Market Type",      "Instrument Name",   
 const char* const kTotalsTips[8] = {"Total Buy Trades", "Total Buy Qty", "Total Buy Value", "Avg Buy Trade Price",
                                     "Total Sell Trades", "Total Sell Qty", "Total Sell Value", "Avg Sell Trade Price"};
 
+}  // namespace
+
+const char* CPreviousTradesInq::ContractTip(int col, int segment) {
+    if (col < 0 || col >= kContractColumns) return "";
+    return col == 3 && segment == 1 ? "" : kContractTips[col];
+}
+const char* CPreviousTradesInq::TotalsTip(int col) { return col >= 0 && col < kTotalsColumns ? kTotalsTips[col] : ""; }
+
+namespace {
+
 bool IsPageKey(UINT key) { return key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT; }
 
 }  // namespace
@@ -194,11 +204,11 @@ BOOL CPreviousTradesInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
                 }
                 // The contract and totals cells explain themselves.
                 if (n->x == 2 && id == kContractGridId && col >= 0 && col < kContractColumns) {
-                    *text = col == 3 && m_nSegment == 1 ? "" : kContractTips[col];
+                    *text = ContractTip(col, m_nSegment);
                     return answer(1);
                 }
                 if (n->x == 2 && id == kTotalsGridId && col >= 0 && col < kTotalsColumns) {
-                    *text = kTotalsTips[col];
+                    *text = TotalsTip(col);
                     return answer(1);
                 }
                 return answer(0);
@@ -411,7 +421,7 @@ void CPreviousTradesInq::OnMenuCommand(UINT id) {
                 m_pTradeGrid->ShowHeader(hide ? SW_HIDE : SW_SHOW);
                 CRect client;
                 GetClientRect(&client);
-                m_pTradeGrid->MoveWindow(client.left + 10, hide ? 57 : 42, client.Width() - 20, hide ? 66 : 81);
+                PlaceGrids(client.Width());
             }
             return;
         case kCmdGridLines:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/CtrlNotify.h"
+#include "platform/controls/CutTexts.h"
 #include "platform/framework/CommCtrls.h"
 #include "platform/framework/CWnd.h"
 #include "platform/gfx/GdiObjects.h"
@@ -246,6 +247,9 @@ public:
     // The width a column needs for its whole title in the header, in the
     // grid's font with the header's margins.
     int GetTitleWidth(int col) const;
+    // With it on, a shown column grows (never shrinks) to its whole title and
+    // to every text the grid draws in it, whatever width it was given.
+    BOOL SetFitToTexts(BOOL on);
     int AutoSizeColumn(int index, uint32_t flags) const;
     void UpdateScrollBars();
     void FitHeader();
@@ -602,6 +606,13 @@ private:
     int m_nTimerRow = 0;
     bool m_bSettingWidth = false;  // the header's change notification comes back while SetColumnWidth writes it
     long m_nCellsPainted = 0;
+    // The texts a full paint drew, for the cut-text register; a cell painted
+    // alone is told at once.
+    std::vector<platform::controls::DrawnText> m_drawn;
+    bool m_bCollectDrawn = false;
+    bool m_bFitToTexts = false;
+    std::map<int, int> m_grow;  // the widths columns need for a text drawn cut, grown after the paint
+    void GrowColumnsToTexts();
     // What the cell painting last drew at a place of the client area, by the
     // place's top-left corner; forgotten by a full paint or a pending repaint.
     struct PaintedCell {

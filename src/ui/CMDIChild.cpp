@@ -1,6 +1,7 @@
 #include "ui/CMDIChild.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -270,6 +271,7 @@ void CMDIChild::ShowFrame(int show) {
     if (m_State.view_mode == 2 || (show == 0 && m_State.view_mode == 3)) return;
     if (show) {
         m_nFocusMode = m_nDefaultFocusMode;
+        if (!m_bPlaced && !IsWindowVisible()) PlaceNewFrame();
         KeepZOrder();
     }
     SetFreeFlags(show ? 0 : 1);
@@ -286,6 +288,60 @@ void CMDIChild::ShowFrame(int show) {
     }
     BringWindowToTop();
     if (m_pView) m_pView->SetFocusFlag(0);
+}
+
+namespace {
+
+// The inquiry windows that the factory makes at one place under the market
+// watch; each has a place of its own in its frame defaults.
+bool PlacedByItsDefaults(int kind) {
+    switch (kind) {
+        case kKindMBP:
+        case kKindMBO:
+        case kKindMktInq:
+        case kKindOutstandingOrdersInq:
+        case kKindPreviousTradesInq:
+        case kKindActivityLogInq:
+        case kKindSpdMBPDetails: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void CMDIChild::PlaceNewFrame() {
+    m_bPlaced = true;
+    if (!PlacedByItsDefaults(ViewKind())) return;
+    HWND client = ::GetParent(m_hWnd);
+    CRect r(m_State.rect);
+    if (!client || r.IsRectEmpty()) return;
+    // The defaults are laid out on the screen with the bars shown, as a theme's are.
+    ::ScreenToClient(client, reinterpret_cast<POINT*>(&r.left));
+    ::ScreenToClient(client, reinterpret_cast<POINT*>(&r.right));
+    r.OffsetRect(0, -BarsOffset());
+    RECT area{};
+    ::GetClientRect(client, &area);
+    if (r.top >= area.bottom || r.bottom <= area.top) return;  // not in the frame's area: left where it is
+    // The place only: the factory's size is the one the frame's limits keep.
+    CRect now;
+    GetWindowRect(&now);
+    r = CRect(r.TopLeft(), now.Size());
+    const int step = std::max(8, ::GetSystemMetrics(SM_CYCAPTION));
+    for (int moved = 0; moved < 12 && CoversAShownFrame(r); ++moved) r.OffsetRect(step, step);
+    MoveWindow(&r);
+}
+
+bool CMDIChild::CoversAShownFrame(const RECT& r) const {
+    HWND client = ::GetParent(m_hWnd);
+    const int near = std::max(8, ::GetSystemMetrics(SM_CYCAPTION)) / 2;
+    for (HWND w = ::GetWindow(client, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (w == m_hWnd || !::IsWindowVisible(w)) continue;
+        RECT o{};
+        ::GetWindowRect(w, &o);
+        ::MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&o), 2);
+        if (std::abs(o.left - r.left) < near && std::abs(o.top - r.top) < near) return true;
+    }
+    return false;
 }
 
 void CMDIChild::OnShowWindow(BOOL show, UINT) {

@@ -137,6 +137,13 @@ private:
     bool EnsureTabStrip();
     void DeleteOtherPanes();
     int ViewKind() const;
+    // A frame's first showing, unless a theme placed it: its kind's own place,
+    // moved on by a caption where a shown frame stands already.
+    void PlaceNewFrame();
+    bool CoversAShownFrame(const RECT& r) const;
+    bool m_bPlaced = false;
+    // How far the bars that a saved or default rectangle counts on are missing.
+    static int BarsOffset();
 
 public:
     int m_nReserved0 = 0;

@@ -15,17 +15,17 @@ using ui::Services;
 
 // The vertical offset that stores a rectangle as laid out with the main
 // frame's tool bar shown and a menu present.
-int BarsOffset() {
+int Cut(double v) { return static_cast<int>(v); }
+
+}  // namespace
+
+int CMDIChild::BarsOffset() {
     ui::CUiServices& u = Services();
     int offset = 0;
     if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
     if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
     return offset;
 }
-
-int Cut(double v) { return static_cast<int>(v); }
-
-}  // namespace
 
 int CMDIChild::SaveFrameState() {
     if (m_nWindowId == -1) return 0;
@@ -53,6 +53,7 @@ int CMDIChild::SaveFrameState() {
 
 void CMDIChild::RestoreFrameState(const BYTE* blob, size_t length) {
     if (m_nWindowId == -1) return;
+    m_bPlaced = true;
     const int kind = ViewKind();
     // A theme entry is outside input: shorter than the record is no entry, and
     // the title ends at its zero or at the entry's end.

@@ -44,7 +44,6 @@ void CGridCtrl::CellColours(int row, int col, bool withColumnColours, COLORREF& 
 
 void CGridCtrl::DrawCellText(CDC& dc, int row, int col, const std::string& text, int format, RECT r,
                              bool alwaysInset) {
-    (void)row;
     const unsigned inset = static_cast<uint16_t>(m_arColInset[size_t(col)]);
     const int left = static_cast<int>(inset >> 8), right = static_cast<int>(inset & 0xFF);
     if (alwaysInset || left + right < r.right - r.left) {
@@ -60,6 +59,15 @@ void CGridCtrl::DrawCellText(CDC& dc, int row, int col, const std::string& text,
         const int mode = dc.SetBkMode(TRANSPARENT);
         dc.DrawText(text, &r, kCellText | align);
         dc.SetBkMode(mode);
+        const int textWidth = text.empty() ? 0 : static_cast<int>(dc.GetTextExtent(text).cx);
+        const bool cut = textWidth > r.right - r.left;
+        if (cut && m_bFitToTexts && !alwaysInset) {
+            int& need = m_grow[col];
+            need = std::max(need, Width(col) + textWidth - static_cast<int>(r.right - r.left) + 2);
+        }
+        platform::controls::DrawnText drawn{static_cast<long long>(row) * 65536 + col, text, cut};
+        if (m_bCollectDrawn) m_drawn.push_back(std::move(drawn));
+        else if (m_hWnd) platform::controls::NoteDrawnTexts(m_hWnd, {drawn}, false);
     }
     ++m_nCellsPainted;
 }
@@ -83,9 +91,12 @@ void CGridCtrl::OnPaint() {
         // Nothing invalid: the turn the cell queue asked for.
         PaintWaitingCells(dc, kCellsPerTurn);
         if (oldFont) dc.SelectObject(oldFont);
+        if (m_bFitToTexts && !m_grow.empty()) GrowColumnsToTexts();
         return;
     }
     m_painted.clear();  // every cell is drawn here, with the lines and frame over them
+    m_drawn.clear();
+    m_bCollectDrawn = true;
     CRect client;
     GetClientRect(&client);
     const int W = client.Width(), H = client.Height();
@@ -184,10 +195,31 @@ void CGridCtrl::OnPaint() {
         Line(dc, m_crText, 1, 0, dr.top, lineEnd, dr.top);
     }
     if (oldFont) dc.SelectObject(oldFont);
+    m_bCollectDrawn = false;
+    platform::controls::NoteDrawnTexts(m_hWnd, m_drawn, true);
+    m_drawn.clear();
+    if (m_bFitToTexts) GrowColumnsToTexts();
     // Waiting cells outside the painted area still want their turn.
     if (asked.left <= 0 && asked.top <= 0 && asked.right >= W && asked.bottom >= H) ForgetWaitingCells();
     else if (GetCellsToPaint()) platform::AskPaint(m_hWnd);
     if (m_bNotifyPaint) Notify(kCodePaint, m_notify.value, m_notify.flag, 0, 0);
+}
+
+BOOL CGridCtrl::SetFitToTexts(BOOL on) {
+    const BOOL old = m_bFitToTexts ? TRUE : FALSE;
+    m_bFitToTexts = on != FALSE;
+    if (m_bFitToTexts) GrowColumnsToTexts();
+    return old;
+}
+
+void CGridCtrl::GrowColumnsToTexts() {
+    std::map<int, int> grow;
+    grow.swap(m_grow);
+    if (IsHeaderVisible())
+        for (int c = 0; c < m_nCols; ++c)
+            if (Width(c) > 0 && GetTitleWidth(c) > Width(c) + VL()) grow[c] = std::max(grow[c], GetTitleWidth(c) - VL());
+    for (const auto& [col, width] : grow)
+        if (IsValidColumn(col) && Width(col) > 0 && width > Width(col)) SetColumnWidth(col, width);
 }
 
 void CGridCtrl::RedrawCell(int row, int col, const RECT& rect) {
@@ -198,6 +230,7 @@ void CGridCtrl::RedrawCell(int row, int col, const RECT& rect) {
     CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
     PaintCell(dc, row, col, rect, mode);
     if (oldFont) dc.SelectObject(oldFont);
+    if (m_bFitToTexts && !m_grow.empty()) GrowColumnsToTexts();
 }
 
 CGridCtrl::CellPaint CGridCtrl::CellPaintMode() {

@@ -148,6 +148,8 @@ TEST_F(SessionResources, FontsOfTheTableAndTheUserFont) {
         {12, 40, 0, 800, 1, FF_ROMAN, "Times New Roman"},
         {14, 15, 7, 400, 0, FF_SWISS | FIXED_PITCH, ""},
         {16, 18, 6, 900, 0, FF_ROMAN, "MS Sans Serif"},
+        // asked one pixel high: the face's smallest size, not an unreadable one
+        {8, 13, 0, 400, 0, FF_MODERN | FIXED_PITCH, "MS Sans Serif"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.slot);

@@ -167,6 +167,31 @@ TEST_F(MBPWindowTest, ContractKindsGetTheirLabels) {
     }
 }
 
+// Hovering a market data cell shows its label: the one its contract's kind
+// registered last; a label registered empty shows no tip at all.
+TEST_F(MBPWindowTest, MarketDataCellsShowTheirLabelsOnHover) {
+    window->SetContract(Contract(kFut, "FUTCUR"), 1);
+    auto tip = [&](UINT id, int col, int* answer) {
+        std::string text;
+        CTRL_NOTIFY n{};
+        n.hdr.code = CGridCtrl::kCodeTip;
+        n.value = 0;
+        n.flag = col;
+        n.x = 2;
+        n.y = reinterpret_cast<intptr_t>(&text);
+        *answer = window->OnGridNotify(id, &n);
+        return text;
+    };
+    int answer = 0;
+    EXPECT_EQ(tip(CMBP::kIdHeader3, 4, &answer), "Underlying Asset Value");
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(tip(CMBP::kIdHeader4, 3, &answer), "Total Traded Qty");
+    EXPECT_EQ(tip(CMBP::kIdBuyTotals, 0, &answer), "Carrying Cost for Best Buy");
+    EXPECT_EQ(tip(CMBP::kIdSellTotals, 1, &answer), "Carrying Cost for Best Sell");
+    EXPECT_EQ(tip(CMBP::kIdHeader1, 4, &answer), "");  // a future has no series
+    EXPECT_EQ(answer, 0);
+}
+
 // ---- Menu and commands ----------------------------------------------------------------------------
 
 std::vector<std::string> MenuTexts(CMenu& menu) {

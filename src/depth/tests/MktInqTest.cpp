@@ -2,6 +2,8 @@
 // derivatives form, the securities form, the analytics through a recording
 // pricing object, the stores, the menu, report and settings, and the task's
 // local result and host request.
+#include <utility>
+
 #include "DepthFixture.h"
 #include "HostTestSupport.h"
 
@@ -166,7 +168,8 @@ TEST_F(MarketInquiryTest, AFutureShowsEveryValueCellWithItsCarryCost) {
         {3, 1, "1500"}, {3, 3, "+"}, {3, 5, "0.72"}, {3, 7, "900"}, {3, 9, "1000"}, {3, 11, "1250"},
         {4, 1, "1300"}, {4, 3, "950"}, {4, 5, ""}, {4, 7, "10"}, {4, 9, "+"}, {4, 11, "25.00"},
         // ln(83.6 / 83.0) / 0.25 years = 288.11 basis points
-        {5, 3, "288.11"}, {5, 5, "***"}, {5, 7, "0.00"}, {5, 9, "0.00"},
+        // a future has no implied volatility
+        {5, 3, "288.11"}, {5, 5, ""}, {5, 7, "0.00"}, {5, 9, "0.00"},
         {6, 3, "100"}, {6, 5, "ATO"}, {6, 7, "83.6500"}, {6, 9, "200"},
     };
     for (const Cell& c : cells) EXPECT_EQ(V(c.row, c.col), c.text) << c.row << "," << c.col;
@@ -189,6 +192,14 @@ TEST_F(MarketInquiryTest, AFutureShowsEveryValueCellWithItsCarryCost) {
     EXPECT_GT(tips, 0u);
     Show(Contract(), FoRecord(f));
     EXPECT_EQ(inq->GetTips().size(), 2 * tips);
+
+    // The -1 of a figure the host does not give shows blank, not "-0.0000" or "-1".
+    FoFigures absent;
+    absent.lifeHigh = absent.lifeLow = -1;
+    absent.lastQty = absent.dayHighOI = absent.dayLowOI = absent.curOI = -1;
+    Show(Contract(), FoRecord(absent));
+    for (auto [row, col] : {std::pair{2, 1}, {2, 3}, {2, 9}, {3, 11}, {4, 1}, {4, 3}})
+        EXPECT_EQ(V(row, col), "") << row << "," << col;
 }
 
 TEST_F(MarketInquiryTest, CarryCostEdgesAndNoOpeningInterest) {

@@ -154,6 +154,18 @@ TEST_F(ActiveSecTest, ReplyRowsValuesAndAppending) {
     EXPECT_TRUE(ButtonsEnabled(sheet));
 }
 
+// A contract without an expiry (its record holds 0) shows no date, not the
+// day before the exchange's epoch.
+TEST_F(ActiveSecTest, AContractWithoutExpiryShowsNoDate) {
+    CActiveSec* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(Send(sheet, Reply({{inqtest::kIndexToken, 100.0, 10, 2, 1, 1, 1, 1}})));
+    CListCtrl& list = sheet->Page()->List();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(RowOf(list, 0)[1], "NIFTYX");
+    EXPECT_EQ(RowOf(list, 0)[2], "");
+}
+
 TEST_F(ActiveSecTest, EntriesStayInsideTheMessageAndErrorsKeepTheList) {
     std::vector<Row> many(30, Row{inqtest::kFutToken, 1, 1, 1, 1, 1, 1, 1});
     std::vector<uint8_t> r = Reply(many);

@@ -304,7 +304,8 @@ TEST_F(ActivityLogWindowTest, TheColumnMenuTogglesAColumn) {
     GridNotify(CGridCtrl::kCodeColumnToggle, 0, 6);
     EXPECT_LE(log->ActivityGrid()->GetColumnWidth(6), 0);
     GridNotify(CGridCtrl::kCodeColumnToggle, 0, 6);
-    EXPECT_EQ(log->ActivityGrid()->GetColumnWidth(6), log->ColumnWidth(6));
+    // Back at its own width at the least (wider where its title needs it).
+    EXPECT_GE(log->ActivityGrid()->GetColumnWidth(6), log->ColumnWidth(6));
     std::string tip;
     EXPECT_EQ(GridNotify(CGridCtrl::kCodeTip, -1, 11, 1, reinterpret_cast<intptr_t>(&tip)), 1);
     EXPECT_EQ(tip, "Disc. Qty.");

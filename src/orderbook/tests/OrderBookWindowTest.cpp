@@ -178,12 +178,13 @@ TEST_F(OrderBookWindowTest, ExportCopyAndPrintWriteThePageShown) {
         EXPECT_NE(all.find(price), std::string::npos) << price << "\n" << all;
     EXPECT_NE(all.find("      |      "), std::string::npos) << all;
     // The best buy beside the best sell, the third buy beside a blank row,
-    // the totals: each cell padded to its column, the sides apart.
+    // the totals: each cell padded to its column by its alignment (most are
+    // centred), the sides apart.
     ASSERT_EQ(txt.size(), 18u) << all;
     EXPECT_EQ(txt[6],
-              "  RL       1001                           ACC1              1000000000002         5       82.1000                         |        RL       1001                           ACC1             1000000000004          5       84.0000                  ");
+              "  RL       1001                               ACC1          1000000000002         5         82.1000         |        RL       1001                              ACC1           1000000000004         5         84.0000  ");
     EXPECT_EQ(txt[10],
-              "  RL       1001                           ACC1              1000000000003         5       81.9000                         |                                                                                                                         ");
+              "  RL       1001                               ACC1          1000000000003         5         81.9000         |                                                                                                           ");
     EXPECT_EQ(txt[15], "         Total Buy       15              |      Total Sell       10        ");
 
     ASSERT_EQ(book->WriteExport("E:\\book.csv"), 1);
@@ -235,6 +236,27 @@ TEST_F(OrderBookWindowTest, ExportCopyAndPrintWriteThePageShown) {
     for (const char* price : {"84.0000", "84.1000"}) EXPECT_NE(sells.find(price), std::string::npos) << sells;
     EXPECT_NE(buys.find(std::string(101, '-')), std::string::npos);
     EXPECT_EQ(buys.find("84.0000"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The page as a dealer reads it: the columns are aligned as the grids are
+// given them (text-align codes: 0 left, 2 right, 6 centre), and every heading
+// and order is shown whole.
+TEST_F(OrderBookWindowTest, ThePageShowsItsColumnsAlignedAndWhole) {
+    ASSERT_NO_FATAL_FAILURE(AskThreeBuysTwoSells());
+    const int kCentre = 6, kRight = 2;
+    const int expected[9] = {kRight, kCentre, kCentre, kCentre, kCentre, kCentre, kRight, kCentre, kCentre};
+    for (UINT id : {B::kBuyGridId, B::kSellGridId})
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(book->Grid(id)->GetCellAlignment(0, c), expected[c]) << id << " " << c;
+    bookFrame->ShowWindow(SW_SHOW);
+    book->Grid(B::kBuyGridId)->Invalidate();
+    book->Grid(B::kSellGridId)->Invalidate();
+    PumpPending();
+    PumpPending();
+    for (const auto& cut : platform::controls::VisibleCutTexts()) ADD_FAILURE() << "cut: " << cut.text;
 }
 
 }  // namespace

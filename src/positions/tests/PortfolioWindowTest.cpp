@@ -2,6 +2,11 @@
 // empty opening, sorting, column widths kept in the registry, the scenario
 // pane's copies, Select All, Clear All, hiding the pane, the file commands
 // and an inquiry user.
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/CAppRegistry.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/sys/File.h"
@@ -204,13 +209,20 @@ TEST_F(PortfolioWindow, ColumnWidthsAndThePaneSurviveClosing) {
   registry.GetUserValue("PMListColumns", widths, 1);
   registry.GetUserValue("SBListColumns", sb, 1);
   registry.GetUserValue("ShowHideSB", shown, 1);
-  EXPECT_EQ(widths, "20,60,91,70,55,30,55,55,55,55,55,55,55,55,55,55,55,55,55,55,55,55,55,55,55,");
-  EXPECT_EQ(sb.substr(0, 6), "44,70,");
+  // The widths as shown: the columns' own at the least (grown to their titles).
+  const int least[] = {20, 60, 91, 70, 55, 30, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55};
+  std::vector<int> saved;
+  std::stringstream in(widths);
+  for (std::string w; std::getline(in, w, ',');) saved.push_back(std::atoi(w.c_str()));
+  ASSERT_EQ(saved.size(), 25u) << widths;
+  for (size_t c = 0; c < saved.size(); ++c) EXPECT_GE(saved[c], least[c]) << c;
+  EXPECT_EQ(saved[2], 91);
+  EXPECT_FALSE(sb.empty());
   EXPECT_EQ(shown, "0");
   CloseWindow();
   Open();
   EXPECT_EQ(dialog->PositionsList().GetColumnWidth(2), 91);
-  EXPECT_EQ(dialog->ScenarioList().GetColumnWidth(0), 44);
+  EXPECT_GE(dialog->ScenarioList().GetColumnWidth(0), 44);
   EXPECT_FALSE(dialog->GetDlgItem(D::kScenario)->IsWindowVisible());
   EXPECT_EQ(dialog->ItemText(D::kShowHide), "S&how Scenario Builder");
   Press(D::kShowHide);

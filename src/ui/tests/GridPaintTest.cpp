@@ -376,3 +376,41 @@ TEST_F(GridPaint, CellWritesInABatchFollowScrollsMovesAndSorts) {
 }
 
 }  // namespace
+
+// A cell or title drawn short is told to the cut-text register under the
+// caption around the grid, and leaves it once it is drawn whole; with
+// fitting on, the column grows to its title and its widest text and keeps
+// its own width as the least.
+TEST_F(GridPaint, CutTextsAreToldAndFittingGrowsTheColumnsToThem) {
+    view.SetWindowText("Cut Texts View");
+    auto g = Make(2, 3);
+    g->SetColumnTitle(0, "Account No.");
+    g->SetColumnTitle(1, "Qty");
+    g->SetColumnTitle(2, "Order Price");
+    for (int c = 0; c < 3; ++c) g->SetColumnWidth(c, 20);
+    g->SetColumnWidth(1, 90);
+    g->SetCellText(0, 2, "83.2500 and more", 0);
+    g->SetCellText(1, 1, "7", 0);
+    g->Invalidate();
+    g->UpdateWindow();
+    testsupport::PumpPending();  // the header paints itself
+    std::vector<std::string> cut;
+    for (const auto& c : platform::controls::VisibleCutTexts()) {
+        EXPECT_EQ(c.window, "Cut Texts View");
+        cut.push_back(c.text);
+    }
+    std::sort(cut.begin(), cut.end());
+    EXPECT_EQ(cut, (std::vector<std::string>{"83.2500 and more", "Account No.", "Order Price"}));
+
+    g->SetFitToTexts(TRUE);
+    g->Invalidate();
+    g->UpdateWindow();
+    g->UpdateWindow();
+    testsupport::PumpPending();
+    EXPECT_TRUE(platform::controls::VisibleCutTexts().empty());
+    EXPECT_GE(g->GetColumnWidth(0), g->GetTitleWidth(0) - 1);
+    EXPECT_GT(g->GetColumnWidth(2), g->GetTextWidth("83.2500 and more"));
+    EXPECT_EQ(g->GetColumnWidth(1), 90);  // wide enough already: kept
+    g->DestroyWindow();
+    EXPECT_TRUE(platform::controls::VisibleCutTexts().empty());
+}
