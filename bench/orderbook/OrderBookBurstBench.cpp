@@ -1,18 +1,23 @@
-// The order windows under a burst of confirmations, headless. Set-up
-// (untimed): 10,000 outstanding orders over 20 contracts written as the
-// order store writes them, the order log loaded, the order book showing one
-// contract. One iteration runs, in an order that alternates from one
-// repetition to the next, (a) the burst: 1,000 confirmations (250 each of
-// 2073, 2074, 2075 with the book's change notice, and 2222) posted from
-// another thread as the connection window posts them, pumped until all are
-// handled and both windows painted, then Home on the book; (b) the baseline:
-// the 10,000 rows' 12 texts set into a bare grid and its visible part
-// painted once. burst_ms and bare_ms are main-thread CPU times; ratio =
-// burst_ms / bare_ms (goal: median below 2 over --benchmark_repetitions=9).
+// The order windows under a burst of confirmations, headless, at 10,000 and
+// at 100,000 orders. Set-up (untimed): the outstanding orders over 20
+// contracts written into the user database as the order store keeps them,
+// the order log loaded, the order book showing one contract. One iteration
+// runs, in an order that alternates from one iteration to the next, (a) the
+// burst: 1,000 confirmations (250 each of 2073, 2074, 2075 with the book's
+// change notice, and 2222) posted from another thread as the connection
+// window posts them, pumped until all are handled and both windows painted,
+// then Home on the book; (b) the baseline: the rows' 12 texts set into a
+// bare grid and its visible part painted once. burst_ms and bare_ms are
+// main-thread CPU times, the medians of the iterations; ratio = burst_ms /
+// bare_ms. The growth of the burst is BM_OrderBookBurst/orders:100000's
+// burst_ms over BM_OrderBookBurst/orders:10000's (goal: at most 2):
+// bench/run-ratio --counter burst_ms BINARY BM_OrderBookBurst/orders:100000
+// BM_OrderBookBurst/orders:10000 (--baseline_first runs the smaller first).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +37,7 @@
 #include "localdb/Dictionaries.h"
 #include "localdb/InitialFiles.h"
 #include "localdb/tests/FakeLdbHost.h"
+#include "support/RunOrder.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "orderbook/COutstandingVListWnd.h"
 #include "platform/controls/Controls.h"
@@ -49,7 +55,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kOrders = 10000, kContracts = 20, kEach = 250;
+constexpr int kContracts = 20, kEach = 250, kIterations = 5;
 constexpr double kFirstOrder = 2000000000001.0;
 const std::string kUserDb = "User1001";
 
@@ -113,6 +119,7 @@ std::vector<uint8_t> Confirmation(int16_t code, double number, int contract, int
 }
 
 struct Bench {
+    const int orders;
     std::string root;
     CRDMDB db;
     ldbtest::FakeLdbHost host;
@@ -124,7 +131,7 @@ struct Bench {
     std::vector<std::vector<uint8_t>> burst;
     std::vector<double> cancelled;
 
-    Bench() {
+    explicit Bench(int count) : orders(count) {
         platform::display::Start("headless");
         platform::display::SetScreenSize(1024, 768);
         platform::controls::RegisterControls();
@@ -173,7 +180,7 @@ struct Bench {
         book->SetCtrlText(CComInquiryWnd::kExpiry, "26DEC2026");
         book->OnDefaultAction();
         testsupport::PumpPending();
-        if (!book->IsShowingResults() || log->VisibleRows().size() != static_cast<size_t>(kOrders)) std::abort();
+        if (!book->IsShowingResults() || log->VisibleRows().size() != static_cast<size_t>(orders)) std::abort();
         MakeBurst();
     }
     ~Bench() {
@@ -189,13 +196,19 @@ struct Bench {
         fs::remove_all(root, ec);
     }
 
+    // Records of one type written in one transaction (one sync, not one each).
     template <class R>
-    void Add(int16_t market, int32_t type, const R& rec) {
+    void Add(int16_t market, int32_t type, const std::vector<R>& recs) {
         LDB_DB_CONTEXT* c = db.GetDbContext(market);
         CRDMAppDatabase& e = db.Engine();
         if (e.TrBegin(c) || e.RecLock(type, c->dbn, "w", c)) std::abort();
-        e.FillNew(type, c->dbn, &rec, c);
+        for (const R& rec : recs)
+            if (e.FillNew(type, c->dbn, &rec, c) != 0) std::abort();
         e.TrEnd(c);
+    }
+    template <class R>
+    void Add(int16_t market, int32_t type, const R& rec) {
+        Add(market, type, std::vector<R>{rec});
     }
 
     int32_t Expiry() const {
@@ -222,7 +235,9 @@ struct Bench {
             Add(-1, REC_COM_SECURITY, c);
             session.GetUtility().AddContractToMaps(c);
         }
-        for (int i = 0; i < kOrders; ++i) {
+        std::vector<ldb_order_info> book;
+        book.reserve(static_cast<size_t>(orders));
+        for (int i = 0; i < orders; ++i) {
             ldb_order_info r{};
             r.status = 1;
             r.row_kind = 1;
@@ -246,8 +261,9 @@ struct Bench {
             Put(r.broker_id, "MEMB1");
             Put(r.account_number, "ACC1");
             r.user_id = 1001;
-            if (db.AddOrdTrdLDB(&r, 1) != 0) std::abort();
+            book.push_back(r);
         }
+        Add(1, REC_USR_ORDER, book);
     }
 
     CMDIChildView* Open(const CRuntimeClass* view, int kind, const CRect& rect) {
@@ -271,7 +287,7 @@ struct Bench {
     void MakeBurst() {
         for (int i = 0; i < kEach; ++i) {
             const int k = i * kContracts;  // orders of the book's contract
-            burst.push_back(Confirmation(2073, kFirstOrder + kOrders + i, i % kContracts, 5, 900000 + i));
+            burst.push_back(Confirmation(2073, kFirstOrder + orders + i, i % kContracts, 5, 900000 + i));
             burst.push_back(Confirmation(2074, kFirstOrder + i * 4 + 1, (i * 4 + 1) % kContracts, 7, 1000 + i * 4 + 1));
             burst.push_back(Confirmation(2075, kFirstOrder + k, 0, 5, 1000 + k));
             cancelled.push_back(kFirstOrder + k);
@@ -309,8 +325,8 @@ struct Bench {
         const double spent = ThreadCpuMs() - start;
         // Every confirmation was handled: the new orders are in, the
         // cancelled ones are not shown.
-        if (log->Model()->Count() != static_cast<size_t>(kOrders + kEach) ||
-            log->VisibleRows().size() != static_cast<size_t>(kOrders))
+        if (log->Model()->Count() != static_cast<size_t>(orders + kEach) ||
+            log->VisibleRows().size() != static_cast<size_t>(orders))
             std::abort();
         return spent;
     }
@@ -346,17 +362,27 @@ struct Bench {
     }
 };
 
-// Made at the first run and freed before the program's static teardown
-// stops the display under the windows.
+// Made at the first run of a size (the other size's freed first) and freed
+// before the program's static teardown stops the display under the windows.
 std::unique_ptr<Bench> g_Bench;
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void BM_OrderBookBurst(benchmark::State& state) {
-    if (!g_Bench) g_Bench = std::make_unique<Bench>();
+    const int orders = static_cast<int>(state.range(0));
+    if (!g_Bench || g_Bench->orders != orders) {
+        g_Bench.reset();
+        g_Bench = std::make_unique<Bench>(orders);
+    }
     Bench& bench = *g_Bench;
-    static int repetition = 0;
+    int iteration = 0;
+    std::vector<double> bursts, bares;
     for (auto _ : state) {
         double burstMs = 0, bareMs = 0;
-        if (repetition++ % 2 == 0) {
+        if (iteration++ % 2 == 0) {
             burstMs = bench.RunBurst();
             bareMs = bench.RunBare();
         } else {
@@ -366,20 +392,33 @@ void BM_OrderBookBurst(benchmark::State& state) {
         state.PauseTiming();
         bench.Reset();
         state.ResumeTiming();
-        state.counters["burst_ms"] = burstMs;
-        state.counters["bare_ms"] = bareMs;
-        state.counters["ratio"] = bareMs > 0 ? burstMs / bareMs : 0;
+        bursts.push_back(burstMs);
+        bares.push_back(bareMs);
     }
+    state.counters["burst_ms"] = Median(bursts);
+    state.counters["bare_ms"] = Median(bares);
+    state.counters["ratio"] = Median(bares) > 0 ? Median(bursts) / Median(bares) : 0;
 }
-BENCHMARK(BM_OrderBookBurst)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = benchpeer::RunInOrder(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("BM_OrderBookBurst", BM_OrderBookBurst)
+                ->ArgName("orders")
+                ->Arg(100000)
+                ->Iterations(kIterations)
+                ->Unit(benchmark::kMillisecond);
+        },
+        [] {
+            benchmark::RegisterBenchmark("BM_OrderBookBurst", BM_OrderBookBurst)
+                ->ArgName("orders")
+                ->Arg(10000)
+                ->Iterations(kIterations)
+                ->Unit(benchmark::kMillisecond);
+        });
     g_Bench.reset();
-    return 0;
+    return result;
 }

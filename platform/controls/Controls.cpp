@@ -31,7 +31,7 @@ bool RegisterControls() {
         g_filterBeforeControls = platform::GetDefaultProcFilter();
         platform::SetDefaultProcFilter(&ControlsFilter);
         // The image of a drag goes over every window on the screen.
-        platform::display::SetScreenOverlay(&DrawDragImage);
+        platform::display::SetScreenOverlay(&DrawDragImage, &DragImageArea);
         ok = RegisterStaticClass() && RegisterButtonClass() && RegisterEditClass() && RegisterScrollBarClass() &&
              RegisterListBoxClass() && RegisterComboBoxClass() && RegisterHeaderClass() &&
              RegisterToolTipClass() && RegisterUpDownClass() && RegisterTrackBarClass() && RegisterProgressClass();

@@ -26,13 +26,9 @@ HIMAGELIST NewDragImageList(int width, int height) {
 
 const DragState& CurrentDrag() { return g_drag; }
 
-void DrawDragImage(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin) {
-    DragState d;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        d = g_drag;
-    }
-    if (!d.active || !d.shown || !d.list || !picture) return;
+namespace {
+// The screen point of the image's top-left corner.
+POINT DragImageAt(const DragState& d) {
     POINT at = d.pos;
     if (d.lock) {
         RECT wr{};
@@ -40,8 +36,34 @@ void DrawDragImage(const std::shared_ptr<gfx::MemorySurface>& picture, POINT ori
         at.x += wr.left;
         at.y += wr.top;
     }
-    at.x -= d.hotspot.x + origin.x;
-    at.y -= d.hotspot.y + origin.y;
+    return POINT{at.x - d.hotspot.x, at.y - d.hotspot.y};
+}
+}  // namespace
+
+bool DragImageArea(RECT* screen) {
+    DragState d;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        d = g_drag;
+    }
+    if (!d.active || !d.shown || !d.list) return false;
+    int w = 0, h = 0;
+    if (!CImageList::FromHandle(d.list)->GetIconSize(&w, &h) || w <= 0 || h <= 0) return false;
+    const POINT at = DragImageAt(d);
+    *screen = RECT{at.x, at.y, at.x + w, at.y + h};
+    return true;
+}
+
+void DrawDragImage(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin) {
+    DragState d;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        d = g_drag;
+    }
+    if (!d.active || !d.shown || !d.list || !picture) return;
+    POINT at = DragImageAt(d);
+    at.x -= origin.x;
+    at.y -= origin.y;
     CDC dc;
     dc.AttachTarget(picture);
     CImageList::FromHandle(d.list)->Draw(&dc, d.index, at, ILD_NORMAL);

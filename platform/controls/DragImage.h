@@ -36,5 +36,7 @@ const DragState& CurrentDrag();
 // Draws the shown drag image on a picture whose top-left corner is the screen
 // point origin; the display calls it over the screen (RegisterControls installs it).
 void DrawDragImage(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin);
+// Where DrawDragImage would draw now, in screen coordinates; false when it draws nothing.
+bool DragImageArea(RECT* screen);
 
 }  // namespace platform::controls

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/DrawTarget.h"
 
@@ -21,8 +22,13 @@ public:
     // The window is gone (its handle may still answer while it is destroyed).
     virtual void Forget(HWND top) = 0;
     virtual bool HasNative(HWND top) const = 0;
+    // Whether the screen shows composed pictures (any thread).
     virtual bool WantsPresent() const { return false; }
-    virtual void Present(HWND /*top*/, gfx::MemorySurface& /*composed*/) {}
+    // Shows the composed picture of a top-level window, of which only the
+    // changed rectangles differ from what it showed last (none: all of it).
+    virtual void Present(HWND /*top*/, gfx::MemorySurface& /*composed*/, const std::vector<RECT>& /*changed*/) {}
+    // Headless screens kept (the other backends always keep theirs).
+    virtual void KeepScreens(bool /*on*/) {}
     // Reads system events and hands them to the core.
     virtual void PollEvents() {}
     virtual int PollTimeoutMs() const { return -1; }

@@ -11,9 +11,11 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/display/Input.h"
+#include "platform/display/ScreenPictures.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiCalls.h"
 #include "platform/window/DisplayHook.h"
@@ -29,6 +31,8 @@ using gfx::Region;
 constexpr const char* kServiceClass = "VranDisplayService";
 constexpr auto kFrame = std::chrono::milliseconds(15);
 
+class WindowPixels;
+
 struct DisplayState : DisplayPump, PaintHooks {
     std::unique_ptr<Backend> backend;
     DWORD thread = 0;
@@ -42,15 +46,23 @@ struct DisplayState : DisplayPump, PaintHooks {
 
     // Surfaces, shapes and contexts are used by every UI thread.
     std::mutex mutex;
-    std::map<HWND, std::shared_ptr<MemorySurface>> surfaces;
+    std::map<HWND, std::shared_ptr<WindowPixels>> surfaces;
     std::map<HWND, Region> regions;
     std::set<HWND> dirty;
     std::set<HWND> tops;
     std::set<HDC> contexts;
     // How each captioned frame was last painted: only a caption shows the focus.
     std::map<HWND, bool> captionActive;
+    // How each caption should look as of the last move of the focus or the
+    // activation since it was painted. The captions are painted so only
+    // before the screen or a picture is composed: focus that leaves a window
+    // and comes back between two frames costs no caption paint at all.
+    std::map<HWND, bool> captionWanted;
+    std::atomic<bool> captionsStale{false};
     // Presenting is paced: a burst of paints shows once per frame.
     std::chrono::steady_clock::time_point lastPresent{};
+    ScreenPictures pictures;
+    std::atomic<bool> wholeFrames{false};
 
     int WakeFd() override { return wakeFd; }
     void Pump() override;
@@ -61,6 +73,13 @@ struct DisplayState : DisplayPump, PaintHooks {
     HDC BeginPaintDC(HWND hwnd, const RECT& paint) override;
     void EndPaintDC(HWND hwnd, HDC hdc) override;
     void FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) override;
+    // One frame: what was drawn and changed, composed and shown; now: also
+    // without a window marked since the last frame.
+    void PresentFrame(bool now = false);
+    void TakeDrawnDamage();
+    // The looks the captions should have now; painted by RefreshCaptions.
+    void NoteCaptions();
+    void RefreshCaptions();
 };
 
 // Set and cleared on the display thread; read by others under no lock, as a
@@ -103,13 +122,64 @@ void SyncNative(HWND top) {
 }
 
 void ForgetNative(HWND top) {
-    if (DisplayState* s = State()) s->backend->Forget(top);
+    if (DisplayState* s = State()) {
+        s->backend->Forget(top);
+        s->pictures.Forget(top);
+    }
+}
+
+// Rectangles a window drew on, bounded: past the limit they become one box.
+void AddDrawn(std::vector<RECT>& rects, const RECT& r) {
+    constexpr size_t kMost = 64;
+    for (RECT& d : rects) {
+        if (r.left >= d.left && r.top >= d.top && r.right <= d.right && r.bottom <= d.bottom) return;
+        if (d.left >= r.left && d.top >= r.top && d.right <= r.right && d.bottom <= r.bottom) {
+            d = r;
+            return;
+        }
+    }
+    if (rects.size() < kMost) {
+        rects.push_back(r);
+        return;
+    }
+    RECT box = r;
+    for (const RECT& d : rects)
+        box = RECT{std::min(box.left, d.left), std::min(box.top, d.top), std::max(box.right, d.right),
+                   std::max(box.bottom, d.bottom)};
+    rects.assign(1, box);
+}
+
+// The surfaces drawn on since the last frame. A drawing call adds its surface
+// under the surface's own lock (that lock, then this one); the frame takes
+// the list under this one alone.
+struct DrawnSurfaces {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<WindowPixels>> list;
+};
+DrawnSurfaces& SurfacesDrawn() {
+    static auto* d = new DrawnSurfaces;
+    return *d;
 }
 
 // A window's pixels; as a device it reports the screen, as window contexts do.
-class WindowPixels : public MemorySurface {
+// It keeps the rectangles drawn on it until the display takes them for a frame.
+class WindowPixels : public MemorySurface, public std::enable_shared_from_this<WindowPixels> {
 public:
-    using MemorySurface::MemorySurface;
+    WindowPixels(HWND hwnd, int width, int height) : MemorySurface(width, height), hwnd_(hwnd) {}
+    void Drawn(const RECT& pixels) override {
+        if (!hwnd_) return;
+        AddDrawn(drawn_, pixels);
+        if (hasDrawn_.exchange(true, std::memory_order_acq_rel)) return;
+        DrawnSurfaces& d = SurfacesDrawn();
+        std::lock_guard lock(d.mutex);
+        d.list.push_back(weak_from_this());
+    }
+    std::vector<RECT> TakeDrawn() {
+        if (!hasDrawn_.exchange(false, std::memory_order_acq_rel)) return {};
+        std::lock_guard lock(Mutex());
+        return std::exchange(drawn_, {});
+    }
+    HWND Window() const { return hwnd_; }
     int DeviceCaps(int index) const override {
         switch (index) {
             case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
@@ -119,16 +189,23 @@ public:
             default: return MemorySurface::DeviceCaps(index);
         }
     }
+
+private:
+    const HWND hwnd_;
+    std::vector<RECT> drawn_;  // under Mutex()
+    std::atomic<bool> hasDrawn_{false};
 };
 
 // The default frame, then WM_NCPAINT so the window may draw over it.
-void RepaintFrame(DisplayState* s, HWND hwnd, const std::shared_ptr<MemorySurface>& surf) {
-    const bool captioned = core::PaintFrame(hwnd, surf);
-    const bool active = captioned && core::CaptionActive(hwnd);
+void RepaintFrame(DisplayState* s, HWND hwnd, const std::shared_ptr<MemorySurface>& surf,
+                  std::optional<bool> asked = std::nullopt) {
+    const bool active = asked ? *asked : core::CaptionActive(hwnd);
+    const bool captioned = core::PaintFrame(hwnd, surf, active);
     {
         std::lock_guard lock(s->mutex);
         if (captioned) s->captionActive[hwnd] = active;
         else s->captionActive.erase(hwnd);
+        s->captionWanted.erase(hwnd);
     }
     PostMessage(hwnd, WM_NCPAINT, 1, 0);
 }
@@ -143,7 +220,7 @@ std::shared_ptr<MemorySurface> EnsureSurface(DisplayState* s, HWND hwnd) {
         std::lock_guard lock(s->mutex);
         auto& slot = s->surfaces[hwnd];
         if (!slot) {
-            slot = std::make_shared<WindowPixels>(w, h);
+            slot = std::make_shared<WindowPixels>(hwnd, w, h);
             changed = true;
         } else if (slot->Width() != w || slot->Height() != h) {
             slot->Resize(w, h);
@@ -205,24 +282,40 @@ void DisplayState::Pump() {
         dirty.clear();
         return;
     }
-    auto now = std::chrono::steady_clock::now();
-    if (now - lastPresent < kFrame) return;
+    if (std::chrono::steady_clock::now() - lastPresent < kFrame) return;
+    PresentFrame();
+}
+
+void DisplayState::TakeDrawnDamage() {
+    std::vector<std::weak_ptr<WindowPixels>> drawn;
+    {
+        DrawnSurfaces& d = SurfacesDrawn();
+        std::lock_guard lock(d.mutex);
+        drawn.swap(d.list);
+    }
+    for (const auto& weak : drawn) {
+        const std::shared_ptr<WindowPixels> surf = weak.lock();
+        if (!surf) continue;  // its window is gone
+        const std::vector<RECT> rects = surf->TakeDrawn();
+        if (!rects.empty()) pictures.DamageDrawn(surf->Window(), rects);
+    }
+}
+
+void DisplayState::PresentFrame(bool now) {
     std::set<HWND> todo;
     {
         std::lock_guard lock(mutex);
         todo.swap(dirty);
     }
-    if (todo.empty()) return;
-    lastPresent = now;
-    for (HWND top : todo) {
-        if (!IsWindow(top) || !IsWindowVisible(top)) continue;
-        auto picture = Compose(top);
-        if (!picture) continue;
-        RECT wr{};
-        GetWindowRect(top, &wr);
-        DrawScreenOverlay(picture, POINT{wr.left, wr.top});
-        backend->Present(top, *picture);
-    }
+    // A drag image moving over the windows is a change too.
+    for (HWND top : pictures.OverlayMoved()) todo.insert(top);
+    if (todo.empty() && !now) return;
+    lastPresent = std::chrono::steady_clock::now();
+    RefreshCaptions();
+    TakeDrawnDamage();
+    // Windows drawn on through a context not yet released show too.
+    for (HWND top : pictures.Damaged()) todo.insert(top);
+    pictures.Present(*backend, std::vector<HWND>(todo.begin(), todo.end()), wholeFrames.load());
 }
 
 int DisplayState::PollTimeoutMs() {
@@ -233,9 +326,10 @@ int DisplayState::PollTimeoutMs() {
         pending = !dirty.empty() && backend->WantsPresent();
     }
     if (pending) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        kFrame - (std::chrono::steady_clock::now() - lastPresent)).count();
-        int f = static_cast<int>(std::max<long long>(0, left));
+        // Rounded up, so the wait ends when the frame is due, not just before it.
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+                              kFrame - (std::chrono::steady_clock::now() - lastPresent)).count();
+        const int f = static_cast<int>(std::max<long long>(0, (left + 999) / 1000));
         if (t < 0 || f < t) t = f;
     }
     for (int h : {core::HoverTimeoutMs(), core::StaleKeysTimeoutMs()})
@@ -245,6 +339,7 @@ int DisplayState::PollTimeoutMs() {
 
 void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
     if (hwnd == service || !hwnd) return;
+    if (backend->WantsPresent()) pictures.WindowChanged(hwnd, what);
     switch (what) {
         case WindowChange::kDestroyed: {
             bool top;
@@ -253,6 +348,7 @@ void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
                 surfaces.erase(hwnd);
                 regions.erase(hwnd);
                 captionActive.erase(hwnd);
+                captionWanted.erase(hwnd);
                 dirty.erase(hwnd);
                 top = tops.erase(hwnd) > 0;
             }
@@ -305,30 +401,44 @@ void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
         }
         if (surf) RepaintFrame(this, hwnd, surf);
     }
-    if (what == WindowChange::kActivated || what == WindowChange::kFocus) {
-        // Captions whose active look no longer matches are painted again.
-        std::vector<std::pair<HWND, std::shared_ptr<MemorySurface>>> redo;
-        {
-            std::lock_guard lock(mutex);
-            for (auto& [h, wasActive] : captionActive) {
-                auto it = surfaces.find(h);
-                if (it != surfaces.end()) redo.emplace_back(h, it->second);
-            }
-        }
-        for (auto& [h, surf] : redo) {
-            bool now = core::CaptionActive(h);
-            bool before;
-            {
-                std::lock_guard lock(mutex);
-                before = captionActive[h];
-            }
-            if (now != before) {
-                RepaintFrame(this, h, surf);
-                core::MarkDirty(core::TopOf(h));
-            }
-        }
-    }
+    if (what == WindowChange::kActivated || what == WindowChange::kFocus) NoteCaptions();
     core::MarkDirty(core::TopOf(hwnd));
+}
+
+void DisplayState::NoteCaptions() {
+    std::vector<HWND> captioned;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [h, wasActive] : captionActive) captioned.push_back(h);
+    }
+    std::vector<std::pair<HWND, bool>> looks;
+    for (HWND h : captioned) looks.emplace_back(h, core::CaptionActive(h));
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [h, active] : looks)
+            if (captionActive.count(h)) captionWanted[h] = active;
+    }
+    captionsStale.store(true);
+}
+
+void DisplayState::RefreshCaptions() {
+    if (!captionsStale.exchange(false)) return;
+    // Captions whose look no longer matches are painted again.
+    std::vector<std::tuple<HWND, bool, std::shared_ptr<MemorySurface>>> redo;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [h, wanted] : captionWanted) {
+            auto painted = captionActive.find(h);
+            auto surf = surfaces.find(h);
+            if (painted != captionActive.end() && surf != surfaces.end() && painted->second != wanted)
+                redo.emplace_back(h, wanted, surf->second);
+        }
+        captionWanted.clear();
+    }
+    for (auto& [h, wanted, surf] : redo) {
+        RepaintFrame(this, h, surf, wanted);
+        core::MarkDirty(core::TopOf(h));
+    }
 }
 
 HDC DisplayState::BeginPaintDC(HWND hwnd, const RECT& paint) { return MakeContext(this, hwnd, true, &paint); }
@@ -386,6 +496,11 @@ void Wake() {
     ssize_t n = write(s->wakeFd, &one, sizeof one);
     (void)n;
     s->woken.store(true, std::memory_order_release);
+}
+
+void RefreshCaptions() {
+    HeldState held;
+    if (DisplayState* s = held.get()) s->RefreshCaptions();
 }
 
 bool IsTopLevel(HWND hwnd) {
@@ -472,6 +587,7 @@ void Stop() {
         std::lock_guard lock(s->mutex);
         tops = s->tops;
     }
+    s->pictures.Clear();
     s->backend.reset();
     if (s->wakeFd >= 0) close(s->wakeFd);
     delete s;
@@ -498,9 +614,30 @@ bool HasNativeWindow(HWND hwnd) {
 }
 
 bool SaveNativeScreenshot(HWND top, const std::string& nativePath) {
-    Backend* b = core::CurrentBackend();
-    auto shot = b ? b->Screenshot(top) : nullptr;
+    auto shot = NativeScreenshot(top);
     return shot && shot->SavePng(nativePath);
+}
+
+std::shared_ptr<MemorySurface> NativeScreenshot(HWND top) {
+    Backend* b = core::CurrentBackend();
+    return b ? b->Screenshot(top) : nullptr;
+}
+
+void PresentNow() {
+    DisplayState* s = State();
+    if (!s || !core::OnDisplayThread() || !s->backend->WantsPresent()) return;
+    s->PresentFrame(true);
+}
+
+void PresentWholeFrames(bool on) {
+    if (DisplayState* s = State()) s->wholeFrames.store(on);
+}
+
+void KeepHeadlessScreens(bool on) {
+    DisplayState* s = State();
+    if (!s || !core::OnDisplayThread()) return;
+    s->pictures.Clear();
+    s->backend->KeepScreens(on);
 }
 
 }  // namespace platform::display
@@ -512,7 +649,7 @@ HDC GetDC(HWND hwnd) {
     if (!s) return nullptr;
     if (!hwnd) {
         // The screen: asked for its capabilities and fonts; what is drawn on it is not shown.
-        static auto screen = std::make_shared<platform::display::WindowPixels>(1, 1);
+        static auto screen = std::make_shared<platform::display::WindowPixels>(nullptr, 1, 1);
         auto* dc = new CDC;
         dc->AttachTarget(screen);
         std::lock_guard lock(s->mutex);
@@ -547,6 +684,8 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     }
     // The window owns the region from now on.
     if (rgn) DeleteObject(rgn);
+    RECT wr{};
+    if (GetWindowRect(hwnd, &wr)) s->pictures.DamageDrawn(hwnd, {RECT{0, 0, wr.right - wr.left, wr.bottom - wr.top}});
     if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
     platform::display::core::MarkDirty(platform::display::core::TopOf(hwnd));
     return 1;

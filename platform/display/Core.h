@@ -31,10 +31,18 @@ std::optional<gfx::Region> WindowRegion(HWND hwnd);
 // Window-relative offset of the client area.
 POINT ClientOffset(HWND hwnd);
 
-// Paints the default frame into the window's surface.
+// Where the screen overlay draws now (screen coordinates); false when it draws nothing.
+bool ScreenOverlayRect(RECT* screen);
+
+// Paints the default frame into the window's surface, its caption active or
+// not as the focus is now unless told.
 // True when the frame has a caption (whose look follows the focus).
-bool PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface);
+bool PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface,
+                std::optional<bool> active = std::nullopt);
 bool CaptionActive(HWND hwnd);
+// Paints the captions whose look the focus changed since they were painted
+// (before anything is composed).
+void RefreshCaptions();
 
 // The hit-test code of a point by the window's frame alone: caption, borders
 // (sizing ones for thick frames), client.

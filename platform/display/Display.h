@@ -35,12 +35,27 @@ bool SaveScreenPng(const std::string& nativePath);
 bool HasNativeWindow(HWND hwnd);
 // Saves what the screen window of a top-level window shows (sdl), after a pump.
 bool SaveNativeScreenshot(HWND top, const std::string& nativePath);
+std::shared_ptr<gfx::MemorySurface> NativeScreenshot(HWND top);
+// The screen is shown at most once a frame, and only where windows changed.
+// Presents what changed now, without waiting for the frame (display thread;
+// tests and benchmarks).
+void PresentNow();
+// Every frame composes and shows the whole of each changed top-level window,
+// as before damage was kept (benchmarks compare the two).
+void PresentWholeFrames(bool on);
+// Headless: keeps a screen picture of each top-level window, shown from the
+// composed damage as the sdl backend shows its windows (tests, benchmarks).
+// Off by default: nothing is then composed for a screen.
+void KeepHeadlessScreens(bool on);
 
 // What is drawn over the windows on the screen (the drag image): called with
 // the composed screen, or with a top-level window's picture and the screen
 // point of its top-left corner. Installed by the layer that owns what it draws.
 using ScreenOverlay = void (*)(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin);
-void SetScreenOverlay(ScreenOverlay overlay);
+// Where the overlay would draw now, in screen coordinates; false when nowhere.
+// Without it, an overlay may draw anywhere and every frame is composed whole.
+using ScreenOverlayArea = bool (*)(RECT* screen);
+void SetScreenOverlay(ScreenOverlay overlay, ScreenOverlayArea area = nullptr);
 void DrawScreenOverlay(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin);
 
 // Input as the backends deliver it; tests inject it directly.

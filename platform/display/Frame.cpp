@@ -51,7 +51,7 @@ bool CaptionActive(HWND hwnd) {
     return focus && (focus == hwnd || IsChild(hwnd, focus));
 }
 
-bool PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface) {
+bool PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface, std::optional<bool> asked) {
     NonClientParts p;
     if (!surface || !GetNonClientParts(hwnd, &p)) return false;
     bool any = p.frame > 0 || !Empty(p.caption) || !Empty(p.menuBar) || !Empty(p.vScroll) || !Empty(p.hScroll);
@@ -77,7 +77,7 @@ bool PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface) {
         dc.DrawEdge(&ce, EDGE_SUNKEN, BF_RECT);
     }
     if (!Empty(p.caption)) {
-        bool active = CaptionActive(hwnd);
+        const bool active = asked ? *asked : CaptionActive(hwnd);
         dc.FillSolidRect(&p.caption, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         char title[256] = {};
         GetWindowText(hwnd, title, sizeof title);

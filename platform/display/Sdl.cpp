@@ -115,6 +115,8 @@ bool MapKey(SDL_Scancode sc, UINT* vk, int* ext) {
 class SdlBackend : public Backend {
 public:
     ~SdlBackend() override {
+        for (auto& [h, shown] : shown_)
+            if (shown.wrap) SDL_FreeSurface(shown.wrap);
         for (auto& [h, w] : windows_) SDL_DestroyWindow(w);
         for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
         if (audio_) SDL_CloseAudioDevice(audio_);
@@ -123,6 +125,10 @@ public:
     const char* Name() const override { return "sdl"; }
     bool Init() override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The pictures are drawn in software: shown through the video driver's
+        // plain framebuffer, not uploaded as textures through an OpenGL stack.
+        // The environment's own setting of the hint still wins.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && std::strcmp(driver, "x11") == 0) EndOnXConnectionLoss();
@@ -144,6 +150,10 @@ public:
         ids_.erase(SDL_GetWindowID(it->second));
         SDL_DestroyWindow(it->second);
         windows_.erase(it);
+        auto shown = shown_.find(top);
+        if (shown == shown_.end()) return;
+        if (shown->second.wrap) SDL_FreeSurface(shown->second.wrap);
+        shown_.erase(shown);
     }
     void Sync(HWND top) override {
         auto it = windows_.find(top);
@@ -189,7 +199,7 @@ public:
     }
     bool HasNative(HWND top) const override { return windows_.count(top) > 0; }
     bool WantsPresent() const override { return true; }
-    void Present(HWND top, gfx::MemorySurface& picture) override {
+    void Present(HWND top, gfx::MemorySurface& picture, const std::vector<RECT>& changed) override {
         auto it = windows_.find(top);
         if (it == windows_.end()) return;
         SDL_Surface* dst = SDL_GetWindowSurface(it->second);
@@ -197,14 +207,38 @@ public:
         std::lock_guard lock(picture.Mutex());
         cairo_surface_t* src = picture.CairoSurface();
         cairo_surface_flush(src);
-        SDL_Surface* wrap = SDL_CreateRGBSurfaceWithFormatFrom(
-            cairo_image_surface_get_data(src), picture.Width(), picture.Height(), 32,
-            cairo_image_surface_get_stride(src), SDL_PIXELFORMAT_RGB888);
-        if (wrap) {
+        Shown& shown = shown_[top];
+        SDL_Surface* wrap = Wrap(shown, picture);
+        if (!wrap) return;
+        // A screen surface made again (a new size, a first show) takes all of it.
+        const bool all = changed.empty() || dst != shown.screen || dst->w != shown.w || dst->h != shown.h;
+        shown.screen = dst;
+        shown.w = dst->w;
+        shown.h = dst->h;
+        if (all) {
             SDL_BlitSurface(wrap, nullptr, dst, nullptr);
-            SDL_FreeSurface(wrap);
+            SDL_UpdateWindowSurface(it->second);
+            return;
         }
-        SDL_UpdateWindowSurface(it->second);
+        // The same pixel layout: rows copied straight, without the blitter's set-up.
+        const bool plain = dst->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(dst);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(changed.size());
+        for (const RECT& r : changed) {
+            SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            if (!SDL_IntersectRect(&area, &dst->clip_rect, &area)) continue;
+            if (plain) {
+                const auto* from = static_cast<const uint8_t*>(wrap->pixels) + area.y * wrap->pitch + area.x * 4;
+                auto* to = static_cast<uint8_t*>(dst->pixels) + area.y * dst->pitch + area.x * 4;
+                for (int y = 0; y < area.h; ++y)
+                    std::memcpy(to + y * dst->pitch, from + y * wrap->pitch, static_cast<size_t>(area.w) * 4);
+            } else {
+                SDL_Rect to = area;
+                SDL_BlitSurface(wrap, &area, dst, &to);
+            }
+            rects.push_back(area);
+        }
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(it->second, rects.data(), static_cast<int>(rects.size()));
     }
     void PollEvents() override {
         SDL_Event e;
@@ -385,7 +419,13 @@ private:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: PostMessage(top, WM_CLOSE, 0, 0); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetActiveWindow(top); break;
-                    case SDL_WINDOWEVENT_EXPOSED: core::MarkDirty(top); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // The display server lost what it showed there (a window
+                        // above went): what was shown last is sent again whole, as
+                        // only changed rectangles go out otherwise.
+                        ShowAgain(top);
+                        core::MarkDirty(top);
+                        break;
                     case SDL_WINDOWEVENT_MOVED:
                         // Moved by the window manager: the window follows.
                         SetWindowPos(top, nullptr, e.window.data1, e.window.data2, 0, 0,
@@ -403,7 +443,43 @@ private:
         }
     }
 
+    void ShowAgain(HWND top) {
+        auto window = windows_.find(top);
+        auto shown = shown_.find(top);
+        if (window == windows_.end() || shown == shown_.end() || !shown->second.screen) return;
+        SDL_Surface* dst = SDL_GetWindowSurface(window->second);
+        if (dst == shown->second.screen && dst->w == shown->second.w && dst->h == shown->second.h)
+            SDL_UpdateWindowSurface(window->second);
+    }
+
+    // The SDL view of a top's kept picture and the screen surface shown last.
+    struct Shown {
+        SDL_Surface* wrap = nullptr;
+        const void* pixels = nullptr;
+        int width = 0, height = 0, stride = 0;
+        SDL_Surface* screen = nullptr;
+        int w = 0, h = 0;
+    };
+    // The picture's pixels as an SDL surface, made again when they move.
+    static SDL_Surface* Wrap(Shown& shown, gfx::MemorySurface& picture) {
+        cairo_surface_t* src = picture.CairoSurface();
+        void* data = cairo_image_surface_get_data(src);
+        const int stride = cairo_image_surface_get_stride(src);
+        if (shown.wrap && shown.pixels == data && shown.width == picture.Width() && shown.height == picture.Height() &&
+            shown.stride == stride)
+            return shown.wrap;
+        if (shown.wrap) SDL_FreeSurface(shown.wrap);
+        shown.wrap = SDL_CreateRGBSurfaceWithFormatFrom(data, picture.Width(), picture.Height(), 32, stride,
+                                                        SDL_PIXELFORMAT_RGB888);
+        shown.pixels = data;
+        shown.width = picture.Width();
+        shown.height = picture.Height();
+        shown.stride = stride;
+        return shown.wrap;
+    }
+
     std::map<HWND, SDL_Window*> windows_;
+    std::map<HWND, Shown> shown_;
     std::map<Uint32, HWND> ids_;
     FocusHandOverKeys focusKeys_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;

@@ -329,7 +329,7 @@ BOOL CDC::RectVisible(LPCRECT r) const {
     return EffectiveClip().Intersects(d);
 }
 
-cairo_t* CDC::Begin() {
+cairo_t* CDC::Begin(const RECT* bounds) {
     if (!target_) return nullptr;
     cairo_surface_t* s = target_->CairoSurface();
     if (!cr_ || cairo_get_target(cr_) != s) {
@@ -342,6 +342,11 @@ cairo_t* CDC::Begin() {
         cairo_reset_clip(cr_);
         Region clip = EffectiveClip();
         clip.Offset(origin_.x, origin_.y);
+        clipBox_ = clip.Box();
+        // A clip of a few rectangles (a frame around a client area) tells
+        // its target each; of many, their box.
+        clipRects_.clear();
+        if (clip.Bands().size() > 1 && clip.Bands().size() <= kClipRectsTold) clipRects_ = clip.Rects();
         cairo_new_path(cr_);
         for (const auto& band : clip.Bands())
             for (const auto& span : band.spans)
@@ -350,6 +355,25 @@ cairo_t* CDC::Begin() {
         clipDirty_ = false;
     }
     POINT o = Offset();
+    RECT touched = clipBox_;
+    if (bounds) {
+        const int dx = origin_.x + o.x, dy = origin_.y + o.y;
+        touched = RECT{std::max(clipBox_.left, std::min(bounds->left, bounds->right) + dx),
+                       std::max(clipBox_.top, std::min(bounds->top, bounds->bottom) + dy),
+                       std::min(clipBox_.right, std::max(bounds->left, bounds->right) + dx),
+                       std::min(clipBox_.bottom, std::max(bounds->top, bounds->bottom) + dy)};
+    }
+    if (touched.right <= touched.left || touched.bottom <= touched.top) {
+        // Nothing of the clip is touched.
+    } else if (clipRects_.empty()) {
+        target_->Drawn(touched);
+    } else {
+        for (const RECT& c : clipRects_) {
+            const RECT part{std::max(c.left, touched.left), std::max(c.top, touched.top),
+                            std::min(c.right, touched.right), std::min(c.bottom, touched.bottom)};
+            if (part.right > part.left && part.bottom > part.top) target_->Drawn(part);
+        }
+    }
     cairo_translate(cr_, origin_.x + o.x, origin_.y + o.y);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);

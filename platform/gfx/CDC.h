@@ -213,8 +213,15 @@ private:
         return target_ ? std::unique_lock<std::recursive_mutex>(target_->Mutex())
                        : std::unique_lock<std::recursive_mutex>();
     }
-    // Prepares the cairo context (target, clip, origin) under the target's lock.
-    cairo_t* Begin();
+    // Prepares the cairo context (target, clip, origin) under the target's lock
+    // and tells the target which pixels the call may change: those of bounds
+    // (logical coordinates, right and bottom excluded) within the clip, or the
+    // whole clip without them.
+    cairo_t* Begin(const RECT* bounds = nullptr);
+    cairo_t* Begin(int l, int t, int r, int b) {
+        const RECT bounds{l, t, r, b};
+        return Begin(&bounds);
+    }
     POINT Offset() const;  // logical to device
     platform::gfx::Region EffectiveClip() const;
     void SetClip(std::optional<platform::gfx::Region> clip);
@@ -246,6 +253,9 @@ private:
     std::vector<State> saved_;
     cairo_t* cr_ = nullptr;
     bool clipDirty_ = true;
+    RECT clipBox_{};  // the effective clip's box in target pixels, made with the cairo clip
+    std::vector<RECT> clipRects_;  // its rectangles, when it has a few bands: what is told as drawn
+    static constexpr size_t kClipRectsTold = 8;
     bool memory_ = false;
 };
 

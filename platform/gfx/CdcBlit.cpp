@@ -78,7 +78,7 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     if (w < 0) { x += w; w = -w; }
     if (h < 0) { y += h; h = -h; }
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(x, y, x + w, y + h);
     if (!cr) return FALSE;
     if (rop == PATCOPY) {
         SetBrushSource(cr, s_.brush->brush);
@@ -112,7 +112,7 @@ BOOL CDC::Blit(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int
         a = std::unique_lock(target_->Mutex(), std::adopt_lock);
         b = std::unique_lock(src->target_->Mutex(), std::adopt_lock);
     }
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(x, y, x + w, y + h);
     if (!cr) return FALSE;
     if (rop != SRCCOPY) {
         Rop3Pixels(x, y, w, h, rop, src, sx, sy, sw, sh);
@@ -168,11 +168,11 @@ BOOL CDC::DrawImage(int x, int y, int w, int h, MemorySurface& image) {
         a = std::unique_lock(target_->Mutex(), std::adopt_lock);
         b = std::unique_lock(image.Mutex(), std::adopt_lock);
     }
-    cairo_t* cr = Begin();
-    if (!cr) return FALSE;
     int iw = image.Width(), ih = image.Height();
     if (w <= 0) w = iw;
     if (h <= 0) h = ih;
+    cairo_t* cr = Begin(x, y, x + w, y + h);
+    if (!cr) return FALSE;
     cairo_surface_flush(image.CairoSurface());
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);

@@ -109,6 +109,18 @@ void Normalise(int& l, int& t, int& r, int& b) {
     if (b < t) std::swap(t, b);
 }
 
+// The box of a line through pts, widened by the pen on every side.
+RECT PointsBox(const POINT* pts, int count, int pen) {
+    RECT box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (int i = 1; i < count; ++i) {
+        box.left = std::min(box.left, pts[i].x);
+        box.top = std::min(box.top, pts[i].y);
+        box.right = std::max(box.right, pts[i].x);
+        box.bottom = std::max(box.bottom, pts[i].y);
+    }
+    return RECT{box.left - pen, box.top - pen, box.right + pen, box.bottom + pen};
+}
+
 }  // namespace
 
 void CDC::Paint(cairo_t* cr, COLORREF colour, const std::function<void(cairo_t*)>& draw) {
@@ -295,7 +307,9 @@ BOOL CDC::LineTo(int x, int y) {
     POINT from = s_.current;
     s_.current = {x, y};
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const int pen = std::max<int>(1, s_.pen->pen.lopnWidth.x);
+    cairo_t* cr = Begin(std::min(from.x, x) - pen, std::min(from.y, y) - pen, std::max(from.x, x) + pen,
+                        std::max(from.y, y) + pen);
     if (!cr) return FALSE;
     if (std::max<int>(1, s_.pen->pen.lopnWidth.x) == 1) {
         StrokePixels(cr, {from, {x, y}}, false);
@@ -311,7 +325,8 @@ BOOL CDC::LineTo(int x, int y) {
 BOOL CDC::Polyline(const POINT* pts, int count) {
     if (!pts || count < 2) return FALSE;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const RECT box = PointsBox(pts, count, std::max<int>(1, s_.pen->pen.lopnWidth.x));
+    cairo_t* cr = Begin(&box);
     if (!cr) return FALSE;
     std::vector<POINT> v(pts, pts + count);
     if (std::max<int>(1, s_.pen->pen.lopnWidth.x) == 1) {
@@ -328,7 +343,8 @@ BOOL CDC::Polyline(const POINT* pts, int count) {
 BOOL CDC::Polygon(const POINT* pts, int count) {
     if (!pts || count < 2) return FALSE;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const RECT box = PointsBox(pts, count, std::max<int>(1, s_.pen->pen.lopnWidth.x));
+    cairo_t* cr = Begin(&box);
     if (!cr) return FALSE;
     std::vector<POINT> v(pts, pts + count);
     auto path = [&](cairo_t* c) {
@@ -345,7 +361,7 @@ BOOL CDC::Polygon(const POINT* pts, int count) {
 BOOL CDC::Rectangle(int l, int t, int r, int b) {
     Normalise(l, t, r, b);
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(l, t, r, b);
     if (!cr) return FALSE;
     const LOGPEN& pen = s_.pen->pen;
     int style = static_cast<int>(pen.lopnStyle & PS_STYLE_MASK);
@@ -371,7 +387,7 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
 BOOL CDC::RoundRect(int l, int t, int r, int b, int ew, int eh) {
     Normalise(l, t, r, b);
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(l, t, r + 1, b + 1);
     if (!cr) return FALSE;
     int width = std::max<int>(1, s_.pen->pen.lopnWidth.x);
     bool noPen = (s_.pen->pen.lopnStyle & PS_STYLE_MASK) == PS_NULL;
@@ -384,7 +400,7 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int ew, int eh) {
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
     Normalise(l, t, r, b);
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(l, t, r + 1, b + 1);
     if (!cr) return FALSE;
     int width = std::max<int>(1, s_.pen->pen.lopnWidth.x);
     bool noPen = (s_.pen->pen.lopnStyle & PS_STYLE_MASK) == PS_NULL;
@@ -399,7 +415,7 @@ void CDC::FillRect(LPCRECT r, CBrush* brush) {
     LOGBRUSH b = BrushOf(brush);
     if (b.lbStyle == BS_NULL) return;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(r);
     if (!cr) return;
     SetBrushSource(cr, b);
     RectPath(cr, r->left, r->top, r->right, r->bottom);
@@ -411,7 +427,7 @@ void CDC::FrameRect(LPCRECT r, CBrush* brush) {
     LOGBRUSH b = BrushOf(brush);
     if (b.lbStyle == BS_NULL) return;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(r);
     if (!cr) return;
     SetBrushSource(cr, b);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -423,7 +439,7 @@ void CDC::FrameRect(LPCRECT r, CBrush* brush) {
 void CDC::InvertRect(LPCRECT r) {
     if (!r) return;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(r);
     if (!cr) return;
     int keep = std::exchange(s_.rop2, R2_NOT);
     Paint(cr, 0, [&](cairo_t* c) {
@@ -443,7 +459,7 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
     int l = std::min(x, x + cx), r = std::max(x, x + cx);
     int t = std::min(y, y + cy), b = std::max(y, y + cy);
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(l, t, r, b);
     if (!cr) return;
     platform::gfx::SetSourceColour(cr, c);
     RectPath(cr, l, t, r, b);
@@ -464,7 +480,7 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
 void CDC::DrawFocusRect(LPCRECT r) {
     if (!r || r->right <= r->left || r->bottom <= r->top) return;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(r);
     if (!cr) return;
     int keep = std::exchange(s_.rop2, R2_NOT);
     // Every other pixel of the frame is inverted, so drawing it twice removes it.
@@ -525,7 +541,8 @@ BOOL CDC::FillRgn(CRgn* rgn, CBrush* brush) {
     auto r = rgn ? platform::gfx::FindRegion(*rgn) : nullptr;
     if (!r) return FALSE;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const RECT box = r->region.Box();
+    cairo_t* cr = Begin(&box);
     if (!cr) return FALSE;
     FillRegionDevice(cr, r->region, BrushOf(brush));
     return TRUE;
@@ -535,7 +552,8 @@ BOOL CDC::FrameRgn(CRgn* rgn, CBrush* brush, int w, int h) {
     auto r = rgn ? platform::gfx::FindRegion(*rgn) : nullptr;
     if (!r) return FALSE;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const RECT box = r->region.Box();
+    cairo_t* cr = Begin(&box);
     if (!cr) return FALSE;
     FillRegionDevice(cr, r->region.Border(w, h), BrushOf(brush));
     return TRUE;
@@ -545,7 +563,8 @@ BOOL CDC::InvertRgn(CRgn* rgn) {
     auto r = rgn ? platform::gfx::FindRegion(*rgn) : nullptr;
     if (!r) return FALSE;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const RECT box = r->region.Box();
+    cairo_t* cr = Begin(&box);
     if (!cr) return FALSE;
     int keep = std::exchange(s_.rop2, R2_NOT);
     Paint(cr, 0, [&](cairo_t* c) {
@@ -560,7 +579,8 @@ BOOL CDC::PaintRgn(CRgn* rgn) {
     auto r = rgn ? platform::gfx::FindRegion(*rgn) : nullptr;
     if (!r) return FALSE;
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const RECT box = r->region.Box();
+    cairo_t* cr = Begin(&box);
     if (!cr) return FALSE;
     FillPath(cr, [&](cairo_t* c) {
         for (const RECT& rc : r->region.Rects()) RectPath(c, rc.left, rc.top, rc.right, rc.bottom);
@@ -587,7 +607,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(x, y, x + 1, y + 1);
     if (!cr || !PtVisible(x, y)) return CLR_INVALID;
     platform::gfx::SetSourceColour(cr, c);
     cairo_rectangle(cr, x, y, 1, 1);

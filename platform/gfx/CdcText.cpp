@@ -1,4 +1,5 @@
 // Text output and measurement.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/CDC.h"
@@ -26,6 +27,27 @@ Line StripPrefix(std::string_view s, bool hideUnderline) {
         out.text += s[i];
     }
     return out;
+}
+
+// What text laid out in box may touch: glyphs reach past their advance and
+// above their ascent, so a margin of the font's height goes around the box
+// (half of it above and below).
+RECT InkBounds(const RECT& box, int height) {
+    const int across = height + 2, up = height / 2 + 2;
+    return RECT{box.left - across, box.top - up, box.right + across, box.bottom + up};
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// The text's box as DrawText places lines of `width` at most, from `top`.
+RECT PlacedBox(const RECT& rect, UINT format, int width, int top, int height) {
+    int x = rect.left;
+    if (format & DT_CENTER) x = rect.left + (rect.right - rect.left - width) / 2;
+    else if (format & DT_RIGHT) x = rect.right - width;
+    return RECT{x, top, x + width, top + height};
 }
 
 // Shows a shaped line with its top-left at (x, y).
@@ -73,8 +95,6 @@ BOOL CDC::TextOut(int x, int y, LPCSTR str, int count) {
 
 BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR str, UINT count, const int* dx) {
     auto lock = Lock();
-    cairo_t* cr = Begin();
-    if (!cr) return FALSE;
     std::string_view s(str ? str : "", str ? count : 0);
     const auto& f = ResolvedFont();
     int width = 0;
@@ -98,6 +118,12 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR str, UINT 
     if (v == TA_BASELINE) top = y - f.tm.tmAscent;
     else if (v == TA_BOTTOM) top = y - height;
     if (updateCp) s_.current.x = h == TA_RIGHT ? left : left + width;
+    // Clipped to its rectangle, the call changes nothing outside it.
+    RECT bounds = InkBounds(RECT{left, top, left + width, top + height}, height);
+    if (rect && (options & ETO_CLIPPED)) bounds = *rect;
+    else if (rect && (options & ETO_OPAQUE)) bounds = Union(bounds, *rect);
+    cairo_t* cr = Begin(&bounds);
+    if (!cr) return FALSE;
 
     cairo_save(cr);
     if (rect && (options & ETO_CLIPPED)) {
@@ -246,7 +272,10 @@ int CDC::DrawText(LPCSTR str, int count, LPRECT rect, UINT format) {
     }
 
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const RECT bounds = format & DT_NOCLIP
+                            ? Union(*rect, InkBounds(PlacedBox(*rect, format, maxWidth, top, textHeight), lineHeight))
+                            : *rect;
+    cairo_t* cr = Begin(&bounds);
     if (!cr) return 0;
     cairo_save(cr);
     if (!(format & DT_NOCLIP)) {
@@ -289,7 +318,10 @@ int CDC::DrawSingleLine(std::string_view line, PangoLayout* layout, int baseline
     if (format & (DT_VCENTER | DT_BOTTOM)) result = top - rect->top + lineHeight;
 
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    const RECT bounds = format & DT_NOCLIP
+                            ? Union(*rect, InkBounds(PlacedBox(*rect, format, w, top, lineHeight), lineHeight))
+                            : *rect;
+    cairo_t* cr = Begin(&bounds);
     if (!cr) return 0;
     cairo_save(cr);
     if (!(format & DT_NOCLIP)) {

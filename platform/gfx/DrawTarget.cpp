@@ -74,6 +74,7 @@ void MemorySurface::Resize(int width, int height, COLORREF fill) {
     surface_ = next;
     width_ = width;
     height_ = height;
+    Drawn(RECT{0, 0, width_, height_});
 }
 
 COLORREF MemorySurface::Pixel(int x, int y) {
@@ -93,6 +94,7 @@ void MemorySurface::Fill(COLORREF colour) {
     SetSourceColour(cr, colour);
     cairo_paint(cr);
     cairo_destroy(cr);
+    Drawn(RECT{0, 0, width_, height_});
 }
 
 bool MemorySurface::SavePng(const std::string& nativePath) {

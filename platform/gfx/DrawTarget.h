@@ -36,6 +36,10 @@ public:
     // Held by every drawing call, so threads may draw on one target in turn
     // and a compositor may read it between calls.
     std::recursive_mutex& Mutex() { return mutex_; }
+    // Told, under the lock, of the pixels (the target's own coordinates) a
+    // drawing call is about to change: a window's surface keeps them, so that
+    // the screen is composed again only there.
+    virtual void Drawn(const RECT& /*pixels*/) {}
 
 private:
     std::recursive_mutex mutex_;

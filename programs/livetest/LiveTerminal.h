@@ -121,7 +121,7 @@ protected:
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return false;
         Launch x;
-        x.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        x.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen_, "-nolisten", "tcp"};
         x.output = dir_.path + "/xvfb.out";
         x.extraFd = fds[1];
         xvfb_ = std::make_unique<Child>(x);
@@ -147,9 +147,10 @@ protected:
         work_ = dir_.path + "/work";
         for (const std::string& d : {data, config, runtime, work_}) mkdir(d.c_str(), 0700);
         const int broadcastPort = hosttest::FreeUdpPort();
-        sim_ = std::make_unique<hosttest::HostSim>(
-            "", std::vector<std::string>{"--config", demoConf, "--listen", "127.0.0.1:0", "--broadcast",
-                                         "239.255.42.1:" + std::to_string(broadcastPort)});
+        std::vector<std::string> hostArgs{"--config", demoConf, "--listen", "127.0.0.1:0", "--broadcast",
+                                          "239.255.42.1:" + std::to_string(broadcastPort)};
+        if (!master_.empty()) hostArgs.insert(hostArgs.end(), {"--master", master_});
+        sim_ = std::make_unique<hosttest::HostSim>("", hostArgs);
         ASSERT_TRUE(sim_->Running()) << sim_->Log();
         const std::map<std::string, std::string> env = {
             {"XDG_CONFIG_HOME", config}, {"XDG_DATA_HOME", data}, {"XDG_RUNTIME_DIR", runtime},
@@ -158,8 +159,16 @@ protected:
         Launch setup{{VRAN_DEMO_SETUP_PATH}, env, "", dir_.path + "/setup.out"};
         ASSERT_EQ(live::RunToEnd(setup), 0) << ReadFile(setup.output);
         const std::string driveD = data + "/vran-fxd/drives/D";
-        Launch master{{HOSTSIM_PROGRAM, "--config", demoConf, "--write-master", driveD}, {}, "", dir_.path + "/master.out"};
-        ASSERT_EQ(live::RunToEnd(master), 0) << ReadFile(master.output);
+        if (master_.empty()) {
+            Launch master{{HOSTSIM_PROGRAM, "--config", demoConf, "--write-master", driveD}, {}, "", dir_.path + "/master.out"};
+            ASSERT_EQ(live::RunToEnd(master), 0) << ReadFile(master.output);
+        } else {
+            Launch copy{{"cp", "-r", master_ + "/.", driveD}, {}, "", dir_.path + "/master.out"};
+            ASSERT_EQ(live::RunToEnd(copy), 0) << ReadFile(copy.output);
+        }
+        // The built-in colour scheme, as the demo writes it.
+        Launch scheme{{VRAN_SCHEME_FILE_PATH, driveD + "/VranCDData-QWX/Colour"}, {}, "", dir_.path + "/scheme.out"};
+        ASSERT_EQ(live::RunToEnd(scheme), 0) << ReadFile(scheme.output);
         futures_ = FuturesOf(driveD + "/cd_contract.txt");
         ASSERT_GE(futures_.size(), 2u);
 
@@ -328,11 +337,11 @@ protected:
         // status says so in green below the buttons.
         const Box status{0, upload.bottom + 1, g.Width() - 1, g.Height() - 1};
         ASSERT_TRUE(Click(upload.CentreX(), upload.CentreY()));
-        g = WaitToSee([&](const Grab& s) { return s.Count(status, live::IsGreen) > 200; }, 30000, &found);
+        g = WaitToSee([&](const Grab& s) { return s.Count(status, live::IsGreen) > 200; }, uploadBoundMs_, &found);
         Save("upload_completed");
         ASSERT_TRUE(found) << "no green status below the logon buttons after Upload";
         // The upload's progress window goes, and the focus with it.
-        ASSERT_TRUE(WaitFor([&] { return !VisibleWindowNamed("^Upload Process$"); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return !VisibleWindowNamed("^Upload Process$"); }, uploadBoundMs_ / 3));
 
         // Logon: user, member and password typed, Enter confirms.
         const Grab empty = Screen();
@@ -362,10 +371,11 @@ protected:
         Save("logon_typed");
         ASSERT_TRUE(found) << "user, member or password shows nothing typed";
         ASSERT_TRUE(Key("Return"));
-        ASSERT_TRUE(WaitFor([&] { return sim_->LogContains("user 1001 logged on"); }, 30000)) << sim_->Log();
+        ASSERT_TRUE(WaitFor([&] { return sim_->LogContains("user 1001 logged on"); }, uploadBoundMs_)) << sim_->Log();
         // The first logon asks whether to change the self-trade prevention
         // default: No (Tab to it, Enter).
-        ASSERT_TRUE(FocusDialog("^Self Trade Prevention Option$", 30000)) << "no self-trade prevention question after the logon";
+        ASSERT_TRUE(FocusDialog("^Self Trade Prevention Option$", uploadBoundMs_))
+            << "no self-trade prevention question after the logon";
         Save("self_trade_question");
         ASSERT_TRUE(Key("Tab"));
         ASSERT_TRUE(Key("Return"));
@@ -399,6 +409,9 @@ protected:
         return orders;
     }
 
+    std::string screen_ = "1280x1024x24";  // the virtual screen's size and depth
+    std::string master_;                   // master files for hostsim and drive D; "" the demo market's
+    int uploadBoundMs_ = 30000;            // how long the upload and the logon may take
     testsupport::TempFolder dir_{"vran-live"};
     std::unique_ptr<Child> xvfb_;
     std::string displayName_;

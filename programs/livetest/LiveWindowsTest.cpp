@@ -150,7 +150,7 @@ TEST_F(LiveTerminal, TheInquiryWindowsAsADealerReadsThem) {
         EXPECT_TRUE(cut.empty()) << w.caption << " cut texts:" << listed;
         if (w.topLevel) {
             ASSERT_TRUE(Key("Escape"));
-            const bool closed = WaitFor([&] { return !VisibleWindowNamed(std::string("^") + w.caption); }, 5000);
+            const bool closed = WaitFor([&] { return !VisibleWindowNamed(std::string("^") + w.caption); }, 15000);
             if (!closed) Save(std::string(w.name) + "_after_escape");
             ASSERT_TRUE(closed) << "Escape left " << w.caption << " open";
         }

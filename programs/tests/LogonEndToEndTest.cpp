@@ -81,7 +81,8 @@ SeenInFrame SeeInFrame(CVRANMain* main, CWnd* view, int bands) {
             const COLORREF p = framePicture->Pixel(x - frame.left, y - frame.top);
             seen.differing += p != ownPicture->Pixel(x - own.left, y - own.top);
             const bool onGrid = x >= grid.left && x < grid.right && y >= grid.top && y < grid.bottom;
-            if (onGrid && GetRValue(p) > 0x80 && GetGValue(p) > 0x80 && GetBValue(p) > 0x80)
+            // Lit: the light text of the built-in colour scheme (white or orange) on its dark ground.
+            if (onGrid && GetRValue(p) > 0x80 && GetGValue(p) > 0x80)
                 ++seen.lit[static_cast<size_t>((y - shown.top) * bands / (shown.bottom - shown.top))];
         }
     }

@@ -157,9 +157,12 @@ TEST_F(OfflineEndToEnd, TheHostsDelayPacesTheBatch) {
     Mnemonic('S');
     ASSERT_TRUE(PumpUntil([&] { return Status() == "5 Orders Placed : 5 Successful : 0 Failed"; }, 30000))
         << Status() << "\nhostsim log:\n" << sim.Log();
-    const auto report = hosttest::AnswerFields(sim.Command("offline"));
-    EXPECT_GE(std::atoi(report.at("min_gap_ms").c_str()), 1000);
-    EXPECT_EQ(report.at("last_count"), "5");
+    // The batch's end reaches the host after the last reply is shown.
+    std::map<std::string, std::string> report;
+    EXPECT_TRUE(PumpUntil(
+        [&] { return (report = hosttest::AnswerFields(sim.Command("offline")))["last_count"] == "5"; }, 10000))
+        << "last_count " << report["last_count"];
+    EXPECT_GE(std::atoi(report["min_gap_ms"].c_str()), 1000);
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 

@@ -28,7 +28,7 @@ TEST_F(PortfolioRealPricing, GreeksOfEachOptionAndModelAreTheLibrarysOwn) {
     int32_t token;
     const char* key;
     int32_t ltp;
-    int days;  // from 29DEC2026
+    int days;  // from the fixture's injected day, kToday
   };
   const Option options[] = {{kCall, "OPTCURUSDINR27JAN2027835000000CE", 9'000'000, 29},
                             {kPut, "OPTCURUSDINR27JAN2027835000000PE", 6'500'000, 29},

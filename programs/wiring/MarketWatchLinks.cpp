@@ -7,6 +7,7 @@
 #include "common/WindowMessages.h"
 #include "marketwatch/CMarketWatch.h"
 #include "runtime/CUtility.h"
+#include "themes/ColourSchemeWiring.h"
 
 namespace wiring {
 
@@ -32,6 +33,7 @@ public:
     void OpenOTWindow(OT_INIT_INFO& info) override {
         if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
     }
+    void ApplyColourSchemeToNewestView() override { themes::ApplySchemeToNewestMarketWatch(); }
 };
 
 // The theme files belong to the colour and theme code, not built yet: this

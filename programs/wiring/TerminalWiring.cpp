@@ -22,6 +22,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "common/ColourRecords.h"
 #include "inquiry/CActivityLogInq.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "inquiry/InquiryDialogs.h"
@@ -41,6 +42,7 @@
 #include "messages/MessageWindowsLink.h"
 #include "options/CTransactionCost.h"
 #include "options/OptionsWiring.h"
+#include "charts/ChartsWiring.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
 #include "orderbook/OrderLogWiring.h"
@@ -50,6 +52,7 @@
 #include "spread/CMultiLegOrderWindow.h"
 #include "spread/SpreadViewsWiring.h"
 #include "trades/TradeLogWiring.h"
+#include "themes/ColourSchemeWiring.h"
 #include "spread/CSpdOutOrdDetails.h"
 #include "ordertrade/CKillSwitch.h"
 #include "ordertrade/OTWiring.h"
@@ -193,6 +196,7 @@ void InstallTerminalWiring() {
         CLogon::SetHelperLink(link.get());
         logonLink = std::move(link);
         shell::SetViewClass(kKindLogon, RUNTIME_CLASS(CLogon));
+        RegisterColourRecord({kKindLogon, sizeof(COLOR_LOGON), WindowColourRecord<CLogon, COLOR_LOGON, &CLogon::Colours>});
     }
     if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
     InstallSpreadWindows();
@@ -210,6 +214,13 @@ void InstallTerminalWiring() {
     shell::SetViewClass(kKindMktWatchDBHandler, RUNTIME_CLASS(CMktWatchDBHandler));
     shell::SetViewClass(kKindInqDBHandler, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(kKindMarketWatch, RUNTIME_CLASS(CMarketWatch));
+    RegisterColourRecord({kKindMessageWindow, sizeof(COLOR_MESSAGE),
+                          WindowColourRecord<CMessageWindow, COLOR_MESSAGE, &CMessageWindow::Colours>});
+    RegisterColourRecord({kKindFullMessageWindow, sizeof(COLOR_FULLMSGDISPLAY),
+                          WindowColourRecord<CFullMessageWindow, COLOR_FULLMSGDISPLAY, &CFullMessageWindow::Colours>});
+    RegisterColourRecord({kKindMarketWatch, sizeof(COLOR_MKTWATCH),
+                          WindowColourRecord<CMarketWatch, COLOR_MKTWATCH, &CMarketWatch::GetColours>});
+    themes::InstallColourSchemes();
     InstallInquiryWindows();
     InstallInquiryViews();
     InstallOrderBook();
@@ -360,6 +371,8 @@ void InstallTerminalWiring() {
     securities::Install();
     // The option settings' command, and the portfolio monitor's "S&et Charges".
     options::Install();
+    // The index store view that the logon makes (kind 15).
+    charts::Install();
     positions::SetTransactionChargesRunner(&CTransactionCost::Run);
     // The client pick list and the client master, for the order and trade
     // windows and for the main frame's command.

@@ -93,6 +93,10 @@ public:
     // Raised by the main frame from taking the logon state until its logon
     // progress is done; broadcasts are dropped meanwhile.
     std::atomic<int32_t> m_LoadingFlag{0};
+    // Raised by the logon when the index store holds a record it made itself
+    // (token -1); the index store view lowers it a minute after the first
+    // index broadcast that finds it raised. Written on both threads.
+    std::atomic<int> m_IndexInfoInconsistent{0};
 
     // ---- Window registry, z-order and focus history -----------------------
     CWnd* TakeFreeWindow(int kind, int limit) { return g_WindowList.TakeFreeWindow(kind, limit); }

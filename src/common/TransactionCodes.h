@@ -297,6 +297,13 @@ constexpr int16_t TC_LIQ_SCHEDULE_REPLY = 1171;
 // The active security list.
 constexpr int16_t TC_ACTIVE_SEC_REQ = 1070;
 constexpr int16_t TC_ACTIVE_SEC_REPLY = 1071;
+// The index data: the main index's values, and the index inquiry with its reply
+// (7205 when the host answers it as a broadcast-style message).
+constexpr int16_t TC_MAIN_INDEX_VALUES = 1201;
+constexpr int16_t TC_INDEX_INQUIRY_REQ = 1072;
+constexpr int16_t TC_INDEX_INQUIRY_REPLY = 1073;
+constexpr int16_t TC_INDEX_INQUIRY_7205 = 7205;
+
 // The market movement inquiry.
 constexpr int16_t TC_MKT_MOVEMENT_REQ = 1100;
 constexpr int16_t TC_MKT_MOVEMENT_REPLY = 1101;

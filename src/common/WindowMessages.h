@@ -129,6 +129,14 @@ constexpr UINT WM_MAIN_THREAD_TASK = 0x8000 + 1;
 // To a ticker from the ticker feed: lParam a pooled block of item texts, each
 // ended by a NUL, that the ticker queues and frees. Out of the protocol's numbers.
 constexpr UINT WM_TICKER_ITEMS = 0x8000 + 2;
+// To a coloured view, sent from another thread: wParam's low word
+// kColourRecordRead copies the view's colour record into the buffer at lParam,
+// kColourRecordWrite copies the buffer into the record; its high word is the
+// window kind whose row (common/ColourRecords.h) gives the record and its size.
+// Answers 1 when the row reaches the view's record, else 0.
+constexpr UINT WM_COLOUR_RECORD = 0x8000 + 3;
+constexpr WPARAM kColourRecordRead = 0;
+constexpr WPARAM kColourRecordWrite = 1;
 
 // Option chain: re-place the window (sent with no arguments).
 constexpr UINT WM_OC_REPOSITION = 1379;

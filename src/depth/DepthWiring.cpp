@@ -4,6 +4,7 @@
 
 #include "app/ShellHooks.h"
 #include "common/CMBOCM.h"
+#include "common/ColourRecords.h"
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowKinds.h"
 #include "runtime/ThreadObjectFactory.h"
@@ -36,4 +37,15 @@ void RegisterDepthViews() {
     ThreadObjectFactory::SetHandlerCreator(kKindMBOThrdHndlr, []() -> CWnd* { return new CMBOThrdHndlr; });
     shell::SetViewClass(kKindMktInq, RUNTIME_CLASS(CMktInq));
     RegisterInquiryTask(kModeMarketInquiry, [] { return std::make_unique<CMktInqFO>(); });
+
+    RegisterColourRecord({kKindMBP, sizeof(COLOR_MBP), WindowColourRecord<CMBP, COLOR_MBP, &CMBP::Colours>});
+    RegisterColourRecord({kKind91TBillMBP, sizeof(COLOR_MBP), WindowColourRecord<CMBP, COLOR_MBP, &CMBP::Colours>});
+    RegisterColourRecord(
+        {kKindOTCMBP, sizeof(OTC_COLOR_MBP), WindowColourRecord<COTCMBP, OTC_COLOR_MBP, &COTCMBP::Colours>});
+    RegisterColourRecord({kKindMBAWnd, sizeof(COLOR_MBA), WindowColourRecord<CMBAWnd, COLOR_MBA, &CMBAWnd::Colours>});
+    RegisterColourRecord({kKindMBO, sizeof(COLOR_MBO), WindowColourRecord<CMBO, COLOR_MBO, &CMBO::Colours>,
+                          SharedColourRecord<COLOR_MBO, &MBOColours>});
+    RegisterColourRecord({kKindMktInq, sizeof(COLOR_SECMKTINQUIRY),
+                          WindowColourRecord<CMktInq, COLOR_SECMKTINQUIRY, &CMktInq::Colours>,
+                          SharedColourRecord<COLOR_SECMKTINQUIRY, &MktInqColours>});
 }

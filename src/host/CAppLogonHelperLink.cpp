@@ -106,6 +106,10 @@ int CAppLogonHelperLink::UpdateAllSecurityStatus(int16_t status) {
     return m_Session.m_pDatabase->UpdateAllSecurityStatus(status, kCd, kFirstMarketToken, -1);
 }
 
+void CAppLogonHelperLink::SetIndexInconsistent() { m_Session.m_IndexInfoInconsistent.store(1); }
+int CAppLogonHelperLink::IsIndexInconsistent() { return m_Session.m_IndexInfoInconsistent.load(); }
+void CAppLogonHelperLink::ClearIndexInconsistent() { m_Session.m_IndexInfoInconsistent.store(0); }
+
 int CAppLogonHelperLink::IsIndexInfoConsistent() {
     return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->IsIndexInfoConsistent() : 1;
 }

@@ -48,9 +48,10 @@ public:
     int ApplyUpdate(int16_t code, uint8_t* message, int length) override;
     int GetLoggedOnMarketCount() override;
     void SetHostTime(int32_t exchangeTime) override;
-    void SetIndexInconsistent() override { m_IndexInconsistent[0] = m_IndexInconsistent[1] = 1; }
-    int IsIndexInconsistent() override { return m_IndexInconsistent[0]; }
-    void ClearIndexInconsistent() override { m_IndexInconsistent[0] = m_IndexInconsistent[1] = 0; }
+    // The session's one flag, which the index store view reads and lowers.
+    void SetIndexInconsistent() override;
+    int IsIndexInconsistent() override;
+    void ClearIndexInconsistent() override;
     void SetMessageStreams(int multiStream, int streamsLeft) override;
     void AddHoliday(int32_t date) override;
     void SetCurrentMarket(int market) override;
@@ -63,6 +64,5 @@ public:
 private:
     CAppSession& m_Session;
     int m_RefreshDone = 0;  // once per run
-    int m_IndexInconsistent[2] = {0, 0};
     bool m_Batched[2] = {false, false};  // common database, user database
 };

@@ -41,6 +41,7 @@ BEGIN_MESSAGE_MAP(CLogon, CMDIChildView)
     ON_WM_DRAWITEM()
     ON_WM_TIMER()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
     ON_MESSAGE(WM_LOGON_STATE, OnLogonState)
     ON_MESSAGE(WM_LOGON_STEP, OnLogonStep)
     ON_MESSAGE(WM_HOST_NOT_AVAILABLE, OnHostNotAvailable)
@@ -206,8 +207,21 @@ void CLogon::SetViewServices(CLogonViewServices* services) {
     g_ViewServices = services != nullptr ? services : &g_AppViewServices;
 }
 
-CLogon::CLogon() : m_BackColour(RGB(0, 0, 0)), m_TextColour(RGB(255, 255, 255)) {
-    m_BackBrush.CreateSolidBrush(m_BackColour);
+LRESULT CLogon::OnColoursChanged(WPARAM, LPARAM) {
+    m_BackBrush.DeleteObject();
+    m_BackBrush.CreateSolidBrush(m_Colours.background);
+    for (size_t n = 0; n < m_Labels.size(); ++n) {
+        CGStatic* label = m_Labels[n];
+        if (!label) continue;
+        label->SetBackColour(m_Colours.background);
+        if (static_cast<int>(n) != kStatusLabel) label->SetTextColour(m_Colours.foreground);
+    }
+    if (GetSafeHwnd()) Invalidate(TRUE);
+    return 0;
+}
+
+CLogon::CLogon() {
+    m_BackBrush.CreateSolidBrush(m_Colours.background);
     m_nWindowKind = 1;
     m_Controls.assign(kControlCount, nullptr);
     m_Labels.assign(kLabelCount, nullptr);
@@ -237,7 +251,7 @@ int CLogon::OnCreate(LPCREATESTRUCT cs) {
     const RECT none{0, 0, 10, 10};
     for (const ControlRow& r : kRows) {
         const DWORD shown = r.control == kDealerId ? 0 : WS_VISIBLE;
-        CreateLabelCtrl(r.caption, WS_CHILD | shown | SS_RIGHT, none, this, 0, m_TextColour, m_BackColour, r.label);
+        CreateLabelCtrl(r.caption, WS_CHILD | shown | SS_RIGHT, none, this, 0, m_Colours.foreground, m_Colours.background, r.label);
         CreateEditCtrl("", WS_CHILD | WS_BORDER | WS_TABSTOP | shown | r.style, none, this, r.control, r.kind);
         if (r.limit > 0) LimitCtrlText(r.control, r.limit);
     }
@@ -245,14 +259,14 @@ int CLogon::OnCreate(LPCREATESTRUCT cs) {
         CreateButtonCtrl(b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, none, this, b.control);
     CreateButtonCtrl("&Report", WS_CHILD | BS_OWNERDRAW | WS_DISABLED, none, this, kReport);
     CreateLabelCtrl("Welcome to the currency derivatives trading terminal", WS_CHILD | WS_VISIBLE, none, this, 0,
-                    m_TextColour, m_BackColour, 0);
-    CreateLabelCtrl("VRAN - FXD", WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, 0, m_TextColour, m_BackColour, 1);
-    CreateLabelCtrl("", WS_CHILD | WS_VISIBLE, none, this, 0, m_TextColour, m_BackColour, 2);
-    CreateLabelCtrl("", WS_CHILD | WS_VISIBLE, none, this, 0, RGB(0, 255, 0), m_BackColour, kStatusLabel);
+                    m_Colours.foreground, m_Colours.background, 0);
+    CreateLabelCtrl("VRAN - FXD", WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, 0, m_Colours.foreground, m_Colours.background, 1);
+    CreateLabelCtrl("", WS_CHILD | WS_VISIBLE, none, this, 0, m_Colours.foreground, m_Colours.background, 2);
+    CreateLabelCtrl("", WS_CHILD | WS_VISIBLE, none, this, 0, RGB(0, 255, 0), m_Colours.background, kStatusLabel);
     CAppSession* s = GetAppSession();
     const std::string version =
         "- Version " + (s != nullptr ? s->GetVersionText() : std::string()) + " - for members' dealers only";
-    CreateLabelCtrl(version.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, 0, m_TextColour, m_BackColour,
+    CreateLabelCtrl(version.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, 0, m_Colours.foreground, m_Colours.background,
                     kVersionLabel);
     AddCtrlListItem(kMarket, "CD", 1);
     SetFieldText(kMarket, "CD");
@@ -300,7 +314,7 @@ void CLogon::OnPaint() {
     CRect r;
     GetClientRect(&r);
     CBrush back;
-    back.CreateSolidBrush(m_BackColour);
+    back.CreateSolidBrush(m_Colours.background);
     dc.FillRect(&r, &back);
     // Rounded frames around the fields in use: the dealer id only while it applies.
     const CMarketSession* s = m_pLink != nullptr ? &m_pLink->Session() : nullptr;
@@ -361,7 +375,7 @@ HBRUSH CLogon::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     // The market field is greyed out as the dealer cannot change it; on the
     // view's own dark background its grey text stays readable.
     if (CWnd* market = GetCtrl(kMarket); wnd != nullptr && market != nullptr && wnd->GetSafeHwnd() == market->GetSafeHwnd()) {
-        dc->SetBkColor(m_BackColour);
+        dc->SetBkColor(m_Colours.background);
         return static_cast<HBRUSH>(m_BackBrush);
     }
     const int label = ctlColor == CTLCOLOR_STATIC ? LabelNumber(wnd) : -1;
@@ -370,7 +384,7 @@ HBRUSH CLogon::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (!wnd->IsWindowEnabled())
         dc->SetTextColor(RGB(0xC0, 0xC0, 0xC0));
     else
-        dc->SetTextColor(label == kStatusLabel ? RGB(0, 255, 0) : m_TextColour);
+        dc->SetTextColor(label == kStatusLabel ? RGB(0, 255, 0) : m_Colours.foreground);
     // The view's background is one colour, so its brush draws what a
     // transparent label would show, and a changed text leaves nothing behind.
     return static_cast<HBRUSH>(m_BackBrush);

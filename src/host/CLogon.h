@@ -15,6 +15,13 @@
 #include "localdb/upload/CUploadUI.h"
 #include "ui/CMDIChildView.h"
 
+// The logon view's colours; their byte layout is the scheme file's.
+struct COLOR_LOGON {
+    COLORREF background;
+    COLORREF foreground;
+};
+static_assert(sizeof(COLOR_LOGON) == 8);
+
 class CLogonHelperLink;
 
 namespace logon_text {
@@ -90,6 +97,7 @@ public:
 class CLogon : public CMDIChildView {
     DECLARE_DYNCREATE(CLogon)
 public:
+    COLOR_LOGON& Colours() { return m_Colours; }
     static constexpr UINT_PTR kLogonTimer = 100;
     static constexpr UINT kLogonTimeoutMs = 30000;
     enum Control { kMarket = 0, kUserId, kMemberId, kPassword, kNewPassword, kDealerId, kConfirm, kCancel,
@@ -128,6 +136,8 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    // The colour scheme changed the record: the labels, buttons and background take it.
+    afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
@@ -186,8 +196,7 @@ private:
     std::string m_UserId, m_MemberId, m_DealerId;
     char m_Password[9] = {};
     char m_NewPassword[9] = {};
-    COLORREF m_BackColour;
-    COLORREF m_TextColour;
+    COLOR_LOGON m_Colours{RGB(0, 0, 0), RGB(255, 255, 255)};
     std::unique_ptr<CUploadUI> m_pUpload;  // the "Upload Process" dialog, modeless
     CBrush m_BackBrush;  // the labels' and buttons' background
 };

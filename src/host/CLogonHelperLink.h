@@ -61,9 +61,9 @@ public:
     // Session state.
     virtual int GetLoggedOnMarketCount() = 0;
     virtual void SetHostTime(int32_t exchangeTime) = 0;
-    virtual void SetIndexInconsistent() = 0;  // both flags
-    virtual int IsIndexInconsistent() = 0;    // the first flag
-    virtual void ClearIndexInconsistent() = 0;  // both flags, at the end of logon
+    virtual void SetIndexInconsistent() = 0;
+    virtual int IsIndexInconsistent() = 0;
+    virtual void ClearIndexInconsistent() = 0;  // at the end of logon
     virtual void SetMessageStreams(int multiStream, int streamsLeft) = 0;
     virtual void AddHoliday(int32_t date) = 0;  // and the holiday-list flag
     virtual void SetCurrentMarket(int market) = 0;

@@ -107,8 +107,8 @@ CKorvexDB* Db() {
 
 }  // namespace
 
-COLOR_ACTIVITY_LOG& ActivityLogColours() {
-    static COLOR_ACTIVITY_LOG colours[1];
+COLOR_INQUIRY& ActivityLogColours() {
+    static COLOR_INQUIRY colours[1] = {{{RGB(100, 150, 0), RGB(0, 0, 0), RGB(255, 255, 100), RGB(0, 0, 0)}}};
     return colours[0];
 }
 
@@ -116,11 +116,7 @@ CActivityLogInq::CActivityLogInq() {
     m_nWindowKind = kKindActivityLogInq;
     m_Controls.assign(23, nullptr);
     m_Labels.assign(28, nullptr);
-    const COLOR_ACTIVITY_LOG& c = ActivityLogColours();
-    m_crLabelBack = c.label_back;
-    m_crLabelText = c.label_text;
-    m_crStatusBack = c.status_back;
-    m_crStatusText = c.status_text;
+    m_Colours = ActivityLogColours();
     const float x = inquiry::ScreenFactorX();
     for (int k = 0; k < activitylog::kColumns; ++k)
         m_nColumnWidths[size_t(k)] = k == 1 ? kColumns[k].width : static_cast<int>(kColumns[k].width * x);
@@ -163,7 +159,7 @@ void CActivityLogInq::CreateFilters() {
         const int left = static_cast<int>(f.left * x), right = static_cast<int>((f.left + f.width) * x);
         const RECT label{left, inquiry::kRow1Top + 2 * h, right, inquiry::kRow1Bottom + 2 * h};
         const RECT edit{left, inquiry::kRow1Top + 4 * h, right, inquiry::kRow1Bottom + 4 * h};
-        CreateLabelCtrl(f.text, WS_CHILD | f.align, label, this, 0, m_crLabelText, m_crLabelBack, f.label);
+        CreateLabelCtrl(f.text, WS_CHILD | f.align, label, this, 0, m_Colours.colour[1], m_Colours.colour[0], f.label);
         const DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | (f.kind == CGEdit::kPickList ? ES_UPPERCASE : 0) |
                             (f.kind == CGEdit::kDigits ? WS_DISABLED : 0);
         CreateEditCtrl("", style, edit, this, f.control, static_cast<uint32_t>(f.kind), 1);
@@ -197,8 +193,8 @@ void CActivityLogInq::CreateGrids() {
     CFont* font = ui::Services().GetAppFont(3);
     const uint32_t style = CGridCtrl::kRedraw | CGridCtrl::kHorzLines | CGridCtrl::kVertLines;
     m_pHeaderGrid = std::make_unique<CGridCtrl>(CRect(2, 10, client.right - 2, 25), this, kHeaderGridId, 0x40010000, 1,
-                                                activitylog::kHeaderColumns, font, m_crLabelText, m_crLabelBack,
-                                                m_crLabelText, m_crLabelBack, "", style);
+                                                activitylog::kHeaderColumns, font, m_Colours.colour[1], m_Colours.colour[0],
+                                                m_Colours.colour[1], m_Colours.colour[0], "", style);
     CGridCtrl& h = *m_pHeaderGrid;
     h.SetFitToTexts(TRUE);
     h.SetHorzLineWidth(1);
@@ -211,7 +207,7 @@ void CActivityLogInq::CreateGrids() {
     }
     m_pActivityGrid = std::make_unique<CGridCtrl>(
         CRect(2, 35, client.right - 2, 125), this, kActivityGridId, 0x40010000, kActivityLogPageRows,
-        activitylog::kColumns, font, m_crLabelText, m_crLabelBack, m_crLabelText, m_crLabelBack, "",
+        activitylog::kColumns, font, m_Colours.colour[1], m_Colours.colour[0], m_Colours.colour[1], m_Colours.colour[0], "",
         style | CGridCtrl::kHeaderVisible | CGridCtrl::kHeaderEnabled | CGridCtrl::kNotifyLDown |
             CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl | CGridCtrl::kNotifyKeyDown);
     CGridCtrl& g = *m_pActivityGrid;
@@ -827,9 +823,9 @@ void CActivityLogInq::OnEscape() {
 void CActivityLogInq::ApplyColours() {
     for (CGridCtrl* g : {m_pHeaderGrid.get(), m_pActivityGrid.get()}) {
         if (!g) continue;
-        g->SetDefaultBackColour(m_crLabelBack);
-        g->SetDefaultTextColour(m_crLabelText);
-        g->SetPaletteEntry(m_crLabelText, m_crLabelBack, 0);
+        g->SetDefaultBackColour(m_Colours.colour[0]);
+        g->SetDefaultTextColour(m_Colours.colour[1]);
+        g->SetPaletteEntry(m_Colours.colour[1], m_Colours.colour[0], 0);
         g->Invalidate();
     }
     if (m_pActivityGrid) {

@@ -15,15 +15,8 @@
 
 class CGridCtrl;
 
-// The window family's colours: label background and text, status
-// background and text (the colour scheme loader fills them).
-struct COLOR_ACTIVITY_LOG {
-    COLORREF label_back = RGB(100, 150, 0);
-    COLORREF label_text = RGB(0, 0, 0);
-    COLORREF status_back = RGB(255, 255, 100);
-    COLORREF status_text = RGB(0, 0, 0);
-};
-COLOR_ACTIVITY_LOG& ActivityLogColours();
+// The session's colours of the activity log, which each new window takes.
+COLOR_INQUIRY& ActivityLogColours();
 
 class CActivityLogInq : public CComInquiryWnd {
     DECLARE_DYNCREATE(CActivityLogInq)

@@ -198,11 +198,7 @@ void CAucInqHlpCM::FillGrid(CGridCtrl& grid, const AUCTION_INQ_RECORD* records, 
 CAucInquiry::CAucInquiry() {
     m_nWindowKind = kKindAucInquiry;
     m_Labels.assign(kLabelHeading + 1, nullptr);
-    const COLOR_INQUIRY& c = AuctionInquiryColours();
-    m_crLabelBack = c.colour[0];
-    m_crLabelText = c.colour[1];
-    m_crStatusBack = c.colour[2];
-    m_crStatusText = c.colour[3];
+    m_Colours = AuctionInquiryColours();
 }
 
 CAucInquiry::~CAucInquiry() { CReplyWaitQueue::Of(kKindAucInquiry).Remove(this); }
@@ -233,8 +229,8 @@ int CAucInquiry::OnCreate(LPCREATESTRUCT cs) {
     GetClientRect(&client);
     const CRect rect(client.left + 2, 20, client.right - 2, 115);
     m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x40010000, CAucInqHlpCM::kPageRows, kColumns,
-                                          ui::Services().GetAppFont(3), m_crLabelBack, m_crLabelText, m_crLabelBack,
-                                          m_crLabelText, "",
+                                          ui::Services().GetAppFont(3), m_Colours.colour[0], m_Colours.colour[1], m_Colours.colour[0],
+                                          m_Colours.colour[1], "",
                                           CGridCtrl::kRedraw | CGridCtrl::kHeaderVisible | CGridCtrl::kNotifyLDown |
                                               CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl |
                                               CGridCtrl::kNotifyKeyDown | CGridCtrl::kNotifySelection);
@@ -243,7 +239,7 @@ int CAucInquiry::OnCreate(LPCREATESTRUCT cs) {
     m_pGrid->SetVertLineWidth(1);
     m_pGrid->SetSelTextColour(RGB(255, 255, 255));
     m_pGrid->EnableTooltips(TRUE);
-    CreateLabelCtrl("", WS_CHILD | SS_CENTER, CRect(2, 2, rect.right, 17), this, 0, m_crLabelText, m_crLabelBack,
+    CreateLabelCtrl("", WS_CHILD | SS_CENTER, CRect(2, 2, rect.right, 17), this, 0, m_Colours.colour[1], m_Colours.colour[0],
                     kLabelHeading);
     SetupColumns();
     m_pGrid->ShowWindow(SW_HIDE);
@@ -885,9 +881,9 @@ void CAucInquiry::PrepareReport() {
 
 void CAucInquiry::ApplyColours() {
     if (!m_pGrid) return;
-    m_pGrid->SetDefaultTextColour(m_crLabelBack);
-    m_pGrid->SetDefaultBackColour(m_crLabelText);
-    m_pGrid->SetPaletteEntry(m_crLabelBack, m_crLabelText, 0);
+    m_pGrid->SetDefaultTextColour(m_Colours.colour[0]);
+    m_pGrid->SetDefaultBackColour(m_Colours.colour[1]);
+    m_pGrid->SetPaletteEntry(m_Colours.colour[0], m_Colours.colour[1], 0);
     m_pGrid->SetSelTextColour(RGB(255, 255, 255));
     m_pGrid->SetLineColour(RGB(255, 255, 255), 0);
     m_pGrid->Invalidate();

@@ -13,10 +13,6 @@
 class CGridCtrl;
 struct HostMessage;
 
-// The window's four colours: label background and text, status background and text.
-struct COLOR_INQUIRY {
-    COLORREF colour[4] = {RGB(0, 0, 128), RGB(255, 255, 255), RGB(255, 255, 100), RGB(0, 0, 0)};
-};
 COLOR_INQUIRY& AuctionInquiryColours();
 
 #pragma pack(push, 1)

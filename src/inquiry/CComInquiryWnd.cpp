@@ -65,19 +65,19 @@ int CComInquiryWnd::OnCreate(LPCREATESTRUCT) {
     for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
         const LabelSpec& l = kFieldLabels[n];
         const DWORD shown = n <= 7 ? WS_VISIBLE : 0;
-        CreateLabelCtrl(l.text, WS_CHILD | shown | SS_CENTER, LabelRect(n, x), this, 0, m_crLabelText,
-                        m_crLabelBack, n);
+        CreateLabelCtrl(l.text, WS_CHILD | shown | SS_CENTER, LabelRect(n, x), this, 0, m_Colours.colour[1],
+                        m_Colours.colour[0], n);
     }
     for (int n : {kLabelLeg1, kLabelLeg2})
         CreateLabelCtrl(n == kLabelLeg1 ? "Leg 1" : "Leg 2", WS_CHILD | SS_CENTER, LegLabelRect(n, x), this, 0,
-                        m_crLabelText, m_crLabelBack, n);
+                        m_Colours.colour[1], m_Colours.colour[0], n);
     CRect client(0, 0, 800, 130);
     if (CWnd* parent = GetParent()) parent->GetClientRect(&client);
     CreateLabelCtrl("", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(0, 108, client.Width(), 121), this, 0,
-                    m_crStatusText, m_crStatusBack, kLabelStatus);
+                    m_Colours.colour[3], m_Colours.colour[2], kLabelStatus);
     const int left = (client.Width() - 300) / 2;
-    CreateLabelCtrl("", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(left, 5, left + 300, 21), this, 0, m_crLabelText,
-                    m_crLabelBack, kLabelTitle);
+    CreateLabelCtrl("", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(left, 5, left + 300, 21), this, 0, m_Colours.colour[1],
+                    m_Colours.colour[0], kLabelTitle);
 
     for (int n = 0; n < kCriteriaControls; ++n) {
         const ControlSpec& c = kControls[n];
@@ -296,7 +296,7 @@ void CComInquiryWnd::OnPaint() {
     CPaintDC dc(this);
     CRect r;
     GetClientRect(&r);
-    CBrush brush(m_crLabelBack);
+    CBrush brush(m_Colours.colour[0]);
     dc.FillRect(&r, &brush);
 }
 
@@ -311,17 +311,17 @@ HBRUSH CComInquiryWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
         return static_cast<HBRUSH>(*m_pBrush);
     }
     dc->SetBkMode(TRANSPARENT);
-    COLORREF back = m_crLabelBack;
+    COLORREF back = m_Colours.colour[0];
     if (wnd && !wnd->IsWindowEnabled()) {
         back = RGB(200, 200, 200);
     } else if (wnd && wnd == GetLabel(kLabelStatus)) {
-        dc->SetTextColor(m_crStatusText);
+        dc->SetTextColor(m_Colours.colour[3]);
         // A status line with nothing to say is no band of its own colour.
         std::string text;
         wnd->GetWindowText(text);
-        if (text.find_first_not_of(' ') != std::string::npos) back = m_crStatusBack;
+        if (text.find_first_not_of(' ') != std::string::npos) back = m_Colours.colour[2];
     } else {
-        dc->SetTextColor(m_crLabelText);
+        dc->SetTextColor(m_Colours.colour[1]);
     }
     dc->SetBkColor(back);
     m_pBrush = new CBrush(back);

@@ -19,6 +19,13 @@
 #include "common/InquiryRecords.h"
 #include "ui/CMDIChildView.h"
 
+// The inquiry family's four colours: label background and text, status
+// background and text.
+struct COLOR_INQUIRY {
+    COLORREF colour[4] = {RGB(0, 0, 128), RGB(255, 255, 255), RGB(255, 255, 100), RGB(0, 0, 0)};
+};
+static_assert(sizeof(COLOR_INQUIRY) == 16);
+
 class CMarketSession;
 struct CONTRACT_SELECTION;
 
@@ -117,11 +124,9 @@ public:
     // The text StoreSettings writes for the frame.
     std::string SettingsText() const;
 
-    // Colours (the colour page sets them).
-    COLORREF m_crLabelBack = RGB(100, 150, 0);
-    COLORREF m_crLabelText = RGB(0, 0, 0);
-    COLORREF m_crStatusBack = RGB(255, 255, 100);
-    COLORREF m_crStatusText = RGB(0, 0, 0);
+    // Colours (the colour scheme sets them): label back, label text, status back, status text.
+    COLOR_INQUIRY m_Colours{{RGB(100, 150, 0), RGB(0, 0, 0), RGB(255, 255, 100), RGB(0, 0, 0)}};
+    COLOR_INQUIRY& Colours() { return m_Colours; }
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;

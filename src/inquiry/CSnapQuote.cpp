@@ -109,7 +109,7 @@ COLOR_SNAPQUOTE& SnapQuoteColours() {
 CSnapQuote::CSnapQuote() {
     m_nWindowKind = kKindSnapQuote;
     m_nCaptionShown = 0;
-    std::memcpy(m_Colours, SnapQuoteColours().colour, sizeof m_Colours);
+    m_Colours = SnapQuoteColours();
 }
 
 CSnapQuote::~CSnapQuote() { CReplyWaitQueue::Of(kKindSnapQuote).Remove(this); }
@@ -120,10 +120,10 @@ int CSnapQuote::OnCreate(LPCREATESTRUCT cs) {
     CRect client;
     GetClientRect(&client);
     m_pGrid = std::make_unique<CGridCtrl>(client, this, kGridId, 0x40010000, 1, kColumns, ui::Services().GetAppFont(3),
-                                          m_Colours[0], m_Colours[1], m_Colours[0], m_Colours[1], "",
+                                          m_Colours.colour[0], m_Colours.colour[1], m_Colours.colour[0], m_Colours.colour[1], "",
                                           CGridCtrl::kRedraw | CGridCtrl::kHorzLines | CGridCtrl::kVertLines |
                                               CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyKeyDown);
-    m_pGrid->SetLineColour(m_Colours[6], 0);
+    m_pGrid->SetLineColour(m_Colours.colour[6], 0);
     m_pGrid->SetNotifyTip(TRUE);
     m_pGrid->EnableTooltips(TRUE);
     // The strip's fields and status line draw in the row's font: the criteria
@@ -147,7 +147,7 @@ void CSnapQuote::OnPaint() {
     CPaintDC dc(this);
     CRect r;
     GetClientRect(&r);
-    CBrush brush(m_Colours[0]);
+    CBrush brush(m_Colours.colour[0]);
     dc.FillRect(&r, &brush);
 }
 
@@ -728,7 +728,7 @@ void CSnapQuote::OnMenuCommand(UINT id) {
     case kCmdGridLines:
         if (m_pGrid) {
             const bool hidden = m_pGrid->GetLineColour() == m_pGrid->GetDefaultBackColour();
-            m_pGrid->SetLineColour(hidden ? m_Colours[6] : m_pGrid->GetDefaultBackColour(), 1);
+            m_pGrid->SetLineColour(hidden ? m_Colours.colour[6] : m_pGrid->GetDefaultBackColour(), 1);
         }
         break;
     case kCmdCopy:
@@ -761,8 +761,8 @@ int CSnapQuote::WriteExport(const std::string& path) {
 
 LRESULT CSnapQuote::OnColourChange(WPARAM, LPARAM) {
     if (m_pGrid) {
-        m_pGrid->SetPaletteEntry(m_Colours[0], m_Colours[1], 0);
-        m_pGrid->SetLineColour(m_Colours[6], 1);
+        m_pGrid->SetPaletteEntry(m_Colours.colour[0], m_Colours.colour[1], 0);
+        m_pGrid->SetLineColour(m_Colours.colour[6], 1);
     }
     Invalidate();
     return 1;

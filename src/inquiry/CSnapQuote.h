@@ -20,6 +20,7 @@ struct COLOR_SNAPQUOTE {
     COLORREF colour[7] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(0, 0, 128), RGB(0, 128, 0),
                           RGB(128, 0, 0),     RGB(128, 128, 0),   RGB(192, 192, 192)};
 };
+static_assert(sizeof(COLOR_SNAPQUOTE) == 28);
 COLOR_SNAPQUOTE& SnapQuoteColours();
 
 #pragma pack(push, 1)
@@ -40,6 +41,7 @@ static_assert(sizeof(SNAP_QUOTE_REQUEST_CD) == 46);
 class CSnapQuote : public CComInquiryWnd {
     DECLARE_DYNCREATE(CSnapQuote)
 public:
+    COLOR_SNAPQUOTE& Colours() { return m_Colours; }
     static constexpr UINT kGridId = 1;
     static constexpr UINT_PTR kSnapTimer = 100;
     enum : UINT { kCmdConfig = 51, kCmdCaption = 52, kCmdGridLines = 53, kCmdCopy = 54, kCmdExport = 55 };
@@ -112,7 +114,7 @@ private:
     void ExportToFile();
     int LegMarket() const { return m_nLeg1Code >= 101 ? 1 : 0; }
 
-    COLORREF m_Colours[7];
+    COLOR_SNAPQUOTE m_Colours;
     int16_t m_nSecurityStatus = 0;
     char m_cMark = ' ';
     char m_cTrend = ' ';

@@ -1,4 +1,5 @@
 #include "app/ShellHooks.h"
+#include "common/ColourRecords.h"
 #include "common/WindowKinds.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "common/CommandIds.h"
@@ -8,7 +9,11 @@
 #include "inquiry/CMarketMovement.h"
 #include "inquiry/InquiryDialogs.h"
 
-void InstallInquiryWindows() { shell::SetViewClass(kKindComInquiryWnd, RUNTIME_CLASS(CComInquiryWnd)); }
+void InstallInquiryWindows() {
+    shell::SetViewClass(kKindComInquiryWnd, RUNTIME_CLASS(CComInquiryWnd));
+    RegisterColourRecord({kKindComInquiryWnd, sizeof(COLOR_INQUIRY),
+                          WindowColourRecord<CComInquiryWnd, COLOR_INQUIRY, &CComInquiryWnd::Colours>});
+}
 
 void InstallInquiryDialogs() {
     InstallBuyBackWindow();

@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "localdb/Dictionaries.h"
+#include "localdb/InitialFiles.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
+#include "platform/sys/Paths.h"
 
 LDB_DB_CONTEXT* CRDMDB::GetDbContext(int16_t market) { return localdb::ThreadContexts().Get(market); }
 
@@ -26,6 +29,11 @@ int CRDMDB::OpenDatabase(int16_t dbn, const char* name, const char* mode, int16_
         m_Engine.CloseTask(ctx);
         ctx->task = nullptr;
     }
+    // The common database may come from an older build whose keys differ.
+    if (std::strcmp(name, localdb::kCommonDbName) == 0 && !m_DocumentRoot.empty()) {
+        std::string error;
+        if (!localdb::RefreshCommonDictionary(m_DocumentRoot, error)) return kLdbNotFound;
+    }
     m_Engine.OpenTask(&ctx->task);
     int16_t r = m_Engine.OpenDb(name, mode, ctx->task);
     std::memset(ctx->name, 0, sizeof ctx->name);
@@ -46,7 +54,14 @@ int CRDMDB::CloseDatabase(int16_t market, LDB_DB_CONTEXT* ctx) {
     return r ? 1 : 0;
 }
 
-int CRDMDB::InitializeTFS(const char* documentRoot) { return CRDMAppDatabase::TfsInit(documentRoot); }
+int CRDMDB::InitializeTFS(const char* documentRoot) {
+    // Kept in native form, as the engine resolves it, for the common database's dictionary file.
+    m_DocumentRoot.clear();
+    if (documentRoot && *documentRoot && !platform::ResolvePath(documentRoot, m_DocumentRoot) &&
+        documentRoot[0] == '/')
+        m_DocumentRoot = documentRoot;
+    return CRDMAppDatabase::TfsInit(documentRoot);
+}
 
 int CRDMDB::TerminateTFS() { return CRDMAppDatabase::TfsTerm(); }
 

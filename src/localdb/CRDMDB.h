@@ -610,4 +610,5 @@ protected:
     int RewriteLogonRecord(int16_t market, Edit edit);
 
     CRDMAppDatabase m_Engine;
+    std::string m_DocumentRoot;  // set by InitializeTFS before any database opens
 };

@@ -226,8 +226,15 @@ int CRDMDB::AddIndexValuesToLDB(const char* name, int32_t value, int32_t time) {
     v.value = value;
     v.time = time;
     return WriteLocked(*this, kCommon, REC_COM_INDEXVALUE, kLdbNotFound, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        // The key is (name, time): a value already kept for that time is not kept twice.
+        struct {
+            char index_name[24];
+            int32_t time;
+        } key{};
+        memcpy(key.index_name, v.index_name, sizeof key.index_name);
+        key.time = v.time;
         ldb_indexvalue_info cur{};
-        if (e.FindRead(c->dbn, KEY_INDEXVALUE_NAME, v.index_name, &cur, c) == 0) return kLdbOk;
+        if (e.FindRead(c->dbn, KEY_INDEXVALUE_NAME, &key, &cur, c) == 0) return kLdbOk;
         return e.FillNew(REC_COM_INDEXVALUE, c->dbn, &v, c) == 0 ? kLdbOk : kLdbNotFound;
     });
 }
@@ -241,10 +248,11 @@ int CRDMDB::GetIndexGraphPoints(const char* name, std::vector<GRAPHPOINT>& point
     std::string want = TrimmedField(name ? name : "", 24);
     ldb_indexvalue_info v{};
     int32_t n = 0;
+    // Index figures are kept in hundredths of a point.
     for (int16_t s = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_INDEXVALUE_NAME, nullptr, &v); s == 0;
          s = m_Engine.NextRead(c->dbn, KEY_INDEXVALUE_NAME, &v, c)) {
         if (TrimmedField(v.index_name, sizeof v.index_name) != want) continue;
-        points.push_back({float(double(v.value) / 10000000.0), v.time + 315513000});
+        points.push_back({float(double(v.value) / 100.0), v.time + 315513000});
         ++n;
     }
     if (count) *count = n;

@@ -194,7 +194,12 @@ Dictionary CommonDictionary() {
     b.Rec(REC_COM_SPMKT, sizeof(ldb_spmkt_info), COM_FILE_SPMKT)
         .I32("token1", 0).I32("token2", 4).Key(KEY_SPMKT_TOKENS, 36, true, {"token1", "token2"});
     b.Rec(REC_COM_INDEXVALUE, sizeof(ldb_indexvalue_info), COM_FILE_INDEXVALUE)
-        .Text("index_name", 0, 24).Key(KEY_INDEXVALUE_NAME, 35, false, {"index_name"});
+        .Text("index_name", 0, 24).I32("time", 28)
+        // Name then exchange time: one value per index and time, walked in time
+        // order within a name. A store made when the key held the name alone
+        // carries a descriptor that no longer matches, and the engine rebuilds
+        // the key from the data file when it opens it.
+        .Key(KEY_INDEXVALUE_NAME, 35, false, {"index_name", "time"});
     b.Rec(REC_COM_ONOFF, sizeof(ldb_onoff_info), 15);
     struct ClientTable {
         int32_t rec;

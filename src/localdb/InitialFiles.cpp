@@ -76,4 +76,16 @@ bool WriteEmptyCommonDatabase(const std::string& rootNative, std::string& error)
     return MakeDatabase(rootNative, kCommonDbName, CommonDictionary(), error);
 }
 
+bool RefreshCommonDictionary(const std::string& rootNative, std::string& error) {
+    const fs::path file = fs::path(rootNative) / kCommonDbName / (std::string(kCommonDbName) + ".dbd");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    Dictionary current = CommonDictionary();
+    if (!current.Validate(error)) return false;
+    Dictionary stored;
+    std::string unreadable;
+    if (Dictionary::ReadFile(file.string(), stored, unreadable) && stored.ToText() == current.ToText()) return true;
+    return current.WriteFile(file.string(), error);
+}
+
 }  // namespace localdb

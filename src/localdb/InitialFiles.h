@@ -13,4 +13,11 @@ namespace localdb {
 bool WriteInitialUserDatabase(const std::string& rootNative, std::string& error);
 bool WriteEmptyCommonDatabase(const std::string& rootNative, std::string& error);
 
+// Brings the dictionary file of an existing common database up to this
+// build's dictionary when they differ (a key that gained a field, say): the
+// engine then finds the stale key descriptors at open and rebuilds those keys
+// from the data files, which stay as they are. A folder without a dictionary
+// file is left alone. False with a reason when the file cannot be written.
+bool RefreshCommonDictionary(const std::string& rootNative, std::string& error);
+
 }  // namespace localdb

@@ -79,8 +79,8 @@ int CFullMessageWindow::OnCreate(LPCREATESTRUCT cs) {
     else
         GetClientRect(&rect);
     CFont* font = msgwnd::GridFont(m_OwnFont);
-    m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50010000, PageRows(), 1, font, m_TextColour,
-                                          m_BackColour, m_TextColour, m_BackColour, "", 0x44A01);
+    m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50010000, PageRows(), 1, font, m_Colours.text,
+                                          m_Colours.background, m_Colours.text, m_Colours.background, "", 0x44A01);
     m_pGrid->SetColumnWidth(0, rect.Width());
     m_pGrid->ShowHorzLines(TRUE);
     m_pGrid->SetLineColour(RGB(192, 192, 192), 0);
@@ -95,19 +95,19 @@ void CFullMessageWindow::OnClose() {
     CWnd::OnClose();
 }
 
-void CFullMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_BackColour); }
+void CFullMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_Colours.background); }
 
 LRESULT CFullMessageWindow::OnViewRequest(WPARAM, LPARAM) { return ShowView(0, 0); }
 
 void CFullMessageWindow::ApplyLineColour() {
-    if (m_pGrid) m_pGrid->SetLineColour(m_GridLines == 1 ? m_GridLineColour : m_BackColour, 1);
+    if (m_pGrid) m_pGrid->SetLineColour(m_GridLines == 1 ? m_Colours.grid_line : m_Colours.background, 1);
 }
 
 LRESULT CFullMessageWindow::OnColoursChanged(WPARAM, LPARAM) {
     if (!m_pGrid) return 1;
-    m_pGrid->SetDefaultTextColour(m_TextColour);
-    m_pGrid->SetDefaultBackColour(m_BackColour);
-    m_pGrid->SetPaletteEntry(m_BackColour, m_BackColour, 0);
+    m_pGrid->SetDefaultTextColour(m_Colours.text);
+    m_pGrid->SetDefaultBackColour(m_Colours.background);
+    m_pGrid->SetPaletteEntry(m_Colours.background, m_Colours.background, 0);
     ApplyLineColour();
     m_pGrid->ShowHorzLines(TRUE);
     m_pGrid->Invalidate();
@@ -127,8 +127,8 @@ int CFullMessageWindow::ShowView(int, int) {
     m_pGrid->ClearHighlight();
     if (CMDIChild* f = GetFrame()) f->BringWindowToTop();
     SetFocus();
-    m_pGrid->SetDefaultTextColour(m_TextColour);
-    m_pGrid->SetDefaultBackColour(m_BackColour);
+    m_pGrid->SetDefaultTextColour(m_Colours.text);
+    m_pGrid->SetDefaultBackColour(m_Colours.background);
     ApplyLineColour();
     if (g_MsgDownloadActive.load() != 0) {
         m_pGrid->SetCellAlignment(0, 0, 6);
@@ -499,7 +499,7 @@ void CFullMessageWindow::UpdateMarketTabs() {
     for (; n > m; --n) m_pTabStrip->DeleteItem(n - 1);
     for (; n < m; ++n) {
         m_pTabStrip->InsertItem(n, "");
-        m_pTabStrip->SetTabColor(n, &m_BackColour, &m_TextColour);
+        m_pTabStrip->SetTabColor(n, &m_Colours.background, &m_Colours.text);
     }
     int tab = 0, remembered = 0;
     for (int market = 0; market < 2 && tab < n; ++market) {

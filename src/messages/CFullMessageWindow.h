@@ -65,14 +65,9 @@ public:
     const MessageData& GetFirstMessage() const { return m_FirstMessage; }
     const MessageData& GetLastMessage() const { return m_LastMessage; }
     // The colour code's record, followed by WM_COLOURS_CHANGED.
-    void SetColourRecord(const COLOR_FULLMSGDISPLAY& colours) {
-        m_BackColour = colours.background;
-        m_TextColour = colours.text;
-        m_GridLineColour = colours.grid_line;
-    }
-    COLORREF m_BackColour = RGB(0, 0, 0);
-    COLORREF m_TextColour = RGB(255, 255, 255);
-    COLORREF m_GridLineColour = RGB(192, 192, 192);
+    void SetColourRecord(const COLOR_FULLMSGDISPLAY& colours) { m_Colours = colours; }
+    COLOR_FULLMSGDISPLAY& Colours() { return m_Colours; }
+    COLOR_FULLMSGDISPLAY m_Colours{RGB(0, 0, 0), RGB(255, 255, 255), RGB(192, 192, 192)};
 
     int ShowView(int request, int extra) override;
     void InitFrameDefaults() override;

@@ -67,7 +67,7 @@ void CMessageWindow::OnSize(UINT type, int cx, int cy) {
     if (m_pGrid) ShowRing(1);
 }
 
-void CMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_BackColour); }
+void CMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_Colours.background); }
 
 LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
     const int count = int(wParam & 0xFFFF);
@@ -75,7 +75,7 @@ LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     for (int i = 0; text && i < count; ++i) {
         const char* end = std::strchr(text, '\n');
-        AddLine(text, end ? size_t(end - text) : std::strlen(text), tag, i > 0);
+        AddLine(text, end ? size_t(end - text) : std::strlen(text), tag);
         if (!end) break;
         text = end + 1;
     }
@@ -85,11 +85,11 @@ LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMessageWindow::OnColoursChanged(WPARAM, LPARAM) {
     if (m_pGrid) {
-        m_pGrid->SetDefaultBackColour(m_BackColour);
+        m_pGrid->SetDefaultBackColour(m_Colours.background);
         m_pGrid->Invalidate();
     }
     Invalidate();
-    m_crTabBack = m_BackColour;
+    m_crTabBack = m_Colours.background;
     if (CMDIChild* frame = GetFrame())
         if (CKXTabCtrl* tabs = frame->GetTabCtrl()) tabs->Invalidate();
     return 1;
@@ -135,10 +135,9 @@ void CMessageWindow::InitFrameDefaults() {
 
 void CMessageWindow::AddLine(const char* line, int tag) { AddLine(line, std::strlen(line), tag); }
 
-void CMessageWindow::AddLine(const char* line, size_t n, int tag, bool continued) {
+void CMessageWindow::AddLine(const char* line, size_t n, int tag) {
     const int slot = m_Ring.next;
     m_Ring.tags[slot] = int16_t(tag);
-    m_Ring.continued[slot] = continued;
     std::memset(m_Ring.lines[slot], 0, sizeof m_Ring.lines[slot]);
     std::memcpy(m_Ring.lines[slot], line, std::min(n, sizeof m_Ring.lines[slot] - 1));
     m_Ring.count = std::min(m_Ring.count + 1, kRows);
@@ -197,23 +196,10 @@ void CMessageWindow::RefreshLines(int clearHighlight, int* firstFilled, int* end
     const int rows = VisibleRows();
     int slot = m_Ring.next - 1 < 0 ? kRows - 1 : m_Ring.next - 1;
     int row = rows - 1;
-    // A message's lines stay together: the band shows the newest messages that
-    // fit whole, never the tail of an older one under a later line; a newest
-    // message taller than the band shows its first lines.
-    auto before = [](int s) { return s - 1 < 0 ? kRows - 1 : s - 1; };
-    int fits = 0;
-    for (int s = slot, n = 0; n < m_Ring.count && n < rows; s = before(s), ++n)
-        if (!m_Ring.continued[s]) fits = n + 1;
-    if (fits == 0 && m_Ring.count > 0) {
-        int length = 1;
-        for (int s = slot; m_Ring.continued[s] && length < m_Ring.count; s = before(s)) ++length;
-        for (int skip = length - rows; skip > 0; --skip) slot = before(slot);
-        fits = std::min(rows, m_Ring.count);
-    }
     // The shown lines are written over the last ones, keeping their buffers.
     int shown = 0;
-    while (shown < fits) {
-        if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
+    while (shown < rows && shown < m_Ring.count) {
+        if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_Colours.text);
         m_pGrid->SetCellText(row, 0, m_Ring.lines[slot], 0);
         if (size_t(shown) < m_ShownLines.size())
             m_ShownLines[size_t(shown)].assign(m_Ring.lines[slot]);
@@ -234,7 +220,7 @@ void CMessageWindow::ShowDownloadBanner(const char* text, int market) {
     if (!m_pGrid) return;
     for (int r = 0; r < kRows; ++r) m_pGrid->SetCellText(r, 0, "", 0);
     m_pGrid->SetCellAlignment(0, 0, 6);
-    if (market == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
+    if (market == 1) m_pGrid->SetDefaultTextColour(m_Colours.text);
     m_pGrid->SetCellText(0, 0, text, 0);
     m_pGrid->Invalidate();
 }

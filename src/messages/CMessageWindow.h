@@ -31,7 +31,7 @@ public:
 
     void AddLine(const char* line, int tag);
     // The first n characters of line (at most 150 are kept).
-    void AddLine(const char* line, size_t n, int tag, bool continued = false);
+    void AddLine(const char* line, size_t n, int tag);
     // The grid rows other than first..end-1 blanked.
     void BlankRowsOutside(int first, int end);
     // The newest lines shown in the bottom rows; the rows written are
@@ -52,11 +52,9 @@ public:
     void PrintLines(int from, int to);
 
     // The colour code's record (both panes get it, then WM_COLOURS_CHANGED).
-    void SetColourRecord(const COLOR_MESSAGE& colours) {
-        m_BackColour = colours.background;
-        m_TextColour = colours.text;
-    }
-    COLORREF GetBackColour() const { return m_BackColour; }
+    void SetColourRecord(const COLOR_MESSAGE& colours) { m_Colours = colours; }
+    COLORREF GetBackColour() const { return m_Colours.background; }
+    COLOR_MESSAGE& Colours() { return m_Colours; }
 
     // The contract of the first visible market watch, marked as coming from here.
     int GetSelection(OT_INIT_INFO* info) override;
@@ -81,8 +79,7 @@ private:
     int m_PaneIndex = 0;
     MessageLineRing m_Ring;
     std::vector<std::string> m_ShownLines;  // newest first
-    COLORREF m_BackColour = RGB(0, 0, 0);
-    COLORREF m_TextColour = RGB(255, 255, 255);
+    COLOR_MESSAGE m_Colours{RGB(0, 0, 0), RGB(255, 255, 255)};
     std::unique_ptr<CGridCtrl> m_pGrid;
     CFont m_OwnFont;
 };

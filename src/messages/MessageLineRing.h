@@ -11,7 +11,6 @@ struct MessageLineRing {
     static constexpr int kSlots = 12;
     char lines[kSlots][151] = {};
     int16_t tags[kSlots] = {};
-    bool continued[kSlots] = {};  // a line after the first of its message
     int count = 0;
     int next = 0;  // the slot the next line takes
 

@@ -19,7 +19,11 @@ COfflnOrd::COfflnOrd(COrderEntryLink* link) : CPropertySheet(kCaption), m_List(l
     SetWizardMode();
 }
 
-COfflnOrd::~COfflnOrd() = default;
+// The pages are members, gone before the sheet's own destructor runs: they
+// leave the sheet first.
+COfflnOrd::~COfflnOrd() {
+    while (GetPageCount() > 0) RemovePage(0);
+}
 
 BOOL COfflnOrd::OnInitDialog() {
     const BOOL result = CPropertySheet::OnInitDialog();

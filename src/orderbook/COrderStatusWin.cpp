@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/ColourRecords.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/OtInitInfo.h"
@@ -752,4 +753,9 @@ void COrderStatusWin::OnPaint() {
 
 // ---- Wiring ---------------------------------------------------------------------------------------------
 
-void InstallOrderStatus() { shell::SetViewClass(kKindOrderStatusWin, RUNTIME_CLASS(COrderStatusWin)); }
+void InstallOrderStatus() {
+    shell::SetViewClass(kKindOrderStatusWin, RUNTIME_CLASS(COrderStatusWin));
+    RegisterColourRecord({kKindOrderStatusWin, sizeof(COLOR_ORDSTAT),
+                          WindowColourRecord<COrderStatusWin, COLOR_ORDSTAT, &COrderStatusWin::Colours>,
+                          SharedColourRecord<COLOR_ORDSTAT, &OrderStatusColours>});
+}

@@ -31,6 +31,7 @@ COLOR_ORDSTAT& OrderStatusColours();
 class COrderStatusWin : public CMDIChildView {
     DECLARE_DYNCREATE(COrderStatusWin)
 public:
+    COLOR_ORDSTAT& Colours() { return m_Colours; }
     enum : int { kMarketField = 0, kOrderNumberField = 1 };
     enum : int { kLabelMkt = 0, kLabelOrdNo = 1, kLabelTitle = 2, kLabelMessage = 3 };
     enum : UINT { kContractGridId = 1, kOrderGridId = 2, kTermsGridId = 3, kTradeGridId = 4, kTotalsGridId = 5 };

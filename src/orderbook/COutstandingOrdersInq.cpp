@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/ColourRecords.h"
 #include "app/CAppSession.h"
 #include "app/CAppCommands.h"
 #include "app/ShellHooks.h"
@@ -167,7 +168,7 @@ void COutstandingOrdersInq::CreateFilters() {
         const int left = static_cast<int>(f.left * x), right = static_cast<int>((f.left + f.width) * x);
         const RECT label{left, inquiry::kRow1Top + 2 * h, right, inquiry::kRow1Bottom + 2 * h};
         const RECT edit{left, inquiry::kRow1Top + 4 * h, right, inquiry::kRow1Bottom + 4 * h};
-        CreateLabelCtrl(f.text, WS_CHILD | f.align, label, this, 0, m_crLabelText, m_crLabelBack, f.label);
+        CreateLabelCtrl(f.text, WS_CHILD | f.align, label, this, 0, m_Colours.colour[1], m_Colours.colour[0], f.label);
         const DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | (f.kind == CGEdit::kPickList ? ES_UPPERCASE : 0);
         CreateEditCtrl("", style, edit, this, f.control, static_cast<uint32_t>(f.kind), 1);
         if (f.limit > 0) LimitCtrlText(f.control, f.limit);
@@ -200,7 +201,7 @@ void COutstandingOrdersInq::CreateGrids() {
     const uint32_t plainStyle = lines | CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyKeyDown;
     auto make = [&](UINT id, const CRect& r, int rows, int cols, uint32_t style) {
         auto g = std::make_unique<CGridCtrl>(r, this, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rows, cols, font,
-                                             m_crLabelText, m_crLabelBack, m_crLabelText, m_crLabelBack, "", style);
+                                             m_Colours.colour[1], m_Colours.colour[0], m_Colours.colour[1], m_Colours.colour[0], "", style);
         g->SetHorzLineWidth(1);
         g->SetVertLineWidth(1);
         g->SetFitToTexts(id != kHeaderGridId);
@@ -418,9 +419,9 @@ void COutstandingOrdersInq::ApplyColours() {
     for (UINT id = kHeaderGridId; id <= kTotalSellGridId; ++id) {
         CGridCtrl* g = Grid(id);
         if (!g) continue;
-        g->SetDefaultBackColour(m_crLabelBack);
-        g->SetDefaultTextColour(m_crLabelText);
-        g->SetPaletteEntry(m_crLabelText, m_crLabelBack, 0);
+        g->SetDefaultBackColour(m_Colours.colour[0]);
+        g->SetDefaultTextColour(m_Colours.colour[1]);
+        g->SetPaletteEntry(m_Colours.colour[1], m_Colours.colour[0], 0);
         if (id == kBuyGridId || id == kSellGridId) {
             g->SetSelTextColour(RGB(255, 255, 255));
             g->SetLineColour(RGB(0, 0, 0), 1);
@@ -856,6 +857,8 @@ void COutstandingOrdersInq::InitFrameDefaults() {
 
 void InstallOrderBook() {
     shell::SetViewClass(kKindOutstandingOrdersInq, RUNTIME_CLASS(COutstandingOrdersInq));
+    RegisterColourRecord({kKindOutstandingOrdersInq, sizeof(COLOR_INQUIRY),
+                          WindowColourRecord<CComInquiryWnd, COLOR_INQUIRY, &CComInquiryWnd::Colours>});
     shell::GetHooks().getDisplayFlag = [](CWnd* window) {
         auto* book = dynamic_cast<COutstandingOrdersInq*>(window);
         return book && book->IsShowingResults() ? 1 : 0;

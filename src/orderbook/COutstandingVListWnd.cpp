@@ -103,9 +103,22 @@ const std::string& CellOf(const OUT_ORD_LIST_INFO& r, int column) {
 }
 
 // Newest first; order numbers break ties so the display is the same each load.
-bool NewerFirst(const OUT_ORD_LIST_INFO* a, const OUT_ORD_LIST_INFO* b) {
-    if (a->EntryTime != b->EntryTime) return a->EntryTime > b->EntryTime;
-    return std::atof(a->OrderNo.c_str()) > std::atof(b->OrderNo.c_str());
+struct TimeKey {
+    int32_t time;
+    double number;
+};
+TimeKey KeyOf(const OUT_ORD_LIST_INFO& r) { return TimeKey{r.EntryTime, r.OrderNumber}; }
+bool Before(const TimeKey& a, const TimeKey& b) { return a.time != b.time ? a.time > b.time : a.number > b.number; }
+bool RowBefore(const OUT_ORD_LIST_INFO* r, const TimeKey& k) { return Before(KeyOf(*r), k); }
+
+// Sorted by their keys side by side, not through the rows (a hundred
+// thousand rows are far apart in memory).
+void SortNewestFirst(std::vector<OUT_ORD_LIST_INFO*>& rows) {
+    std::vector<std::pair<TimeKey, OUT_ORD_LIST_INFO*>> keyed;
+    keyed.reserve(rows.size());
+    for (OUT_ORD_LIST_INFO* r : rows) keyed.emplace_back(KeyOf(*r), r);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return Before(a.first, b.first); });
+    for (size_t i = 0; i < keyed.size(); ++i) rows[i] = keyed[i].second;
 }
 
 int32_t DateKey(const std::string& text) {
@@ -152,6 +165,7 @@ COutstandingVListWnd::COutstandingVListWnd() {
 
 COutstandingVListWnd::~COutstandingVListWnd() {
     m_Visible.clear();
+    m_Changed.clear();
     if (m_pModel) m_pModel->RemoveAll();
 }
 
@@ -338,6 +352,8 @@ void COutstandingVListWnd::LoadOrderLog() {
     m_bRefilterPending = false;
     // The visible rows point into the old model: both go before it is freed.
     m_Visible.clear();
+    m_Changed.clear();
+    m_OnTopSinceOwed.clear();
     SetItemCount();
     if (m_pModel) m_pModel->RemoveAll();
     m_pModel.reset();
@@ -348,7 +364,9 @@ void COutstandingVListWnd::LoadOrderLog() {
         return;
     }
     m_pModel = std::make_unique<CFOOutOrdList>(*db, s->GetUtility());
-    m_pModel->LoadOrders(m_Visible);
+    std::vector<OUT_ORD_LIST_INFO*> rows;
+    m_pModel->LoadOrders(rows);
+    m_Visible.assign(rows);
     SortByEntryTime();
     SetItemCount();
     Repaint();
@@ -381,14 +399,51 @@ void COutstandingVListWnd::OnFilter() {
 void COutstandingVListWnd::ApplyFilter() {
     m_bRefilterPending = false;
     m_OnTopSinceOwed.clear();
-    m_Visible.clear();
+    std::vector<OUT_ORD_LIST_INFO*> rows;
     if (m_pModel) {
-        for (OUT_ORD_LIST_INFO* row : m_pModel->Rows())
-            if (row->Removed == 0 && MatchesFilter(*row)) m_Visible.push_back(row);
-        SortByEntryTime();
+        m_pModel->ForEach([&](OUT_ORD_LIST_INFO* row) {
+            if (row->Removed == 0 && MatchesFilter(*row)) rows.push_back(row);
+        });
+        SortNewestFirst(rows);
     }
+    m_Visible.assign(rows);
+    m_bTimeOrdered = true;
+    m_Changed.clear();
     SetItemCount();
     Repaint();
+}
+
+void COutstandingVListWnd::Refilter() {
+    if (!m_bTimeOrdered || !m_pModel) return ApplyFilter();
+    m_bRefilterPending = false;
+    m_OnTopSinceOwed.clear();
+    // Every changed row out of its place first, so that none is looked for
+    // among rows already moved; then back where it belongs now, unless it
+    // left the book or the filter.
+    for (const auto& [row, placed] : m_Changed) Unplace(row, placed);
+    for (const auto& [row, placed] : m_Changed)
+        if (row->Removed == 0 && MatchesFilter(*row)) Place(row);
+    m_Changed.clear();
+    SetItemCount();
+    Repaint();
+}
+
+void COutstandingVListWnd::NoteChanged(OUT_ORD_LIST_INFO* row, int32_t placedTime) {
+    if (row) m_Changed.emplace(row, placedTime);  // the first note keeps the place it has
+}
+
+void COutstandingVListWnd::Unplace(OUT_ORD_LIST_INFO* row, int32_t placedTime) {
+    // A changed row still in the list sits where its noted time put it.
+    auto placedBefore = [this](const OUT_ORD_LIST_INFO* r, const TimeKey& k) {
+        const auto noted = m_Changed.find(const_cast<OUT_ORD_LIST_INFO*>(r));
+        return Before(TimeKey{noted != m_Changed.end() ? noted->second : r->EntryTime, r->OrderNumber}, k);
+    };
+    const size_t at = m_Visible.LowerBound(TimeKey{placedTime, row->OrderNumber}, placedBefore);
+    if (at < m_Visible.size() && m_Visible[at] == row) m_Visible.EraseAt(at);
+}
+
+void COutstandingVListWnd::Place(OUT_ORD_LIST_INFO* row) {
+    m_Visible.InsertAt(m_Visible.LowerBound(KeyOf(*row), RowBefore), row);
 }
 
 bool COutstandingVListWnd::MatchesFilter(const OUT_ORD_LIST_INFO& r) const {
@@ -410,7 +465,13 @@ bool COutstandingVListWnd::MatchesFilter(const OUT_ORD_LIST_INFO& r) const {
     return false;
 }
 
-void COutstandingVListWnd::SortByEntryTime() { std::stable_sort(m_Visible.begin(), m_Visible.end(), NewerFirst); }
+void COutstandingVListWnd::SortByEntryTime() {
+    std::vector<OUT_ORD_LIST_INFO*> rows = m_Visible.ToVector();
+    SortNewestFirst(rows);
+    m_Visible.assign(rows);
+    m_bTimeOrdered = true;
+    m_Changed.clear();
+}
 
 void COutstandingVListWnd::SortByColumn(int column) {
     if (column < 0 || column >= kColumns) return;
@@ -443,7 +504,10 @@ void COutstandingVListWnd::SortByColumn(int column) {
         }
         return false;
     };
-    std::stable_sort(m_Visible.begin(), m_Visible.end(), less);
+    std::vector<OUT_ORD_LIST_INFO*> rows = m_Visible.ToVector();
+    std::stable_sort(rows.begin(), rows.end(), less);
+    m_Visible.assign(rows);
+    m_bTimeOrdered = false;
     s_Direction[c.flag] = one ? 0 : 1;
     SetItemCount();
     Repaint();
@@ -462,14 +526,18 @@ void COutstandingVListWnd::OweRefilter() {
 void COutstandingVListWnd::PayRefilter() {
     if (!m_bRefilterPending) return;
     const std::vector<OUT_ORD_LIST_INFO*> onTop = std::move(m_OnTopSinceOwed);
-    ApplyFilter();
+    Refilter();
     if (onTop.empty()) return;
-    const std::unordered_set<const OUT_ORD_LIST_INFO*> moved(onTop.begin(), onTop.end());
-    std::erase_if(m_Visible, [&](const OUT_ORD_LIST_INFO* r) { return moved.count(r) != 0; });
+    // The re-filter left the rows in their places by entry time.
+    const std::unordered_set<const OUT_ORD_LIST_INFO*> distinct(onTop.begin(), onTop.end());
+    for (const OUT_ORD_LIST_INFO* r : distinct) Unplace(const_cast<OUT_ORD_LIST_INFO*>(r), r->EntryTime);
     std::vector<OUT_ORD_LIST_INFO*> top;
     for (auto it = onTop.rbegin(); it != onTop.rend(); ++it)
         if ((*it)->Removed == 0 && std::find(top.begin(), top.end(), *it) == top.end()) top.push_back(*it);
-    m_Visible.insert(m_Visible.begin(), top.begin(), top.end());
+    for (size_t i = 0; i < top.size(); ++i) m_Visible.InsertAt(i, top[i]);
+    // Still newest first when the rows on top are the newest.
+    for (size_t i = 0; i < top.size() && m_bTimeOrdered; ++i)
+        if (i + 1 < m_Visible.size() && !Before(KeyOf(*m_Visible[i]), KeyOf(*m_Visible[i + 1]))) m_bTimeOrdered = false;
     SetItemCount();
 }
 
@@ -479,7 +547,7 @@ LRESULT COutstandingVListWnd::OnRefilter(WPARAM, LPARAM) {
     return 1;
 }
 
-const std::vector<OUT_ORD_LIST_INFO*>& COutstandingVListWnd::VisibleRows() {
+const ui::CRowOrder<OUT_ORD_LIST_INFO>& COutstandingVListWnd::VisibleRows() {
     PayRefilter();
     return m_Visible;
 }
@@ -499,7 +567,7 @@ bool COutstandingVListWnd::DropRemovedRows(int i) {
     if (i < 0) return false;
     bool dropped = false;
     while (static_cast<size_t>(i) < m_Visible.size() && m_Visible[static_cast<size_t>(i)]->Removed == 1) {
-        m_Visible.erase(m_Visible.begin() + i);
+        m_Visible.EraseAt(static_cast<size_t>(i));
         dropped = true;
     }
     if (dropped) SetItemCount();
@@ -769,7 +837,8 @@ LRESULT COutstandingVListWnd::OnOrderChanged(WPARAM wParam, LPARAM lParam) {
 }
 
 void COutstandingVListWnd::InsertOnTop(OUT_ORD_LIST_INFO* row) {
-    m_Visible.insert(m_Visible.begin(), row);
+    m_Visible.InsertAt(0, row);
+    if (m_Visible.size() > 1 && !Before(KeyOf(*row), KeyOf(*m_Visible[1]))) m_bTimeOrdered = false;
     SetItemCount();
     Repaint();
 }
@@ -777,6 +846,7 @@ void COutstandingVListWnd::InsertOnTop(OUT_ORD_LIST_INFO* row) {
 void COutstandingVListWnd::MarkRemoved(double orderNumber) {
     OUT_ORD_LIST_INFO* row = nullptr;
     if (!m_pModel || !m_pModel->Lookup(orderNumber, row)) return;
+    NoteChanged(row, row->EntryTime);
     row->Removed = 1;
     Repaint();
 }
@@ -803,6 +873,7 @@ bool COutstandingVListWnd::BuildRowFromOrder(const uint8_t* data, size_t length,
     row.Account = m.Text(106, 10);
     row.Quantity = std::to_string(m.Be32(128));
     row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
+    row.OrderNumber = m.BeDouble(98);
     row.EntryTime = m.Be32(152);
     row.RowType = "N";
     row.Instrument = m.Text(58, 6);
@@ -828,6 +899,7 @@ bool COutstandingVListWnd::BuildRowFromSpreadOrder(const uint8_t* data, size_t l
     row.Account = m.Text(106, 10);
     row.Quantity = std::to_string(m.Be32(128));
     row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
+    row.OrderNumber = m.BeDouble(98);
     row.EntryTime = m.Be32(152);
     row.RowType = "S";
     row.Instrument = m.Text(58, 6);
@@ -863,9 +935,10 @@ void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
             OUT_ORD_LIST_INFO* known = nullptr;
             if (m_pModel->Lookup(number, known)) {
                 if (entry && known->Removed == 0) return;
+                NoteChanged(known, known->EntryTime);
                 m_pModel->Add(number, std::move(row));  // edits the stored row in place
                 if (entry) {
-                    ApplyFilter();
+                    Refilter();
                 } else {
                     OweRefilter();
                     Repaint();
@@ -876,6 +949,7 @@ void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
             OUT_ORD_LIST_INFO* stored = m_pModel->Add(number, std::move(row));
             if (!stored || !MatchesFilter(*stored)) return;
             if (m_bRefilterPending) {
+                NoteChanged(stored, stored->EntryTime);
                 m_OnTopSinceOwed.push_back(stored);  // on top once the owed re-filter is done
                 Repaint();
             } else {
@@ -907,9 +981,10 @@ void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
             const double number = m.BeDouble(40);
             OUT_ORD_LIST_INFO* row = nullptr;
             if (!m_pModel->Lookup(number, row)) return;
-            if (remaining == 0)
+            if (remaining == 0) {
+                NoteChanged(row, row->EntryTime);
                 row->Removed = 1;
-            else
+            } else
                 row->Quantity = std::to_string(remaining);
             Repaint();
             return;

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "orderbook/OrderLogModel.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "platform/framework/CWnd.h"
 #include "ui/CVListWnd.h"
+#include "ui/RowOrder.h"
 
 class CListCtrl;
 class CGButton;
@@ -80,7 +82,7 @@ public:
     CListCtrl* List() const { return m_pList.get(); }
     const CFOOutOrdList* Model() const { return m_pModel.get(); }
     // The visible rows after any re-filter still owed.
-    const std::vector<OUT_ORD_LIST_INFO*>& VisibleRows();
+    const ui::CRowOrder<OUT_ORD_LIST_INFO>& VisibleRows();
     // A visible row's cell as the list shows it (empty past the end).
     std::string CellText(int row, int column);
     std::string GetCtrlText(int n) const;
@@ -137,12 +139,28 @@ private:
     // paints again or a command reads its rows.
     void OweRefilter();
     void PayRefilter();
+    // The rows and order ApplyFilter gives, reached by moving only the rows
+    // that changed since the visible rows were last in that order.
+    void Refilter();
+    // Notes a row whose place may change at the next re-filter (with the
+    // entry time it was placed by).
+    void NoteChanged(OUT_ORD_LIST_INFO* row, int32_t placedTime);
+    // Takes a row out of the place its entry time gave it / puts it in by its entry time now.
+    void Unplace(OUT_ORD_LIST_INFO* row, int32_t placedTime);
+    void Place(OUT_ORD_LIST_INFO* row);
     const CUtility& Utility() const;
 
     std::unique_ptr<CListCtrl> m_pList;
     std::unique_ptr<CGButton> m_pFilterButton;
     std::unique_ptr<CFOOutOrdList> m_pModel;
-    std::vector<OUT_ORD_LIST_INFO*> m_Visible;
+    ui::CRowOrder<OUT_ORD_LIST_INFO> m_Visible;
+    // m_Visible holds the rows passing the filter newest first, and removed
+    // rows not yet dropped in their places, as the last re-filter left them
+    // and the rows changed since (m_Changed, with the entry time each was
+    // placed by) need: a re-filter then moves those rows alone. A column
+    // sort or a row put on top out of that order clears it.
+    bool m_bTimeOrdered = false;
+    std::unordered_map<OUT_ORD_LIST_INFO*, int32_t> m_Changed;
     struct FILTER_TEXTS {
         std::string instrument, symbol, expiry, strike, optionType, proCli, account, buySell;
     } m_FilterTexts;

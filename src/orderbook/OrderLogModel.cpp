@@ -59,6 +59,7 @@ std::unique_ptr<OUT_ORD_LIST_INFO> CFOOutOrdList::RowFromOrder(const ldb_order_i
     auto row = std::make_unique<OUT_ORD_LIST_INFO>();
     const std::string symbol = Field(o.symbol);
     row->OrderNo = orderlog::OrderNumberText(o.order_number);
+    row->OrderNumber = o.order_number;
     row->Symbol = symbol;
     row->Expiry = orderlog::DateText(o.expiry_date);
     row->BuySell = o.buy_sell == 1 ? "B" : o.buy_sell == 2 ? "S" : "";
@@ -82,6 +83,7 @@ std::unique_ptr<OUT_ORD_LIST_INFO> CFOOutOrdList::RowFromSpread(const ldb_spd_or
     const std::string symbol = Field(s.leg1_symbol);
     const int16_t side = s.leg1.buy_sell;
     row->OrderNo = orderlog::OrderNumberText(s.order_number);
+    row->OrderNumber = s.order_number;
     row->Symbol = symbol;
     row->Symbol2 = Field(s.leg2_symbol);
     row->Expiry = CUtility::FormatDateRange(s.leg1_expiry, s.leg2_expiry);

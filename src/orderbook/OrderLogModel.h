@@ -26,6 +26,7 @@ struct OUT_ORD_LIST_INFO {
     std::string Quantity;
     std::string Price;
     int32_t EntryTime = 0;    // the log lists rows by it, largest first
+    double OrderNumber = 0;   // the host's order number: breaks ties of EntryTime
     int32_t Removed = 0;      // 1: the order left the book; never listed
     std::string RowType;      // "N" an order, "S" a spread order
     std::string Instrument;
@@ -58,6 +59,11 @@ public:
     size_t Count() const { return m_Map.size(); }
     // Every stored row, in no particular order.
     std::vector<OUT_ORD_LIST_INFO*> Rows() const;
+    template <class F>
+    void ForEach(F f) const {
+        for (const auto& [number, row] : m_Map)
+            if (row) f(row);
+    }
 
     static std::unique_ptr<OUT_ORD_LIST_INFO> RowFromOrder(const ldb_order_info& order, const CUtility& utility);
     static std::unique_ptr<OUT_ORD_LIST_INFO> RowFromSpread(const ldb_spd_order_info& order, const CUtility& utility);

@@ -248,6 +248,7 @@ public:
     const ORDER_INFO* GetRetrievedOrder() const { return m_pRetrieved; }
     const COrderFO* GetOrderObject() const { return m_pOrder ? &*m_pOrder : nullptr; }
     const COLOR_ORDER& GetColours() const { return m_Colours; }
+    COLOR_ORDER& Colours() { return m_Colours; }
     std::string FieldText(int field) const;
     void SetFieldText(int field, const std::string& text);
     std::string LabelText(int label) const;

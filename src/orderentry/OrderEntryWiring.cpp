@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/ColourRecords.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "orderentry/COTInitiatorImpl.h"
@@ -37,4 +38,6 @@ void InstallOrderEntry(CAppSession& session, CKorvexDB* db) {
     SetRuntimeFeatures(features);
     // The single-leg order window is the view of kind 20.
     shell::SetViewClass(kKindOrderWindow, RUNTIME_CLASS(COrderWindow));
+    RegisterColourRecord(
+        {kKindOrderWindow, sizeof(COLOR_ORDER), WindowColourRecord<COrderWindow, COLOR_ORDER, &COrderWindow::Colours>});
 }

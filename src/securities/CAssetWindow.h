@@ -89,6 +89,7 @@ public:
 
     // ---- State, for the colour schemes and the tests ---------------------------------
     COLOR_INDEX m_Colours;
+    COLOR_INDEX& Colours() { return m_Colours; }
     CGridCtrl* GetGrid() const { return m_pGrid.get(); }
     const std::vector<ASSET_DATA>& GetRows() const { return m_Rows; }
     int GetDisplayMode() const { return m_nDisplayMode; }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/ShellHooks.h"
+#include "common/ColourRecords.h"
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "marketwatch/CMarketWatch.h"
@@ -27,6 +28,10 @@ void Install() {
     shell::SetViewClass(kKindAssetWindow, RUNTIME_CLASS(CAssetWindow));
     shell::SetViewClass(kKindCMTicker, RUNTIME_CLASS(CCMTicker));
     shell::SetViewClass(kKindFOTicker, RUNTIME_CLASS(CFOTicker));
+    RegisterColourRecord(
+        {kKindAssetWindow, sizeof(COLOR_INDEX), WindowColourRecord<CAssetWindow, COLOR_INDEX, &CAssetWindow::Colours>});
+    for (int kind : {kKindCMTicker, kKindFOTicker})
+        RegisterColourRecord({kind, sizeof(COLOR_TICKER), WindowColourRecord<CGTicker, COLOR_TICKER, &CGTicker::Colours>});
     CMarketWatch::SetDescriptorMaker([] { return std::make_unique<CSecurityDescriptorWnd>(); });
     shell::Hooks& hooks = shell::GetHooks();
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {

@@ -6,6 +6,7 @@
 
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/ColourRecords.h"
 #include "common/CMarketSession.h"
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
@@ -380,4 +381,9 @@ int CMultiLegOrderWindow::FirstEnabledRange(int from, int to, int skip) const {
     return -1;
 }
 
-void InstallSpreadWindows() { shell::SetViewClass(kKindMultiLegOrderWindow, RUNTIME_CLASS(CMultiLegOrderWindow)); }
+void InstallSpreadWindows() {
+    shell::SetViewClass(kKindMultiLegOrderWindow, RUNTIME_CLASS(CMultiLegOrderWindow));
+    RegisterColourRecord(
+        {kKindMultiLegOrderWindow, sizeof(COLOR_SPREAD_ORDER),
+         WindowColourRecord<CMultiLegOrderWindow, COLOR_SPREAD_ORDER, &CMultiLegOrderWindow::Colours>});
+}

@@ -134,6 +134,7 @@ public:
     int GetRequestMode() const { return m_RequestMode; }
     const std::string& GetPriceModeText() const { return m_PriceModeText; }
     const COLOR_SPREAD_ORDER& GetLegColours() const { return m_Colours; }
+    COLOR_SPREAD_ORDER& Colours() { return m_Colours; }
     // The colour code's record (then WM_COLOURS_CHANGED repaints).
     void SetColourRecord(const COLOR_SPREAD_ORDER& colours) { m_Colours = colours; }
     std::string ControlText(int n) const { return FieldText(n); }

@@ -32,6 +32,7 @@ COLOR_ORDSTAT& SpreadOrderStatusColours();
 class CSpdOrderStatusWin : public CMDIChildView {
     DECLARE_DYNCREATE(CSpdOrderStatusWin)
 public:
+    COLOR_ORDSTAT& Colours() { return m_Colours; }
     enum Grid : int { kLegs, kOrder, kTrades, kQuantities, kGridCount };
     enum : UINT { kIdLegs = 1, kIdOrder = 2, kIdTrades = 3, kIdQuantities = 4 };
     enum : int { kEditOrderNo = 0, kEditPriceDiff = 1 };

@@ -6,6 +6,7 @@
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
 #include "app/ShellHooks.h"
+#include "common/ColourRecords.h"
 #include "common/CPrimaryInquiry.h"
 #include "common/InquirySessionValues.h"
 #include "common/OtInitInfo.h"
@@ -609,4 +610,10 @@ void InstallSpreadOutstanding() {
     constexpr int kModeSpreadOutstanding = 5;
     shell::SetViewClass(kKindSpdOutOrdDetails, RUNTIME_CLASS(CSpdOutOrdDetails));
     RegisterInquiryTask(kModeSpreadOutstanding, [] { return std::make_unique<CSpdOutOrd>(); });
+    RegisterColourRecord({kKindSpdOutOrdDetails, sizeof(COLOR_SPD_OUT_ORD),
+                          WindowColourRecord<CSpdOutOrdDetails, COLOR_SPD_OUT_ORD, &CSpdOutOrdDetails::Colours>,
+                          [](int instance) -> void* {
+                              std::vector<COLOR_SPD_OUT_ORD>& records = SpdOutOrdColours();
+                              return instance >= 0 && static_cast<size_t>(instance) < records.size() ? &records[static_cast<size_t>(instance)] : nullptr;
+                          }});
 }

@@ -93,20 +93,18 @@ LRESULT CPrevTradesVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
                               " bytes is too short; ignored");
     } else if (known && Blanked(m, kBrokerAt, 5) == MemberIdReader()() && m.data[kBookAt] != '7') {
         if (code == TC_TRADE_CANCELLED) {
-            PRVTRDDISPLAY* row = nullptr;
-            if (m_pModel->FindRow(MakeTradeKey(m.Be32(kTradeNumberAt), m.Be16(kBuySellAt)), &row)) row->Cancelled = 1;
+            m_pModel->CancelRow(MakeTradeKey(m.Be32(kTradeNumberAt), m.Be16(kBuySellAt)));
         } else {
             TRADE_KEY key = 0;
             PRVTRDDISPLAY fresh = FillRowFromHost(m, code, &key);
-            PRVTRDDISPLAY* held = nullptr;
-            const bool present = m_pModel->FindRow(key, &held);
+            const bool present = m_pModel->FindRow(key, nullptr);
             if (code == TC_TRADE_CONFIRMATION && !present) {
                 auto row = std::make_unique<PRVTRDDISPLAY>(std::move(fresh));
                 PRVTRDDISPLAY* raw = row.get();
                 m_pModel->SetRow(key, std::move(row));
                 if (MatchesFilter(*raw)) m_Shown.insert(m_Shown.begin(), raw);
             } else if (code == TC_TRADE_MODIFIED && present) {
-                *held = std::move(fresh);
+                m_pModel->UpdateRow(key, std::move(fresh));
             }
         }
         SetItemCount();
@@ -117,7 +115,11 @@ LRESULT CPrevTradesVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CPrevTradesVListWnd::OnDownloadComplete(WPARAM, LPARAM) {
     if (DownloadCompleteReader()())
-        if (CPrevTradesSource* source = SourceMaker()()) m_pModel->LoadTrades(*source, m_Shown);
+        if (CPrevTradesSource* source = SourceMaker()()) {
+            std::vector<PRVTRDDISPLAY*> rows;
+            m_pModel->LoadTrades(*source, rows);
+            m_Shown.assign(rows);
+        }
     SetItemCount();
     return 1;
 }

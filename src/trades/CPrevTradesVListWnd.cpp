@@ -385,12 +385,42 @@ bool CPrevTradesVListWnd::MatchesFilter(const PRVTRDDISPLAY& r) const {
 }
 
 void CPrevTradesVListWnd::ApplyFilter() {
-    m_Shown.clear();
-    m_pModel->ForEach([this](PRVTRDDISPLAY* r) {
-        if (r->Cancelled == 0 && MatchesFilter(*r)) m_Shown.push_back(r);
+    // The filters set, asked once: a row is read for those alone.
+    struct Set {
+        const std::string* filter;
+        std::string PRVTRDDISPLAY::*field;
+    };
+    std::vector<Set> set;
+    auto ask = [&set](const std::string& filter, const char* none, std::string PRVTRDDISPLAY::*field) {
+        if (!filter.empty() && filter != none) set.push_back({&filter, field});
+    };
+    ask(m_FilterSymbol, "SYMBOL", &PRVTRDDISPLAY::Symbol);
+    ask(m_FilterExpiry, "DDMMMYYYY", &PRVTRDDISPLAY::Expiry);
+    ask(m_FilterProCli, "ALL", &PRVTRDDISPLAY::ProCli);
+    ask(m_FilterAccount, "ACCOUNT", &PRVTRDDISPLAY::Account);
+    ask(m_FilterTradeType, "ALL", &PRVTRDDISPLAY::TradeType);
+    ask(m_FilterInstrument, "ALL", &PRVTRDDISPLAY::Instrument);
+    ask(m_FilterStrike, "STRIKE", &PRVTRDDISPLAY::StrikePrice);
+    ask(m_FilterOptionType, "ALL", &PRVTRDDISPLAY::OptionType);
+    // Latest first, sorted by the times side by side rather than through the
+    // rows (a hundred thousand rows lie far apart in memory).
+    std::vector<std::pair<int32_t, PRVTRDDISPLAY*>> keyed;
+    keyed.reserve(m_pModel->Count());
+    m_pModel->ForEachLive([&](int32_t time, PRVTRDDISPLAY* r) {
+        for (const Set& s : set)
+            if (*s.filter != r->*s.field) return;
+        keyed.emplace_back(time, r);
     });
-    std::stable_sort(m_Shown.begin(), m_Shown.end(),
-                     [](const PRVTRDDISPLAY* a, const PRVTRDDISPLAY* b) { return a->TradeTime > b->TradeTime; });
+    // The load stores its rows latest first and confirmations follow them:
+    // the sorted start is kept, the rest sorted and merged into it (the same
+    // order as sorting all of them, equal times kept as they were stored).
+    auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
+    const auto sortedEnd = std::is_sorted_until(keyed.begin(), keyed.end(), later);
+    std::stable_sort(sortedEnd, keyed.end(), later);
+    std::inplace_merge(keyed.begin(), sortedEnd, keyed.end(), later);
+    std::vector<PRVTRDDISPLAY*> rows(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) rows[i] = keyed[i].second;
+    m_Shown.assign(rows);
     SetItemCount();
 }
 
@@ -399,17 +429,22 @@ void CPrevTradesVListWnd::OnColumnClick(int column) {
     const Column& c = kColumns[column];
     int& direction = SortDirections()[static_cast<size_t>(c.direction)];
     const bool up = direction == 1;
+    std::vector<PRVTRDDISPLAY*> rows = m_Shown.ToVector();
     if (c.key == Key::kText) {
         // Direction 1 sorts texts descending.
-        std::stable_sort(m_Shown.begin(), m_Shown.end(), [&c, up](const PRVTRDDISPLAY* a, const PRVTRDDISPLAY* b) {
+        std::stable_sort(rows.begin(), rows.end(), [&c, up](const PRVTRDDISPLAY* a, const PRVTRDDISPLAY* b) {
             return up ? a->*c.field > b->*c.field : a->*c.field < b->*c.field;
         });
     } else {
-        std::stable_sort(m_Shown.begin(), m_Shown.end(), [&c, up](const PRVTRDDISPLAY* a, const PRVTRDDISPLAY* b) {
-            const double x = NumberKey(a->*c.field, c.key), y = NumberKey(b->*c.field, c.key);
-            return up ? x < y : x > y;
-        });
+        // Each row's text read as a number once, not at every comparison.
+        std::vector<std::pair<double, PRVTRDDISPLAY*>> keyed;
+        keyed.reserve(rows.size());
+        for (PRVTRDDISPLAY* r : rows) keyed.emplace_back(NumberKey(r->*c.field, c.key), r);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [up](const auto& a, const auto& b) { return up ? a.first < b.first : a.first > b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i) rows[i] = keyed[i].second;
     }
+    m_Shown.assign(rows);
     direction = up ? 0 : 1;
     SetItemCount();
 }

@@ -16,6 +16,7 @@
 #include "common/HostMessage.h"
 #include "trades/PrevTradesList.h"
 #include "ui/CVListWnd.h"
+#include "ui/RowOrder.h"
 
 class CListCtrl;
 class CButton;
@@ -72,7 +73,7 @@ public:
     void OnItemChanged();
 
     // ---- For the program and the tests ----------------------------------------------------------
-    const std::vector<PRVTRDDISPLAY*>& ShownRows() const { return m_Shown; }
+    const ui::CRowOrder<PRVTRDDISPLAY>& ShownRows() const { return m_Shown; }
     const CFOPrevTrdVList& Model() const { return *m_pModel; }
     CListCtrl* List() const { return m_pList; }
     std::string ControlText(int control) const;
@@ -107,7 +108,7 @@ private:
     CListCtrl* m_pList = nullptr;
     CButton* m_pFilterButton = nullptr;
     std::unique_ptr<CFOPrevTrdVList> m_pModel;
-    std::vector<PRVTRDDISPLAY*> m_Shown;
+    ui::CRowOrder<PRVTRDDISPLAY> m_Shown;
     // expiry, pro/client, account, symbol, trade type, instrument, strike, option type
     std::string m_FilterExpiry, m_FilterProCli, m_FilterAccount, m_FilterSymbol, m_FilterTradeType,
         m_FilterInstrument, m_FilterStrike, m_FilterOptionType;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/ColourRecords.h"
 #include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
@@ -145,7 +146,7 @@ void CPreviousTradesInq::CreateFilters() {
     };
     for (const Filter& f : filters) {
         const int left = static_cast<int>(f.left * x), right = static_cast<int>((f.left + f.width) * x);
-        CreateLabelCtrl(f.text, WS_CHILD | SS_LEFT, RECT{left, 90, right, 106}, this, 0, m_crLabelText, m_crLabelBack,
+        CreateLabelCtrl(f.text, WS_CHILD | SS_LEFT, RECT{left, 90, right, 106}, this, 0, m_Colours.colour[1], m_Colours.colour[0],
                         f.label);
         const DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP |
                             (f.kind == CGEdit::kPickList || f.kind == CGEdit::kAlphaNumeric ? ES_UPPERCASE : 0) |
@@ -174,7 +175,7 @@ void CPreviousTradesInq::CreateGrids() {
     CRect client;
     GetClientRect(&client);
     CFont* font = ui::Services().GetAppFont(3);
-    const COLORREF text = m_crLabelText, back = m_crLabelBack;
+    const COLORREF text = m_Colours.colour[1], back = m_Colours.colour[0];
     m_pContractGrid = std::make_unique<CGridCtrl>(CRect(client.left + 4, 27, client.right - 10, 42), this,
                                                   kContractGridId, 0x40010000, 1, kContractColumns, font, text, back,
                                                   text, back, "",
@@ -671,4 +672,8 @@ void CPreviousTradesInq::InitFrameDefaults() {
     ui::Services().UpdateZOrder(f, 30);
 }
 
-void InstallTrades() { shell::SetViewClass(kKindPreviousTradesInq, RUNTIME_CLASS(CPreviousTradesInq)); }
+void InstallTrades() {
+    shell::SetViewClass(kKindPreviousTradesInq, RUNTIME_CLASS(CPreviousTradesInq));
+    RegisterColourRecord({kKindPreviousTradesInq, sizeof(COLOR_INQUIRY),
+                          WindowColourRecord<CComInquiryWnd, COLOR_INQUIRY, &CComInquiryWnd::Colours>});
+}

@@ -498,9 +498,9 @@ void CPreviousTradesInq::PrepareReport() {
 void CPreviousTradesInq::ApplyColours() {
     for (CGridCtrl* g : {m_pContractGrid.get(), m_pTradeGrid.get(), m_pTotalsGrid.get()}) {
         if (!g) continue;
-        g->SetDefaultBackColour(m_crLabelBack);
-        g->SetDefaultTextColour(m_crLabelText);
-        g->SetPaletteEntry(m_crLabelText, m_crLabelBack, 0);
+        g->SetDefaultBackColour(m_Colours.colour[0]);
+        g->SetDefaultTextColour(m_Colours.colour[1]);
+        g->SetPaletteEntry(m_Colours.colour[1], m_Colours.colour[0], 0);
         if (g->m_hWnd) g->Invalidate();
     }
     if (m_pTradeGrid) {

@@ -92,11 +92,37 @@ void CFOPrevTrdVList::LoadTrades(CPrevTradesSource& source, std::vector<PRVTRDDI
 bool CFOPrevTrdVList::FindRow(TRADE_KEY key, PRVTRDDISPLAY** out) const {
     auto it = m_Rows.find(key);
     if (it == m_Rows.end()) return false;
-    if (out) *out = it->second.get();
+    if (out) *out = it->second.row.get();
     return true;
 }
 
-void CFOPrevTrdVList::SetRow(TRADE_KEY key, std::unique_ptr<PRVTRDDISPLAY> row) { m_Rows[key] = std::move(row); }
+void CFOPrevTrdVList::SetRow(TRADE_KEY key, std::unique_ptr<PRVTRDDISPLAY> row) {
+    auto [it, fresh] = m_Rows.try_emplace(key);
+    Held& held = it->second;
+    if (fresh) {
+        held.stored = m_Stored.size();
+        m_Stored.push_back(KeptOf(row.get()));
+    } else {
+        m_Stored[held.stored] = KeptOf(row.get());
+    }
+    held.row = std::move(row);
+}
+
+bool CFOPrevTrdVList::UpdateRow(TRADE_KEY key, PRVTRDDISPLAY&& fresh) {
+    auto it = m_Rows.find(key);
+    if (it == m_Rows.end()) return false;
+    *it->second.row = std::move(fresh);
+    m_Stored[it->second.stored] = KeptOf(it->second.row.get());
+    return true;
+}
+
+bool CFOPrevTrdVList::CancelRow(TRADE_KEY key) {
+    auto it = m_Rows.find(key);
+    if (it == m_Rows.end()) return false;
+    it->second.row->Cancelled = 1;
+    m_Stored[it->second.stored].cancelled = true;
+    return true;
+}
 
 COrderLogRowTypes*& OrderLogRowTypes() {
     static COrderLogRowTypes* source = nullptr;

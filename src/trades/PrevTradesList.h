@@ -61,15 +61,44 @@ public:
     bool FindRow(TRADE_KEY key, PRVTRDDISPLAY** out) const;
     // Stores the row under the key; a row already there is freed.
     void SetRow(TRADE_KEY key, std::unique_ptr<PRVTRDDISPLAY> row);
-    void DeleteAllRows() { m_Rows.clear(); }
+    // The stored row of the key takes fresh's texts, in place (the rows shown
+    // keep pointing at it) / is marked cancelled. False: no row of the key.
+    bool UpdateRow(TRADE_KEY key, PRVTRDDISPLAY&& fresh);
+    bool CancelRow(TRADE_KEY key);
+    void DeleteAllRows() {
+        m_Rows.clear();
+        m_Stored.clear();
+    }
     size_t Count() const { return m_Rows.size(); }
+    // Every row, in the order the rows were first stored: the order they lie
+    // in memory, which a walk of a hundred thousand rows reads fastest.
     template <typename F>
     void ForEach(F f) const {
-        for (const auto& [key, row] : m_Rows) f(row.get());
+        for (const KeptRow& s : m_Stored) f(s.row);
+    }
+    // The rows not cancelled with their trade times, in the same order, read
+    // from a list of their own: a walk that needs no other field does not
+    // touch the rows.
+    template <typename F>
+    void ForEachLive(F f) const {
+        for (const KeptRow& s : m_Stored)
+            if (!s.cancelled) f(s.time, s.row);
     }
 
 private:
-    std::unordered_map<TRADE_KEY, std::unique_ptr<PRVTRDDISPLAY>> m_Rows;
+    struct Held {
+        std::unique_ptr<PRVTRDDISPLAY> row;
+        size_t stored = 0;  // its place in m_Stored
+    };
+    // A row's trade time and cancellation beside it, as the row has them.
+    struct KeptRow {
+        int32_t time = 0;
+        bool cancelled = false;
+        PRVTRDDISPLAY* row = nullptr;
+    };
+    static KeptRow KeptOf(PRVTRDDISPLAY* row) { return KeptRow{row->TradeTime, row->Cancelled != 0, row}; }
+    std::unordered_map<TRADE_KEY, Held> m_Rows;
+    std::vector<KeptRow> m_Stored;
 };
 
 // The order log's row type of an order, as the first order-log window

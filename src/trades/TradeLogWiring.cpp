@@ -1,5 +1,6 @@
 #include "trades/TradeLogWiring.h"
 
+#include "common/ColourRecords.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/WindowKinds.h"
@@ -29,6 +30,8 @@ public:
 void InstallTradeLog() {
     shell::SetViewClass(kKindPrevTradesVListWnd, RUNTIME_CLASS(CPrevTradesVListWnd));
     shell::SetViewClass(kKindTradeWindow, RUNTIME_CLASS(CTradeWindow));
+    RegisterColourRecord(
+        {kKindTradeWindow, sizeof(COLOR_TRADE), WindowColourRecord<CTradeWindow, COLOR_TRADE, &CTradeWindow::Colours>});
     static FirstOrderLogRowTypes rowTypes;
     OrderLogRowTypes() = &rowTypes;
 }

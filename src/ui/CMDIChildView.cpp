@@ -1,6 +1,10 @@
 #include "ui/CMDIChildView.h"
 
+#include <cstring>
+
+#include "common/ColourRecords.h"
 #include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/WindowDCs.h"
@@ -23,6 +27,7 @@ BEGIN_MESSAGE_MAP(CMDIChildView, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_NCHITTEST()
+    ON_MESSAGE(WM_COLOUR_RECORD, OnColourRecord)
 END_MESSAGE_MAP()
 
 CMDIChildView::CMDIChildView() : m_crTabBack(::GetSysColor(COLOR_BTNFACE)) {
@@ -84,6 +89,17 @@ uint16_t CMDIChildView::SaveWindowState(BYTE** blob) {
 int CMDIChildView::RestoreSettings() { return 1; }
 int CMDIChildView::StoreSettings(int) { return 1; }
 int CMDIChildView::GetWindowKind() { return -1; }
+
+LRESULT CMDIChildView::OnColourRecord(WPARAM request, LPARAM buffer) {
+    const COLOUR_RECORD_ROW* row = FindColourRecord(static_cast<int>(HIWORD(request)));
+    void* record = row ? row->record(this) : nullptr;
+    if (!record || buffer == 0) return 0;
+    if (LOWORD(request) == kColourRecordWrite)
+        std::memcpy(record, reinterpret_cast<const void*>(buffer), row->size);
+    else
+        std::memcpy(reinterpret_cast<void*>(buffer), record, row->size);
+    return 1;
+}
 void CMDIChildView::SyncFrameScrollBar() {}
 void CMDIChildView::OnControlEnter(int, LPARAM) { OnDefaultAction(); }
 void CMDIChildView::OnNavigationKey(int id) { OnArrowKey(id); }

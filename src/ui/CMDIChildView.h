@@ -116,6 +116,8 @@ protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnRButtonDblClk(UINT flags, CPoint pt);
     afx_msg LRESULT OnNcHitTest(CPoint point);
+    // Another thread reads or writes this view's colour record through its kind's row.
+    afx_msg LRESULT OnColourRecord(WPARAM request, LPARAM buffer);
 
 private:
     bool ValidSlot(int n) const { return n >= 0 && n < static_cast<int>(m_Controls.size()); }

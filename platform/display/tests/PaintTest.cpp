@@ -279,3 +279,31 @@ TEST_F(Painting, ChildCaptionsFollowTheFocusAndTheirTitles) {
     EXPECT_NE(titleRow(), before);
     EXPECT_TRUE(platform::display::SaveWindowPng(top, OutputPath("vran_display_child_captions.png")));
 }
+
+// The focus leaving a captioned window and coming back before anything is
+// composed (a focused field disabled, then the focus given to the next one)
+// paints its caption no time at all; it still shows the focus afterwards.
+TEST_F(Painting, FocusThatComesBackBeforeAFramePaintsNoCaption) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, kWhite);
+    HWND a = Make(WS_CHILD | WS_VISIBLE | WS_CAPTION, 10, 10, 300, 120, kRed, top);
+    HWND price = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 60, 20, kGreen, a);
+    HWND quantity = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, 80, 10, 60, 20, kGreen, a);
+    ASSERT_TRUE(top && a && price && quantity);
+    SetFocus(price);
+    PumpAll();
+    RECT r;
+    GetWindowRect(a, &r);
+    ASSERT_EQ(At(top, r.right - 10, r.top + 8), GetSysColor(COLOR_ACTIVECAPTION));
+    ClearLog();
+    EnableWindow(price, FALSE);  // the focus goes with it
+    SetFocus(quantity);
+    PumpAll();
+    EXPECT_TRUE(Messages(a, WM_NCPAINT, WM_NCPAINT).empty());
+    EXPECT_EQ(At(top, r.right - 10, r.top + 8), GetSysColor(COLOR_ACTIVECAPTION));
+    // A focus that moves away is shown.
+    HWND other = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, 320, 10, 60, 20, kGreen, top);
+    SetFocus(other);
+    EXPECT_EQ(At(top, r.right - 10, r.top + 8), GetSysColor(COLOR_INACTIVECAPTION));
+    PumpAll();
+    EXPECT_EQ(Messages(a, WM_NCPAINT, WM_NCPAINT).size(), 1u);
+}

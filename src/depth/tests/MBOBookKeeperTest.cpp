@@ -174,7 +174,7 @@ TEST_F(MboBookKeeperTest, TheBookOfAWindowThatIsGoneIsDropped) {
     b.DestroyWindow();
     ASSERT_EQ(Take(Mbo7200(FutOrders())), 1);
     EXPECT_EQ(keeper.GetBookCount(), 1u);
-    EXPECT_EQ(keeper.GetBook(0).window, a.GetSafeHwnd());
+    EXPECT_EQ(HWND(keeper.GetBook(0).window), a.GetSafeHwnd());
     // The same object made again is a new window: a book of its own, told from then on.
     ASSERT_TRUE(b.CreateEx(0, "STATIC", "book", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), main, 0));
     Register(&b, int16_t(kFut));

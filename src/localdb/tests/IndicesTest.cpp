@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "localdb/tests/LdbTestDb.h"
+#include "platform/dbengine/DbEngine.h"
 
 namespace {
 
@@ -89,12 +93,11 @@ TEST_F(IndicesTest, ABroadcastThatCannotBeStoredIsAFailure) {
 
 TEST_F(IndicesTest, ValuesGraphPointsAndMapRenames) {
     EXPECT_EQ(db_.AddIndexValuesToLDB("IDX   ", 123456789, 1000), 0);
-    EXPECT_EQ(db_.AddIndexValuesToLDB("IDX", 5, 2000), 0);  // already stored: unchanged
     std::vector<GRAPHPOINT> points;
     int32_t n = -1;
     EXPECT_EQ(db_.GetIndexGraphPoints("IDX", points, &n), 0);
     ASSERT_EQ(n, 1);
-    EXPECT_FLOAT_EQ(points[0].value, 12.345679f);
+    EXPECT_FLOAT_EQ(points[0].value, 1234567.89f);
     EXPECT_EQ(points[0].time, 1000 + 315513000);
 
     ldb_index_info master{};
@@ -117,6 +120,68 @@ TEST_F(IndicesTest, ValuesGraphPointsAndMapRenames) {
     ldb_bcmp_info back{};
     EXPECT_EQ(db_.ReadBcastMapInfo("SHORT", &back), 0);
     EXPECT_EQ(db_.ReadBcastMapInfo("ZZZ", &back), 1);
+}
+
+// Values are kept per index and time: the graph walks one name in time order,
+// a repeated time is kept once, and hundredths come back as points.
+TEST_F(IndicesTest, IndexValuesAreKeptPerTimeInTimeOrder) {
+    EXPECT_EQ(db_.AddIndexValuesToLDB("Mirab Composite", 512400, 3000), 0);
+    EXPECT_EQ(db_.AddIndexValuesToLDB("Mirab Composite", 512345, 1000), 0);
+    EXPECT_EQ(db_.AddIndexValuesToLDB("Other", 7, 2000), 0);
+    EXPECT_EQ(db_.AddIndexValuesToLDB("Mirab Composite", 999999, 1000), 0);  // same time: kept once
+    std::vector<GRAPHPOINT> points;
+    int32_t n = -1;
+    ASSERT_EQ(db_.GetIndexGraphPoints("Mirab Composite", points, &n), 0);
+    ASSERT_EQ(n, 2);
+    EXPECT_FLOAT_EQ(points[0].value, 5123.45f);
+    EXPECT_EQ(points[0].time, 1000 + 315513000);
+    EXPECT_FLOAT_EQ(points[1].value, 5124.00f);
+    EXPECT_EQ(points[1].time, 3000 + 315513000);
+    EXPECT_EQ(Count(-1, REC_COM_INDEXVALUE, sizeof(ldb_indexvalue_info)), 3u);
+}
+
+// A common database whose dictionary keys the values by name alone, with the
+// value that build kept: it opens with the name-and-time key, and the index
+// then gains its later values.
+TEST_F(IndicesTest, ACommonDatabaseWithTheNameOnlyKeyOpensWithTheTimeKey) {
+    db_.CloseDatabase(-1, nullptr);
+    const std::string dbd = (std::filesystem::path(root_) / "ComVranCDDB" / "ComVranCDDB.dbd").string();
+    auto read = [&dbd] {
+        std::ifstream in(dbd);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const std::string current = read();
+    const std::string newKey = "key 14003 10014 35 dup index_name time";
+    const size_t at = current.find(newKey);
+    ASSERT_NE(at, std::string::npos) << current;
+    std::string old = current;
+    old.replace(at, newKey.size(), "key 14003 10014 35 dup index_name");
+    { std::ofstream(dbd, std::ios::trunc) << old; }
+    {
+        DB_TASK* task = nullptr;
+        ASSERT_EQ(d_opentask(&task), S_OKAY);
+        ASSERT_EQ(d_open("ComVranCDDB", "s", task), S_OKAY);
+        ASSERT_EQ(d_trbegin("old build", task), S_OKAY);
+        ldb_indexvalue_info v{};
+        ldbtest::SetText(v.index_name, "Mirab Composite");
+        v.value = 512345;
+        v.time = 1000;
+        ASSERT_EQ(d_fillnew(REC_COM_INDEXVALUE, &v, task, 0), S_OKAY);
+        ASSERT_EQ(d_trend(task), S_OKAY);
+        d_closetask(task);
+    }
+    OpenCommon();
+    EXPECT_EQ(read(), current);
+    EXPECT_EQ(db_.AddIndexValuesToLDB("Mirab Composite", 512400, 2000), 0);
+    EXPECT_EQ(db_.AddIndexValuesToLDB("Mirab Composite", 1, 1000), 0);  // kept already
+    std::vector<GRAPHPOINT> points;
+    int32_t n = 0;
+    ASSERT_EQ(db_.GetIndexGraphPoints("Mirab Composite", points, &n), 0);
+    ASSERT_EQ(n, 2);
+    EXPECT_FLOAT_EQ(points[0].value, 5123.45f);
+    EXPECT_FLOAT_EQ(points[1].value, 5124.00f);
 }
 
 }  // namespace

@@ -127,26 +127,6 @@ TEST_F(MessageWindowTest, RowsShownByHeight) {
     for (int r = 2; r < 12; ++r) EXPECT_EQ(tall.GetGrid()->GetCellText(r, 0), "") << r;
 }
 
-// The low band keeps a message's lines together: a two-line confirmation
-// followed by a one-line broadcast shows the broadcast alone, not the
-// confirmation's second line above it; a message taller than the band shows
-// its first lines.
-TEST_F(MessageWindowTest, TheLowBandKeepsAMessagesLinesTogether) {
-    CMessageWindow& low = Open(0, 60);
-    Send(low, Line(1) + "\n" + Line(2), 2);
-    EXPECT_EQ(low.GetGrid()->GetCellText(0, 0), Line(1));
-    EXPECT_EQ(low.GetGrid()->GetCellText(1, 0), Line(2));
-    Send(low, Line(3), 1);
-    EXPECT_EQ(low.GetGrid()->GetCellText(0, 0), "");
-    EXPECT_EQ(low.GetGrid()->GetCellText(1, 0), Line(3));
-    Send(low, Line(4), 1);
-    EXPECT_EQ(low.GetGrid()->GetCellText(0, 0), Line(3));
-    EXPECT_EQ(low.GetGrid()->GetCellText(1, 0), Line(4));
-    Send(low, Line(5) + "\n" + Line(6) + "\n" + Line(7), 3);
-    EXPECT_EQ(low.GetGrid()->GetCellText(0, 0), Line(5));
-    EXPECT_EQ(low.GetGrid()->GetCellText(1, 0), Line(6));
-}
-
 TEST_F(MessageWindowTest, DuringTheDownloadLinesAreHeldAndTheBannerStays) {
     CMessageWindow& w = Open(0);
     Send(w, Line(1), 1);

@@ -3,7 +3,10 @@
 // filter, sorting, popup commands and export.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sys/stat.h>
 
 #include "OrderLogBytes.h"
@@ -570,3 +573,155 @@ TEST_F(OrderLogWindowTest, CancellationsOutsideAConfirmationOnlyHide) {
 }
 
 }  // namespace
+
+// The log's rows, confirmation after confirmation, against the rule that
+// every re-filter walks the whole book and sorts it: entries (new, and of a
+// cancelled order), changes of side, time and quantity, cancellations, fills
+// and column sorts at random, read back at random moments (a read pays a
+// re-filter still owed). The log moves only the rows that changed; what it
+// shows must be what the whole walk gives.
+class OrderLogRefilterTest : public OrderLogWindowTest {
+protected:
+    struct Held {
+        int16_t side = 1;
+        int32_t time = 0, quantity = 5;
+        bool removed = false;
+    };
+    // The rule, on the order numbers: the log as the whole walk keeps it.
+    std::map<double, Held> book;
+    std::vector<double> visible, onTop;
+    bool pending = false;
+    std::string sideFilter = "ALL";
+    int quantityDirection = 1;
+
+    bool Passes(double n) const {
+        const Held& h = book.at(n);
+        return !h.removed && (sideFilter == "ALL" || (sideFilter == "B") == (h.side == 1));
+    }
+    void WholeWalk() {
+        visible.clear();
+        for (const auto& [n, h] : book)
+            if (Passes(n)) visible.push_back(n);
+        std::sort(visible.begin(), visible.end(), [&](double a, double b) {
+            const Held &x = book.at(a), &y = book.at(b);
+            return x.time != y.time ? x.time > y.time : a > b;
+        });
+        pending = false;
+        onTop.clear();
+    }
+    void Pay() {
+        if (!pending) return;
+        const std::vector<double> top = onTop;
+        WholeWalk();
+        std::erase_if(visible, [&](double n) { return std::find(top.begin(), top.end(), n) != top.end(); });
+        std::vector<double> put;
+        for (auto it = top.rbegin(); it != top.rend(); ++it)
+            if (!book.at(*it).removed && std::find(put.begin(), put.end(), *it) == put.end()) put.push_back(*it);
+        visible.insert(visible.begin(), put.begin(), put.end());
+    }
+    std::vector<double> Expected() {
+        Pay();
+        std::vector<double> out;
+        for (double n : visible)
+            if (!book.at(n).removed) out.push_back(n);
+        return out;
+    }
+    void Take(const Confirmation& c) { log->TakeHostData(c.Bytes().data(), c.Bytes().size()); }
+    static std::vector<int> Offsets(const std::vector<double>& numbers) {
+        std::vector<int> out;
+        for (double n : numbers) out.push_back(static_cast<int>(n - kFirst));
+        return out;
+    }
+    ORDER_FIELDS FieldsOf(double n) const {
+        const Held& h = book.at(n);
+        ORDER_FIELDS f = Fields(n, h.side, 830000000, h.time);
+        f.quantity = h.quantity;
+        return f;
+    }
+};
+
+TEST_F(OrderLogRefilterTest, MovingTheChangedRowsShowsWhatAWholeWalkShows) {
+    for (int i = 0; i < 15; ++i) {
+        AddOrder(kFirst + i, static_cast<int16_t>(1 + i % 2), 820000000, 100 + i / 3);
+        book[kFirst + i] = Held{static_cast<int16_t>(1 + i % 2), 100 + i / 3, 5, false};
+    }
+    Load();
+    WholeWalk();
+    std::mt19937 rng(11);
+    int next = 15;
+    for (int step = 0; step < 600; ++step) {
+        const double known = kFirst + static_cast<double>(rng() % static_cast<unsigned>(next));
+        std::string what;
+        switch (rng() % 9) {
+            case 0:
+            case 1: {  // a new order, its time mostly the newest
+                const double n = kFirst + next++;
+                const int32_t time = rng() % 4 == 0 ? 100 + static_cast<int32_t>(rng() % 30) : 200 + step;
+                book[n] = Held{static_cast<int16_t>(1 + rng() % 2), time, 5, false};
+                Take(orderlogtest::Order(2073, FieldsOf(n)));
+                if (Passes(n) && pending) onTop.push_back(n);
+                if (Passes(n) && !pending) visible.insert(visible.begin(), n);
+                what = "entry";
+                break;
+            }
+            case 2: {  // an entry of a known order: shown again when cancelled
+                Held& h = book.at(known);
+                Take(orderlogtest::Order(2073, FieldsOf(known)));
+                if (h.removed) {
+                    h.removed = false;
+                    WholeWalk();
+                }
+                what = "entry again";
+                break;
+            }
+            case 3:
+            case 4: {  // a change: side, time or nothing that moves it
+                Held& h = book.at(known);
+                if (rng() % 2) h.side = static_cast<int16_t>(3 - h.side);
+                if (rng() % 2) h.time = 100 + static_cast<int32_t>(rng() % 300);
+                h.removed = false;
+                Take(orderlogtest::Order(2074, FieldsOf(known)));
+                pending = true;
+                onTop.clear();
+                what = "change";
+                break;
+            }
+            case 5:
+                book.at(known).removed = true;
+                Take(orderlogtest::Order(2075, FieldsOf(known)));
+                what = "cancel";
+                break;
+            case 6: {
+                const int32_t remaining = static_cast<int32_t>(rng() % 3);
+                Take(orderlogtest::Trade(known, remaining));
+                if (remaining == 0) book.at(known).removed = true;
+                else book.at(known).quantity = remaining;
+                what = "fill";
+                break;
+            }
+            case 7: {  // sorted by quantity (ascending, then descending)
+                Pay();
+                log->SortByColumn(8);
+                const bool up = quantityDirection == 1;
+                std::stable_sort(visible.begin(), visible.end(), [&](double a, double b) {
+                    return up ? book.at(a).quantity < book.at(b).quantity : book.at(a).quantity > book.at(b).quantity;
+                });
+                quantityDirection = up ? 0 : 1;
+                what = "sort";
+                break;
+            }
+            default:
+                if (rng() % 3 == 0) {
+                    sideFilter = std::array<const char*, 3>{"ALL", "B", "S"}[rng() % 3];
+                    log->SetCtrlText(L::kBuySell, sideFilter);
+                    log->OnFilter();
+                    WholeWalk();
+                    what = "filter";
+                }
+                break;
+        }
+        if (rng() % 3 != 0) continue;
+        ASSERT_EQ(Offsets(Shown()), Offsets(Expected())) << "step " << step << " after " << what;
+    }
+    ASSERT_EQ(Offsets(Shown()), Offsets(Expected()));
+}

@@ -149,6 +149,8 @@ TEST_F(TradeLogTest, ConfirmationsAddReplaceAndMark) {
     EXPECT_EQ(log->ShownRows().size(), 3u);
     EXPECT_EQ(Column(6), (std::vector<std::string>{"12", "12"}));
     EXPECT_EQ(log->ShownRows().size(), 2u);
+    log->OnFilter();  // and a Filter leaves it out
+    EXPECT_EQ(log->ShownRows().size(), 2u);
     // A modification of the cancelled trade clears the mark and takes the new
     // quantity; it shows again after the next Filter only.
     Host(Trade(TC_TRADE_MODIFIED, 11));
@@ -191,6 +193,18 @@ TEST_F(TradeLogTest, LoadAfterTheDownload) {
     // A second load replaces the rows of the same keys.
     log->SendMessage(WM_LIST_RELOAD, 0, 0);
     EXPECT_EQ(log->Model().Count(), 4u);
+}
+
+// Confirmations that came in after the load, older and newer than the
+// loaded trades: the Filter lists every row latest first.
+TEST_F(TradeLogTest, FilterSortsConfirmationsAmongTheLoadedRows) {
+    const int32_t base = DayTime(kToday) + 36000;
+    source.records = {Record(1, 1, base + 40), Record(2, 1, base + 30), Record(3, 2, base + 20), Record(4, 1, base + 10)};
+    log->SendMessage(WM_LIST_RELOAD, 0, 0);
+    for (int n : {35, 5, 50, 15}) Host(Trade(TC_TRADE_CONFIRMATION, n));
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"15", "50", "5", "35", "1", "2", "3", "4"})) << "on top as they come";
+    log->OnFilter();
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"50", "1", "35", "2", "3", "15", "4", "5"}));
 }
 
 TEST_F(TradeLogTest, SortingDirections) {
