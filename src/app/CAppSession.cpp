@@ -9,6 +9,7 @@
 #include <execinfo.h>
 #endif
 
+#include "app/WindowThreadCheck.h"
 #include "platform/window/Window.h"
 #include "runtime/CKXMemoryMgr.h"
 
@@ -165,6 +166,16 @@ void CheckWindowThread(const CWindowRegistry& list, int kind, int index) {
 }
 }  // namespace
 #endif
+
+app::WindowThreadCheck app::WindowThreadCheckMode() {
+#if !defined(VRAN_WINDOW_THREAD_CHECK)
+    return WindowThreadCheck::kOff;
+#elif VRAN_WINDOW_THREAD_CHECK == 2
+    return WindowThreadCheck::kAbort;
+#else
+    return WindowThreadCheck::kLog;
+#endif
+}
 
 CWnd* CAppSession::GetRegisteredWindow(int kind, int index) const {
 #if defined(VRAN_WINDOW_THREAD_CHECK)
