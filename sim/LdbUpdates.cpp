@@ -46,7 +46,10 @@ Bytes BuildContractUpdate(const Contract& c, uint32_t exchTime) {
     PutI32(m, 138, 1);
     PutI32(m, 142, c.regularLot);
     PutI32(m, 146, c.tickSize);
-    PutText(m, 150, 25, c.symbol + " " + c.optionType);
+    // The contract's name as a dealer reads it: the symbol, and an option's
+    // type after it ("XX", no type, is never part of a name).
+    const bool typed = !c.optionType.empty() && c.optionType != "XX";
+    PutText(m, 150, 25, typed ? c.symbol + " " + c.optionType : c.symbol);
     // The day's price band: record offsets 136 and 140, the low and high the
     // order object's trader limits and leg checks read.
     PutI32(m, 192, c.bandLow);

@@ -184,8 +184,9 @@ void WalkTradeMod(TradeModFields& t, V& v) {
     v("market_type", 84, t.marketType);
     v("buy_open_close", 85, t.buyOpenClose);
     v("new_quantity", 86, t.newQuantity);
-    v("buy_broker", 90, 5, t.buyBroker, Blank);
-    v("sell_broker", 95, 5, t.sellBroker, Blank);
+    // A bulk modification sends zero bytes in the member field of the side it leaves alone.
+    v("buy_broker", 90, 5, t.buyBroker, Zero);
+    v("sell_broker", 95, 5, t.sellBroker, Zero);
     v("user", 100, t.user);
     v("requesting_side", 104, t.requestingSide);
     v("sell_open_close", 105, t.sellOpenClose);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/ColourRecords.h"
 #include "common/WindowKinds.h"
@@ -54,6 +55,12 @@ TEST(ColourRecords, EveryColouredKindHasARowThatReachesItsWindowsRecord) {
         CWnd other;
         EXPECT_EQ(row->record(&other), nullptr) << k.kind;
     }
+    // The main frame's colour: one value, reached on the running frame.
+    const COLOUR_RECORD_ROW* frame = FindColourRecord(kKindVRANMain);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->size, 4u);
+    ASSERT_NE(t.Session().GetMainFrame(), nullptr);
+    EXPECT_NE(frame->record(t.Session().GetMainFrame()), nullptr);
     EXPECT_TRUE(t.Close());
 }
 

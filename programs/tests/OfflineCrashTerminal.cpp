@@ -11,7 +11,11 @@
 //   state        answers "state sending=0|1 status=TEXT"
 //   check RESULT BOOK   the result file against the host's book dump:
 //                "checked lines=N numbers=K sent=S booked=B doubled=D unknown=U"
+//   closeout N   writes Closeoutoffln.csv of N close-out lines onto drive D,
+//                each for trading member TM1nn, told apart by quantity
 //   quit         closes the terminal
+// With --closeout, load, send, state and check work on the close-out
+// offline sheet (opened from its own menu command) and its result lines.
 // scripts/crashtest-offline kills it with SIGKILL and starts it again.
 #include <poll.h>
 #include <unistd.h>
@@ -30,6 +34,7 @@
 #include "common/CommandIds.h"
 #include "common/OrderFlags.h"
 #include "harness/TerminalHarness.h"
+#include "offline/CCloseoutOfflnOrd.h"
 #include "offline/COfflnOrd.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
@@ -38,20 +43,31 @@
 
 namespace {
 
-constexpr int kSheetSlot = 8;
-constexpr size_t kLineOnDisk = 234;  // a line and its CR CR LF
-
 using testsupport::PumpUntil;
 
-COfflnOrd* Sheet(orderloop::Terminal& term) {
-    return dynamic_cast<COfflnOrd*>(term.Session().GetObjectEntry(kSheetSlot).window);
+// Where the sheet of a mode lives and what its result lines hold where.
+struct Mode {
+    int slot;
+    UINT command;
+    UINT status;
+    const std::atomic<int>* sending;
+    size_t lineOnDisk;  // a line and its CR CR LF
+    size_t numberAt, markAt, quantityAt, quantityWidth;
+};
+constexpr Mode kOffline{8, ID_OFFLINE_ORDER_ENTRY, COfflnOrdList::kStatus, &g_OfflineSending, 234, 202, 219, 127, 10};
+constexpr Mode kCloseout{35, ID_CLOSEOUT_OFFLINE_ORDER_ENTRY, CCloseoutOfflnOrdList::kStatus, &g_CloseoutSending,
+                         176, 144, 161, 90, 9};
+const Mode* g_Mode = &kOffline;
+
+CPropertySheet* Sheet(orderloop::Terminal& term) {
+    return dynamic_cast<CPropertySheet*>(term.Session().GetObjectEntry(g_Mode->slot).window);
 }
 
 std::string Status(orderloop::Terminal& term) {
-    COfflnOrd* sheet = Sheet(term);
-    if (!sheet) return {};
+    CPropertySheet* sheet = Sheet(term);
+    if (!sheet || !sheet->GetPage(0)) return {};
     char text[256] = {};
-    ::GetWindowText(::GetDlgItem(sheet->ListPage().GetSafeHwnd(), COfflnOrdList::kStatus), text, sizeof text);
+    ::GetWindowText(::GetDlgItem(sheet->GetPage(0)->GetSafeHwnd(), static_cast<int>(g_Mode->status)), text, sizeof text);
     return text;
 }
 
@@ -86,11 +102,12 @@ std::string Check(const std::string& resultFile, const std::string& bookFile, co
         numbers[number] = quantity;
     }
     int lines = 0, withNumber = 0, sent = 0, unknown = 0, doubled = 0;
-    for (size_t at = 0; at + kLineOnDisk <= bytes.size(); at += kLineOnDisk, ++lines) {
-        const std::string number = Trimmed(bytes.substr(at + 202, 16));
-        const std::string mark = Trimmed(bytes.substr(at + 219, 12));
-        // The line's own quantity (10 digits at 127, leading blanks or zeros).
-        const std::string quantity = std::to_string(std::atol(bytes.substr(at + 127, 10).c_str()));
+    const Mode& m = *g_Mode;
+    for (size_t at = 0; at + m.lineOnDisk <= bytes.size(); at += m.lineOnDisk, ++lines) {
+        const std::string number = Trimmed(bytes.substr(at + m.numberAt, 16));
+        const std::string mark = Trimmed(bytes.substr(at + m.markAt, 12));
+        // The line's own quantity (leading blanks or zeros).
+        const std::string quantity = std::to_string(std::atol(bytes.substr(at + m.quantityAt, m.quantityWidth).c_str()));
         if (!number.empty()) {
             ++withNumber;
             // A number the book lacks, or the order of another line.
@@ -126,7 +143,7 @@ bool ReadCommand(std::string& line) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: offline-terminal --port PORT --root DIR [--user U]\n");
+    std::fprintf(stderr, "usage: offline-terminal --port PORT --root DIR [--user U --password P] [--closeout]\n");
     return 2;
 }
 
@@ -134,12 +151,14 @@ int Usage() {
 
 int main(int argc, char** argv) {
     int port = 0;
-    std::string root, user = "1001";
+    std::string root, user = "1001", password = "demo1001";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
         else if (a == "--root" && i + 1 < argc) root = argv[++i];
         else if (a == "--user" && i + 1 < argc) user = argv[++i];
+        else if (a == "--password" && i + 1 < argc) password = argv[++i];
+        else if (a == "--closeout") g_Mode = &kCloseout;
         else return Usage();
     }
     if (port <= 0 || root.empty()) return Usage();
@@ -156,7 +175,7 @@ int main(int argc, char** argv) {
         std::cout << "error the master files were not uploaded" << std::endl;
         return 1;
     }
-    term.ConfirmLogon(user.c_str());
+    term.ConfirmLogon(user.c_str(), "DEM01", password.c_str());
     if (!term.WaitForLoggedOn(60000)) {
         std::cout << "error not logged on; boxes: " << orderloop::Terminal::BoxTexts() << std::endl;
         return 1;
@@ -169,7 +188,7 @@ int main(int argc, char** argv) {
         if (!ReadCommand(line)) continue;
         if (line == "quit") break;
         if (line.rfind("load ", 0) == 0) {
-            if (!Sheet(term)) term.Harness().Frame()->SendMessage(WM_COMMAND, ID_OFFLINE_ORDER_ENTRY, 0);
+            if (!Sheet(term)) term.Harness().Frame()->SendMessage(WM_COMMAND, g_Mode->command, 0);
             if (!PumpUntil([&] { return Sheet(term) && ::IsWindowVisible(Sheet(term)->GetSafeHwnd()); }, 10000)) {
                 std::cout << "error the sheet did not open; boxes: " << orderloop::Terminal::BoxTexts() << std::endl;
                 continue;
@@ -192,12 +211,22 @@ int main(int argc, char** argv) {
                     << future.expiry << ",,,1,,,," << price << ",," << 10 + i << ",,,1,,,0,,\r\n";
             }
             std::cout << (out ? "basket written" : "error basket not written") << std::endl;
+        } else if (line.rfind("closeout ", 0) == 0) {
+            const int n = std::atoi(line.substr(9).c_str());
+            std::ofstream out(term.DriveFolder('D') + "/Closeoutoffln.csv", std::ios::binary | std::ios::trunc);
+            for (int i = 0; i < n; ++i) {
+                char price[16];
+                std::snprintf(price, sizeof price, "%.4f", 82.0 + 0.0025 * i);
+                out << "1,1,TM" << 100 + i % 7 << ",,ABCDE1234F," << 1 + i % 2 << "," << future.instrument << ","
+                    << future.symbol << "," << future.expiry << ",,," << 10 + i << "," << price << ",5,1,2,\r\n";
+            }
+            std::cout << (out ? "closeout written" : "error closeout not written") << std::endl;
         } else if (line == "send") {
             Mnemonic('S');
-            PumpUntil([] { return g_OfflineSending.load() == 1; }, 10000);
-            std::cout << (g_OfflineSending.load() == 1 ? "sending" : "error not sending: " + Status(term)) << std::endl;
+            PumpUntil([] { return g_Mode->sending->load() == 1; }, 10000);
+            std::cout << (g_Mode->sending->load() == 1 ? "sending" : "error not sending: " + Status(term)) << std::endl;
         } else if (line == "state") {
-            std::cout << "state sending=" << g_OfflineSending.load() << " status=" << Status(term) << std::endl;
+            std::cout << "state sending=" << g_Mode->sending->load() << " status=" << Status(term) << std::endl;
         } else if (line.rfind("check ", 0) == 0) {
             std::istringstream words(line.substr(6));
             std::string result, book;
@@ -207,7 +236,7 @@ int main(int argc, char** argv) {
             std::cout << "error unknown command" << std::endl;
         }
     }
-    if (COfflnOrd* sheet = Sheet(term)) sheet->PostMessage(WM_CLOSE);
+    if (CPropertySheet* sheet = Sheet(term)) sheet->PostMessage(WM_CLOSE);
     PumpUntil([&] { return Sheet(term) == nullptr; }, 5000);
     term.Close();
     return 0;

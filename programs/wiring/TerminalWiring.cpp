@@ -12,6 +12,7 @@
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
 #include "app/CTempLogOffTimeout.h"
+#include "app/CVRANMain.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
@@ -63,6 +64,7 @@
 #include "positions/CNetPosSheet.h"
 #include "positions/CPortfolioMonitorDlg.h"
 #include "positions/PositionUpload.h"
+#include "posttrade/BulkUploadWiring.h"
 #include "posttrade/ExPlWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
@@ -197,6 +199,8 @@ void InstallTerminalWiring() {
         logonLink = std::move(link);
         shell::SetViewClass(kKindLogon, RUNTIME_CLASS(CLogon));
         RegisterColourRecord({kKindLogon, sizeof(COLOR_LOGON), WindowColourRecord<CLogon, COLOR_LOGON, &CLogon::Colours>});
+        RegisterColourRecord(
+            {kKindVRANMain, sizeof(COLORREF), WindowColourRecord<CVRANMain, COLORREF, &CVRANMain::FrameColour>});
     }
     if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
     InstallSpreadWindows();
@@ -232,6 +236,8 @@ void InstallTerminalWiring() {
     // The exercise and position-liquidation replies and confirmations, and
     // their stored requests' slips.
     InstallExPl();
+    // The bulk trade cancellation and modification uploads.
+    InstallBulkUploads();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

@@ -318,6 +318,18 @@ TEST_F(Host, ContractUpdateLayout) {
     EXPECT_EQ(m[268], 'N');
 }
 
+// A contract's name: a future's is its symbol alone (not "USDINR XX"), an
+// option's its symbol and type.
+TEST_F(Host, ContractNamesCarryNoPlaceholderType) {
+    Contract future = host.master.contracts[1];
+    future.symbol = "USDINR";
+    future.optionType = "XX";
+    Contract call = future;
+    call.optionType = "CE";
+    EXPECT_EQ(GetText(BuildContractUpdate(future, kNow), 150, 25), "USDINR");
+    EXPECT_EQ(GetText(BuildContractUpdate(call, kNow), 150, 25), "USDINR CE");
+}
+
 // The asset update's entry as the terminal stores it: the price multiplier
 // of the asset's contracts at 20-23 (the value it prices them with), the
 // interest rate at 24-25.

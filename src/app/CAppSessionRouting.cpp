@@ -99,6 +99,9 @@ const RouteGroup kTable2[] = {
     {{kKindPortfolioMonitorDlg}, 1, {1772}},
     {{kKindUnlockUser}, 1, {5117, 5119, 5428}},
     {{kKindCloseoutOfflnOrd}, 1, {2231, 9021}},
+    // The host answers a refused close-out entry with its error reply alone:
+    // the close-out batch takes it as that order's outcome.
+    {{kKindCloseoutOfflnOrd}, 1, {2001}},
 };
 
 struct TableSource {

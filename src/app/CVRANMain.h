@@ -23,6 +23,8 @@ public:
     ~CVRANMain() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The frame's two colour values; a colour scheme reads and writes the first.
+    COLORREF& FrameColour() { return m_FrameColours[0]; }
     // The command states (menu, keys and toolbar) before the usual routing.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     // A printable key typed into an edit is text, not a shortcut; keys with
@@ -137,4 +139,5 @@ private:
     ULONGLONG m_LockDeadline = 0;
     bool m_LockStarted = false;
     ONLINE_BACKUP_OPTIONS m_OnlineBackupOptions{};
+    COLORREF m_FrameColours[2] = {0, 0};
 };

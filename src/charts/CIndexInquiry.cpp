@@ -241,9 +241,11 @@ void CIndexInquiry::OnCancel() {
 void CIndexInquiry::PostNcDestroy() {
     if (CAppSession* s = GetAppSession()) {
         if (s->GetObjectEntry(kModelessSlot).window == this) s->ClearObjectEntry(kModelessSlot);
+        // Released, not only cleared: the entry's count of open dialogs drops
+        // with it (an opening raised it).
         if (s->g_WindowList.GetWindow(kKindIndexInquiry, 0) == this) {
             s->g_WindowList.SetShown(kKindIndexInquiry, 0, 0);
-            s->g_WindowList.ClearEntry(kKindIndexInquiry, 0);
+            s->g_WindowList.ReleaseEntry(kKindIndexInquiry, 0);
         }
     }
     delete this;

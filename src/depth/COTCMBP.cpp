@@ -166,8 +166,8 @@ void COTCMBP::SetupGrids() {
             d.SetColumnType(c, 1);
             for (int r = 0; r < kLevels; ++r) d.SetCellAlignment(r, c, kCentre);
         }
-        d.SetSelTextColour(m_Colours.c6);
-        d.SetSelBackColour(m_Colours.c7);
+        d.SetSelTextColour(m_Colours.c7);
+        d.SetSelBackColour(m_Colours.c6);
         d.SetHighlightTicks(5);
         d.ShowHorzLines(FALSE);
         d.ShowVertLines(FALSE);

@@ -29,8 +29,8 @@ struct COLOR_MBA {
     COLORREF down_back = RGB(255, 0, 0);
     COLORREF up_text = RGB(255, 255, 255);
     COLORREF down_text = RGB(255, 255, 255);
-    COLORREF selected_text = RGB(255, 150, 100);
-    COLORREF selected_back = RGB(255, 255, 255);
+    COLORREF selected_back = RGB(255, 150, 100);
+    COLORREF selected_text = RGB(255, 255, 255);
 };
 static_assert(sizeof(COLOR_MBA) == 44);
 
@@ -42,8 +42,8 @@ struct OTC_COLOR_MBP {
     COLORREF c3 = 255;       // text of entry 1 (a worse price)
     COLORREF c4 = 16777215;  // background of entry 2
     COLORREF c5 = 16777215;  // background of entry 1
-    COLORREF c6 = 6592255;   // selected-row text
-    COLORREF c7 = 16777215;  // selected-row background
+    COLORREF c6 = 6592255;   // selected-row background
+    COLORREF c7 = 16777215;  // selected-row text
 };
 static_assert(sizeof(OTC_COLOR_MBP) == 32);
 
@@ -58,8 +58,8 @@ struct COLOR_MBO {
     COLORREF down_back = RGB(255, 0, 0);  // change pair 1: a value that fell or worsened
     COLORREF up_text = RGB(255, 255, 255);
     COLORREF down_text = RGB(255, 255, 255);
-    COLORREF selected_text = RGB(255, 255, 255);
     COLORREF selected_back = RGB(255, 150, 100);
+    COLORREF selected_text = RGB(255, 255, 255);
 };
 static_assert(sizeof(COLOR_MBO) == 32);
 

@@ -346,8 +346,8 @@ LRESULT COTCMBP::OnColoursChanged(WPARAM, LPARAM) {
         g->SetPaletteEntry(m_Colours.c0, m_Colours.c1, 0);
     }
     for (Grid g : {kBuy, kSell}) {
-        G(g).SetSelTextColour(m_Colours.c6);
-        G(g).SetSelBackColour(m_Colours.c7);
+        G(g).SetSelTextColour(m_Colours.c7);
+        G(g).SetSelBackColour(m_Colours.c6);
     }
     ApplyPalettes();
     for (auto& g : m_pGrids) g->Invalidate();

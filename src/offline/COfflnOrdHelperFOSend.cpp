@@ -21,6 +21,7 @@
 #include "offline/COfflnOrdHelperFO.h"
 #include "offline/OfflineCodes.h"
 #include "offline/OfflineLines.h"
+#include "offline/OfflineSending.h"
 #include "offline/TextIds.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -64,18 +65,7 @@ void BlankResults(Line& line) {
 // ---- The batch's requests ---------------------------------------------------------------
 
 int COfflnOrdHelperFO::PostBatchRequest(int16_t startFlag, int32_t confirmed) {
-    OFFLINE_BATCH_REQUEST r{};
-    ordertrade::PutBlanks(r.header.initials);
-    ordertrade::PutNative(r.header.code, TC_OFFLINE_BATCH);
-    ordertrade::PutNative(r.header.length, static_cast<int16_t>(sizeof r));
-    ordertrade::PutNative(r.start_flag, startFlag);  // not reversed: a start is 01 00
-    ordertrade::PutBe32(r.confirmed, confirmed);
-    CAppSession* s = GetAppSession();
-    if (s == nullptr) return 0;
-    return s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(kConnInteractiveCD), WM_SEND_TO_HOST, 0, &r,
-                                             sizeof r) == 1
-               ? 1
-               : 0;
+    return offline::PostBatchRequest(startFlag, confirmed);
 }
 
 int COfflnOrdHelperFO::RequestDelayTime() { return PostBatchRequest(1, 0); }
@@ -207,18 +197,7 @@ int COfflnOrdHelperFO::SendPreparedOrder(int position, const ORDER_INFO& order) 
     return kOfflnOrderHanded;
 }
 
-void COfflnOrdHelperFO::RememberClientDetail(const ORDER_INFO& order) {
-    // The remembered client details belong to the main thread's order windows.
-    const int16_t proCli = order.pro_client;
-    const std::string account = FieldText(order.account);
-    const std::string participant = FieldText(order.participant);
-    mainthread::Post([proCli, account, participant] {
-        CLIENT_DETAIL& d = g_ClientDetail[1];
-        d.pro_cli = proCli;
-        SetText(d.account, account);
-        SetText(d.participant, participant);
-    });
-}
+void COfflnOrdHelperFO::RememberClientDetail(const ORDER_INFO& order) { offline::RememberClientDetail(order); }
 
 // ---- One spread order --------------------------------------------------------------------------
 

@@ -54,6 +54,15 @@ enum : int32_t {
     kParticipantNotActive = 543,
     kAccountDebarred = 16695,
     kPanNotOfAccount = 18237,
+    // The close-out line.
+    kCloseoutBookNotRegular = 549,
+    kCloseoutInstructionNotIoc = 550,
+    kClientIdMandatory = 16450,
+    kBrokerIdMandatory = 511,
+    kInvalidBrokerId = 510,
+    kBrokerIdIsOwnMember = 512,
+    kInvalidPan = 18061,
+    kInvalidColFlag = 18060,
     // The conversion of a short comma-separated line.
     kConvBuySellMissing = 22000,
     kConvInstrumentMissing = 22001,

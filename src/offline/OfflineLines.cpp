@@ -72,6 +72,29 @@ constexpr LineSlot kSpreadSlots[] = {
     {offsetof(S, ResultText), sizeof S::ResultText, false},
 };
 
+using C = CLOSEOUT_OFF_LINE_ORDER_FO;
+constexpr LineSlot kCloseoutSlots[] = {
+    {offsetof(C, RecordTag), sizeof C::RecordTag, false},
+    {offsetof(C, BookType), sizeof C::BookType, false},
+    {offsetof(C, BrokerId), sizeof C::BrokerId, false},
+    {offsetof(C, AccountNo), sizeof C::AccountNo, false},
+    {offsetof(C, PanId), sizeof C::PanId, false},
+    {offsetof(C, BuySell), sizeof C::BuySell, false},
+    {offsetof(C, InstrumentName), sizeof C::InstrumentName, false},
+    {offsetof(C, Symbol), sizeof C::Symbol, false},
+    {offsetof(C, ExpiryDate), sizeof C::ExpiryDate, false},
+    {offsetof(C, StrikePrice), sizeof C::StrikePrice, false},
+    {offsetof(C, OptionType), sizeof C::OptionType, false},
+    {offsetof(C, Quantity), sizeof C::Quantity, false},
+    {offsetof(C, Price), sizeof C::Price, false},
+    {offsetof(C, Instruction), sizeof C::Instruction, false},
+    {offsetof(C, ProCli), sizeof C::ProCli, false},
+    {offsetof(C, ColFlag), sizeof C::ColFlag, false},
+    {offsetof(C, Remark), sizeof C::Remark, false},
+    {offsetof(C, OrderNumber), sizeof C::OrderNumber, false},
+    {offsetof(C, ResultText), sizeof C::ResultText, false},
+};
+
 // Each slot but the last is followed by its comma; the last by the line end.
 template <size_t K>
 constexpr bool SlotsTile(const LineSlot (&slots)[K], size_t lineSize) {
@@ -81,6 +104,7 @@ constexpr bool SlotsTile(const LineSlot (&slots)[K], size_t lineSize) {
 }
 static_assert(SlotsTile(kNormalSlots, sizeof(OFF_LINE_ORDER_FO)));
 static_assert(SlotsTile(kSpreadSlots, sizeof(SPD_OFF_LINE_ORDER)));
+static_assert(SlotsTile(kCloseoutSlots, sizeof(CLOSEOUT_OFF_LINE_ORDER_FO)));
 
 template <size_t K>
 void Blank(char* line, size_t size, const LineSlot (&slots)[K]) {
@@ -113,6 +137,15 @@ void Parse(const std::string& text, char* line, const LineSlot (&slots)[K]) {
 
 void BlankLine(OFF_LINE_ORDER_FO& line) { Blank(reinterpret_cast<char*>(&line), sizeof line, kNormalSlots); }
 void BlankLine(SPD_OFF_LINE_ORDER& line) { Blank(reinterpret_cast<char*>(&line), sizeof line, kSpreadSlots); }
+
+void BlankLine(CLOSEOUT_OFF_LINE_ORDER_FO& line) {
+    Blank(reinterpret_cast<char*>(&line), sizeof line, kCloseoutSlots);
+}
+
+void ParseLine(const std::string& text, CLOSEOUT_OFF_LINE_ORDER_FO& line) {
+    BlankLine(line);
+    Parse(text, reinterpret_cast<char*>(&line), kCloseoutSlots);
+}
 
 void ParseLine(const std::string& text, OFF_LINE_ORDER_FO& line) {
     BlankLine(line);

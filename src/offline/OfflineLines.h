@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "offline/CloseoutRecords.h"
 #include "offline/OfflineRecords.h"
 
 namespace offline {
@@ -27,12 +28,14 @@ struct LineSlot {
 // A blank line of the kind: every field blank, the commas and the CR LF set.
 void BlankLine(OFF_LINE_ORDER_FO& line);
 void BlankLine(SPD_OFF_LINE_ORDER& line);
+void BlankLine(CLOSEOUT_OFF_LINE_ORDER_FO& line);
 
 // A line read from a file (its line end cut) into a blank line: the fields in
 // order between commas, each cut at its slot's width; fields past the end of
 // the text stay blank. The record tag's blank first character becomes '1'.
 void ParseLine(const std::string& text, OFF_LINE_ORDER_FO& line);
 void ParseLine(const std::string& text, SPD_OFF_LINE_ORDER& line);
+void ParseLine(const std::string& text, CLOSEOUT_OFF_LINE_ORDER_FO& line);
 
 // A text into a slot, left-aligned, blank-filled and cut at its width.
 void PutSlot(char* slot, size_t width, const std::string& text);

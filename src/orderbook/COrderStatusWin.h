@@ -12,19 +12,12 @@
 #include <vector>
 
 #include "orderbook/COrderStatus.h"
+#include "orderbook/OrderStatusColours.h"
 #include "ui/CMDIChildView.h"
 
 class CGridCtrl;
 class IOsHostSender;
 
-// The window's colours: background, text, message-line background and text
-// (the colour scheme writes them before it sends WM_COLOURS_CHANGED).
-struct COLOR_ORDSTAT {
-    COLORREF background = 0xD3A4F4;
-    COLORREF text = 0x000000;
-    COLORREF message_back = 0xFFFFFF;
-    COLORREF message_text = 0x000000;
-};
 // The first record of the kind; each window takes its colours from it when made.
 COLOR_ORDSTAT& OrderStatusColours();
 

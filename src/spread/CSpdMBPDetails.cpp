@@ -49,6 +49,7 @@ constexpr uint32_t kGridStyle = 0x55220;
 constexpr DWORD kGridWindowStyle = 0x50810000;
 constexpr COLORREF kGridCellBack = 0xFFFFCD;
 constexpr int kCellAlignment = 6;
+constexpr int kRowHeight = 14;  // a depth level's row
 constexpr int kOrderRequestSpread = 7;  // two-leg order entry
 constexpr int kOrderSourceDepth = 4;
 
@@ -150,16 +151,19 @@ int CSpdMBPDetails::OnCreate(LPCREATESTRUCT cs) {
 
     CFont* font = ui::Services().GetAppFont(2);
     const int mid = static_cast<int>(319 * S) + 1;
-    m_pBuy = std::make_unique<CGridCtrl>(CRect(1, 76, mid, 146), this, kIdBuyGrid, kGridWindowStyle, 5, 3, font,
+    // Five levels of kRowHeight inside the grid's border: the border takes a
+    // pixel above and below, which would cut the fifth level.
+    const int bottom = 76 + 5 * kRowHeight + 2 * ::GetSystemMetrics(SM_CYBORDER);
+    m_pBuy = std::make_unique<CGridCtrl>(CRect(1, 76, mid, bottom), this, kIdBuyGrid, kGridWindowStyle, 5, 3, font,
                                          RGB(0, 0, 0), kGridCellBack, RGB(0, 0, 0), kGridCellBack, "", kGridStyle);
-    m_pSell = std::make_unique<CGridCtrl>(CRect(mid, 76, static_cast<int>(638 * S), 146), this, kIdSellGrid,
+    m_pSell = std::make_unique<CGridCtrl>(CRect(mid, 76, static_cast<int>(638 * S), bottom), this, kIdSellGrid,
                                           kGridWindowStyle, 5, 3, font, RGB(0, 0, 0), kGridCellBack, RGB(0, 0, 0),
                                           kGridCellBack, "", kGridStyle);
     const int width = static_cast<int>(318 * S / 3) + 1;
     for (CGridCtrl* g : {m_pBuy.get(), m_pSell.get()}) {
         for (int c = 0; c < 3; ++c) g->SetColumnWidth(c, width);
         for (int r = 0; r < 5; ++r) {
-            g->SetRowHeight(r, 14);
+            g->SetRowHeight(r, kRowHeight);
             for (int c = 0; c < 3; ++c) g->SetCellAlignment(r, c, kCellAlignment);
         }
     }

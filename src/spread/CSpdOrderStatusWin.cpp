@@ -88,7 +88,7 @@ int GridWidth(const GRID_SPEC& g, double s) {
 }  // namespace
 
 COLOR_ORDSTAT& SpreadOrderStatusColours() {
-    static COLOR_ORDSTAT colours;
+    static COLOR_ORDSTAT colours{0x04B2B0, 0x000000, 0xFFFFFF, 0x000000};  // the spread window's own built-in colours
     return colours;
 }
 
@@ -116,7 +116,7 @@ int CSpdOrderStatusWin::OnCreate(LPCREATESTRUCT cs) {
                    kEditOrderNo, 0, 1);
     LimitCtrlText(kEditOrderNo, 16);
     CreateLabelCtrl("", 0x50000000, CRect(0, client.bottom - 16, client.right, client.bottom), this, 2,
-                    m_Colours.messageText, m_Colours.messageBack, kLabelMessage);
+                    m_Colours.message_text, m_Colours.message_back, kLabelMessage);
     const int pdX = int(240 * s) + 267;
     CreateLabelCtrl("Price diff", 0x50000000, CRect(pdX, 177, pdX + 100, 192), this, 2, m_Colours.text,
                     m_Colours.background, kLabelPriceDiff);

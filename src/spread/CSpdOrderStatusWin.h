@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "localdb/records/OrderKeys.h"
+#include "orderbook/OrderStatusColours.h"
 #include "spread/CMultiLegOrderStatus.h"
 #include "ui/CMDIChildView.h"
 
@@ -17,14 +18,6 @@ class CGridCtrl;
 struct CTRL_NOTIFY;
 struct OT_INIT_INFO;
 
-// The window's colours (the order status colour record's layout).
-struct COLOR_ORDSTAT {
-    COLORREF background = 0x04B2B0;
-    COLORREF text = 0x000000;
-    COLORREF messageBack = 0xFFFFFF;
-    COLORREF messageText = 0x000000;
-};
-static_assert(sizeof(COLOR_ORDSTAT) == 16);
 
 // Element 0 of the kind's shared colour array; the colour schemes write it.
 COLOR_ORDSTAT& SpreadOrderStatusColours();

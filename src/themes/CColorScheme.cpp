@@ -548,7 +548,8 @@ int CColorScheme::WriteSchemeFile() {
     }
     if (!FolderFlag) {
         FolderFlag = true;
-        platform::CreateFolder(m_Session.ColourFolder());
+        // With its parents: on a first run the market's data folder may not be there yet.
+        platform::CreateFolderTree(m_Session.ColourFolder());
         return WriteSchemeFile();
     }
     m_Session.ShowMessage(kWriteFailed);

@@ -30,7 +30,7 @@ TEST(RoutingBitRule, MapsKindsToWordsAndBits) {
 }
 
 TEST_F(RoutingTest, TablesHoldTheirRowsSortedWithUniqueCodes) {
-    const int expected[3] = {173, 66, 44};
+    const int expected[3] = {173, 66, 45};
     for (int t = 0; t < 3; ++t) {
         ASSERT_EQ(session.GetRouteCount(t), expected[t]) << t;
         const ROUTE_ENTRY* rows = session.GetRouteTable(t);
@@ -50,6 +50,7 @@ const RouteCase kRoutes[] = {
     {1021, {5, 9, 42, 73}},           // union over three tables
     {5127, {52, 54, 63, 72}},
     {2073, {27, 65, 78}},
+    {2001, {26, 27, 78}},             // a refused close-out entry reaches the close-out list
     {9021, {18, 26, 57, 78}},
     {1041, {28}},
     {1776, {0}},                      // the frame keeps the portfolios for the page

@@ -203,4 +203,19 @@ TEST_F(IndexInquiryTest, WithoutTheMarketFlagTheFunctionIsNotAvailable) {
     EXPECT_EQ(session.g_WindowList.GetWindow(kKindIndexInquiry, 0), nullptr);
 }
 
+// The open inquiry counts as one window of its kind while it is open, and no
+// more after it closes, however often it is opened again.
+TEST_F(IndexInquiryTest, TheOpenDialogIsCountedOnceAndNotAfterItCloses) {
+    StoreIndex("Main Index");
+    for (int round = 0; round < 2; ++round) {
+        CIndexInquiry* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_NE(OpenIndexInquiry(), 0);  // a second opening shows the same dialog
+        EXPECT_EQ(session.g_WindowList.Count(kKindIndexInquiry), 1) << round;
+        ::SendMessage(d->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CIndexInquiry::kExit, BN_CLICKED), 0);
+        PumpPending();
+        EXPECT_EQ(session.g_WindowList.Count(kKindIndexInquiry), 0) << round;
+    }
+}
+
 }  // namespace

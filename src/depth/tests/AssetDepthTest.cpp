@@ -340,4 +340,18 @@ TEST_F(AssetDepthTest, TheRelayHandsA7214ToTheWindowOfItsAssetOnly) {
     relay.DestroyWindow();
 }
 
+// The record's seventh field (offset 24) is the selection's background and the
+// eighth its text, as a scheme file holds them.
+TEST_F(AssetDepthTest, SelectionColourIsTheSeventhFieldsBackground) {
+    const COLORREF back = 0x123456, text = 0x654321;
+    auto* bytes = reinterpret_cast<uint8_t*>(&asset->Colours());
+    std::memcpy(bytes + 24, &back, 4);
+    std::memcpy(bytes + 28, &text, 4);
+    ::SendMessage(asset->GetSafeHwnd(), WM_COLOURS_CHANGED, 0, 0);
+    for (AG g : {AG::kBuy, AG::kSell}) {
+        EXPECT_EQ(asset->GetGrid(g)->GetSelBackColour(), back);
+        EXPECT_EQ(asset->GetGrid(g)->GetSelTextColour(), text);
+    }
+}
+
 }  // namespace

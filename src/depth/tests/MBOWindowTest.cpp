@@ -409,4 +409,19 @@ TEST_F(MarketByOrderTest, PictureOfTheWindow) {
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("mbo_window.png")));
 }
 
+// The record's seventh field (offset 24) is the selection's background and the
+// eighth its text, as a scheme file holds them.
+TEST_F(MarketByOrderWindowTest, SelectionColourIsTheSeventhFieldsBackground) {
+    const COLORREF back = 0x123456, text = 0x654321;
+    auto* bytes = reinterpret_cast<uint8_t*>(&mbo->Colours());
+    std::memcpy(bytes + 24, &back, 4);
+    std::memcpy(bytes + 28, &text, 4);
+    ::SendMessage(mbo->GetSafeHwnd(), WM_COLOURS_CHANGED, 0, 0);
+    for (G g : {CMBO::kBuyBook, CMBO::kSellBook}) {
+        EXPECT_EQ(mbo->GetGrid(g)->GetSelBackColour(), back);
+        EXPECT_EQ(mbo->GetGrid(g)->GetSelTextColour(), text);
+    }
+    EXPECT_EQ(COLOR_MBO{}.selected_back, 0x6496FFu) << "the built-in selection background";
+}
+
 }  // namespace

@@ -427,4 +427,18 @@ TEST_F(MarketByAggregateRelay, TheViewDecidesWhichBroadcastReachesTheWindow) {
     relay.DestroyWindow();
 }
 
+// The record's tenth field (offset 36) is the selection's background and the
+// eleventh its text, as a scheme file holds them.
+TEST_F(MarketByAggregateWindow, SelectionColourIsTheTenthFieldsBackground) {
+    const COLORREF back = 0x123456, text = 0x654321;
+    auto* bytes = reinterpret_cast<uint8_t*>(&mba->Colours());
+    std::memcpy(bytes + 36, &back, 4);
+    std::memcpy(bytes + 40, &text, 4);
+    ::SendMessage(mba->GetSafeHwnd(), WM_COLOURS_CHANGED, 0, 0);
+    for (CGridCtrl* g : {mba->BuyGrid(), mba->SellGrid()}) {
+        EXPECT_EQ(g->GetSelBackColour(), back);
+        EXPECT_EQ(g->GetSelTextColour(), text);
+    }
+}
+
 }  // namespace

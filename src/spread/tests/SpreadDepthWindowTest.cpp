@@ -288,6 +288,29 @@ TEST_F(SpreadDepthFrame, ACreatorSizedFrameIsBroughtToTheSizeThatHoldsTheWindow)
     ExpectWithinFrame(frame, window->GetLabel(CSpdMBPDetails::kTotalBuyCaption), "total buy caption");
     ExpectWithinFrame(frame, window->GetLabel(CSpdMBPDetails::kTotalSell), "total sell");
     ExpectFixedSize(window->GetFrame());
+
+    // Five levels a side: every row drawn whole inside its grid's border.
+    SpreadBook b = ThreeLevelBook();
+    b.buy[3] = {2, 45, -50000};
+    b.buy[4] = {1, 50, -75000};
+    b.sell[2] = {2, 35, 100000};
+    b.sell[3] = {1, 45, 125000};
+    b.sell[4] = {3, 55, 150000};
+    window->ExpectReply(false);
+    std::vector<uint8_t> m = DepthMessage(b, TC_BCAST_SPREAD_MBP, 0);
+    ASSERT_EQ(window->TakeHostData(m.data(), m.size(), 1), 1);
+    for (CGridCtrl* g : {window->GetBuyGrid(), window->GetSellGrid()}) {
+        CRect inside;
+        g->GetClientRect(&inside);
+        int rows = 0;
+        for (int r = 0; r < g->GetRowCount(); ++r) rows += g->GetRowHeight(r);
+        EXPECT_GE(inside.Height(), rows) << "the fifth level is cut at the grid's bottom";
+    }
+    frame->UpdateWindow();
+    PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("spread_mbp_five_levels.png")));
 }
 
 }  // namespace

@@ -132,6 +132,22 @@ TEST_F(SchemeFile, TheFirstFailedWriteMakesTheFolderALaterOneKeepsTheOldFileAndS
     EXPECT_EQ(s.ReadScheme("Mine")[8], 0x01);
 }
 
+// A first logon on a machine without the built-in scheme and without the
+// market's data folder it lives in: the defaults are written under the user's
+// name, the folders made on the way, and nothing is said.
+TEST_F(SchemeFile, WithNoSchemeFileNorItsFoldersTheDefaultsAreWrittenUnderTheUsersName) {
+    FakeSession s;
+    s.Open(kKindLogon);
+    s.name = "VranCD";
+    ASSERT_TRUE(platform::DeleteFolderTree("D:\\VranCDData-QWX"));
+    ASSERT_FALSE(platform::FolderExists("D:\\VranCDData-QWX"));
+    CColorScheme scheme(s);
+    scheme.LoadSchemeFile(-1, -1);
+    EXPECT_EQ(s.messages, std::vector<std::string>{});
+    EXPECT_EQ(s.GetSchemeName(), "Color_1234_CD");
+    EXPECT_FALSE(s.ReadScheme("Color_1234_CD").empty());
+}
+
 // A writer killed at any moment leaves the old file or the new one, whole.
 TEST_F(SchemeFile, AWriterKilledMidWayLeavesOneWholeFile) {
     FakeSession s;
