@@ -114,6 +114,12 @@ public:
     // 'N' once the last message of the exchange-defined portfolios' download
     // has been taken (the security list page marks it); 0 before.
     char m_PortfolioDownloadFlag = 0;
+    // Set when a successful logon reply of the market is stored, with the
+    // user id and branch id it carried; kept through log-offs for the rest of
+    // the run (the online backup's lines name the last logon's user).
+    int32_t m_LogonReplyReceived = 0;
+    int32_t m_ReplyUserId = 0;
+    int16_t m_ReplyBranchId = 0;
 
 private:
     void ClearLogonFields() {

@@ -102,11 +102,11 @@ constexpr UINT WM_ASSET_PRICE = 1625;             // to kinds 5 and 74: pooled a
 
 // The option chain's selections at the decoder (answers 1 or 0) and the
 // prices the decoder posts it (wParam price in host units, lParam token).
-constexpr UINT WM_OC_SELECT_ASSET = 1376;
-constexpr UINT WM_OC_DESELECT_ASSET = 1377;
+constexpr UINT WM_OC_SET_UNDERLYING = 1376;
+constexpr UINT WM_OC_CLEAR_UNDERLYING = 1377;
 constexpr UINT WM_OC_UNDERLYING_PRICE = 1378;
-constexpr UINT WM_OC_SELECT_FUTURE = 1382;
-constexpr UINT WM_OC_DESELECT_FUTURE = 1383;
+constexpr UINT WM_OC_SET_FUTURES = 1382;
+constexpr UINT WM_OC_CLEAR_FUTURES = 1383;
 constexpr UINT WM_OC_FUTURES_PRICE = 1384;
 constexpr UINT WM_OC_FUTURES_REPRICE = 1385;
 

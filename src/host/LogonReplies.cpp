@@ -197,6 +197,9 @@ void CLogonHelperFO::StoreLogonReply(const uint8_t* r) {
     CopyText(s.m_NameText, sizeof s.m_NameText, r + 205, 25);
     s.m_ReplyByte230 = r[230];
     s.m_ReplyByte231 = r[231];
+    s.m_LogonReplyReceived = 1;
+    s.m_ReplyUserId = s.m_LogonUserId;
+    s.m_ReplyBranchId = s.m_UserTraderNumber;
 }
 
 int CLogonHelperFO::OnDealerLogonReply(uint8_t* r, int length) {

@@ -107,10 +107,10 @@ protected:
     afx_msg LRESULT OnAssetUnsubscribe(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAssetReleaseAll(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReloadRates(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnSelectAsset(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnDeselectAsset(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnSelectFuture(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnDeselectFuture(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetUnderlying(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClearUnderlying(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetFutures(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClearFutures(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnResultsTaken(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()

@@ -220,6 +220,9 @@ struct MW_RESULT_MSG {
     MW_FLOW_COUNT* flow = nullptr;                       // null for the option chain
     MW_SHARED_RESULTS* shared = nullptr;                 // the decoder's; null in a record of its own
     int32_t weight = 1;                                  // what it counts in flow->outstanding: packets carried
+    // The packet's bytes that arrived (at most its pooled block), so that a
+    // receiver reads its records within them; 0 when unknown.
+    size_t length = 0;
 };
 
 // The receiver's release of one post, on its own thread: the record and its

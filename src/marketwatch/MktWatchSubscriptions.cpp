@@ -307,23 +307,23 @@ void CMktWatchThrdHndlr::LoadRateSettings() {
     m_DomesticRate = localdb::EffectiveDomesticRate(*db);
 }
 
-LRESULT CMktWatchThrdHndlr::OnSelectAsset(WPARAM wParam, LPARAM) {
+LRESULT CMktWatchThrdHndlr::OnSetUnderlying(WPARAM wParam, LPARAM) {
     m_SelectedAsset = static_cast<int32_t>(wParam);
     return 1;
 }
 
-LRESULT CMktWatchThrdHndlr::OnDeselectAsset(WPARAM wParam, LPARAM) {
+LRESULT CMktWatchThrdHndlr::OnClearUnderlying(WPARAM wParam, LPARAM) {
     if (m_SelectedAsset != static_cast<int32_t>(wParam)) return 0;
     m_SelectedAsset = 0;
     return 1;
 }
 
-LRESULT CMktWatchThrdHndlr::OnSelectFuture(WPARAM wParam, LPARAM) {
+LRESULT CMktWatchThrdHndlr::OnSetFutures(WPARAM wParam, LPARAM) {
     m_SelectedFuture = static_cast<int32_t>(wParam);
     return 1;
 }
 
-LRESULT CMktWatchThrdHndlr::OnDeselectFuture(WPARAM wParam, LPARAM) {
+LRESULT CMktWatchThrdHndlr::OnClearFutures(WPARAM wParam, LPARAM) {
     if (m_SelectedFuture != static_cast<int32_t>(wParam)) return 0;
     m_SelectedFuture = 0;
     return 1;

@@ -1,10 +1,12 @@
 #include "marketwatch/SharedResults.h"
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
 #include "common/WindowMessages.h"
 #include "platform/window/Window.h"
+#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -56,6 +58,12 @@ MW_RESULT_MSG* AddPost(MW_SHARED_RESULTS* body, bool withResults, bool withSprea
     post->flow = flow;
     post->shared = body;
     post->weight = 1;
+    // The decoder cuts the header's length to what arrived before it posts.
+    post->length = 0;
+    if (body->packet && body->packet->buffer && body->packet->block_size > 0) {
+        const int16_t stated = mwbcast::Get16(body->packet->buffer + mwbcast::kLengthOffset);
+        if (stated > 0) post->length = std::min<size_t>(static_cast<size_t>(stated), body->packet->block_size);
+    }
     body->references.fetch_add(1, std::memory_order_relaxed);  // the post reaches another thread by the queue
     return post;
 }

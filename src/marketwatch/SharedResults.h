@@ -37,7 +37,8 @@ namespace mwshared {
 // Its arrays are empty. A body in *spare (see Release) is taken first.
 MW_SHARED_RESULTS* Acquire(MSG_POOL_NODE* packet, MW_SHARED_RESULTS** spare = nullptr);
 // The record of one more post of the body, with one more reference; its
-// arrays point at the body's when asked for.
+// arrays point at the body's when asked for, its length is the packet's
+// (its header's length, which the decoder cut to what arrived, within the block).
 MW_RESULT_MSG* AddPost(MW_SHARED_RESULTS* body, bool withResults, bool withSpreads, int16_t segment,
                        MW_FLOW_COUNT* flow);
 // Drops a reference; the last one frees the packet and files the body for

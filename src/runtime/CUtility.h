@@ -501,6 +501,7 @@ public:
     static int IsTypeThree(int value);
     int IsWithinWindow(int32_t start, int32_t end) const;  // now in [start, end); end 0: no end
     static int IsInstrumentRange(int value);               // 1 to 1000
+    static bool IsAssetToken(int32_t token) { return token >= 1 && token <= 1000; }  // asset and index tokens
 
     // ---- Market watch numbering (MarketWatchEntries, MarketWatchNames) ----------
     // The number of the market watch: one reopened by name, a new one, -1 (no

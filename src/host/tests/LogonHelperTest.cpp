@@ -337,6 +337,11 @@ TEST_F(LogonHelperTest, AnAcceptedLogonReplyIsStoredAndAsksForTheSystemStatus) {
     EXPECT_EQ(s.m_OddLotMarketEligibility, 0);
     EXPECT_EQ(s.m_AuctionMarketEligibility, 1);
     EXPECT_EQ(std::string(s.m_UserName, 15), "Demo Dealer One");
+    // The reply is remembered with its user and branch through a log-off.
+    link.session.Reset();
+    EXPECT_EQ(s.m_LogonReplyReceived, 1);
+    EXPECT_EQ(s.m_ReplyUserId, 1001);
+    EXPECT_EQ(s.m_ReplyBranchId, 7);
     EXPECT_TRUE(link.Called("host time 1000000")) << "no market logged on yet";
     EXPECT_TRUE(link.Called("open common"));
     EXPECT_TRUE(link.Called("open user"));

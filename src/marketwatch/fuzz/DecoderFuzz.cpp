@@ -36,8 +36,8 @@ struct Rig {
         session.GetUtility().PostPooledMessage(decoder.GetSafeHwnd(), WM_MW_SPREAD_SUBSCRIBE, 2, legs, sizeof legs);
         int32_t hold[3] = {1, 1, 1};
         session.GetUtility().PostPooledMessage(decoder.GetSafeHwnd(), WM_MW_ASSET_SUBSCRIBE, 0, hold, sizeof hold);
-        decoder.SendMessage(WM_OC_SELECT_FUTURE, 1002, 0);
-        decoder.SendMessage(WM_OC_SELECT_ASSET, 1, 0);
+        decoder.SendMessage(WM_OC_SET_FUTURES, 1002, 0);
+        decoder.SendMessage(WM_OC_SET_UNDERLYING, 1, 0);
         testsupport::PumpPending();
     }
 };

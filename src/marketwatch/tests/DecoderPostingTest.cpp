@@ -213,7 +213,7 @@ TEST_F(DecoderTest, AssetPricesReachTheirHoldersAndTheChainItsSelectedAsset) {
     FakeChain& oc = AddChain();
     int32_t hold[3] = {2, 0, 12};
     SendPooled(WM_MW_ASSET_SUBSCRIBE, 0, hold, sizeof hold);
-    decoder->SendMessage(WM_OC_SELECT_ASSET, 12, 0);
+    decoder->SendMessage(WM_OC_SET_UNDERLYING, 12, 0);
 
     Packet p(7213, 76);
     p.Be32(40, 12).Be32(52, 83250000);
@@ -247,7 +247,7 @@ TEST_F(DecoderTest, TheOptionChainGetsWhatTouchesItsTokensAndTheSelectedFuturesP
     FakeChain& oc = AddChain();
     Subscribe(6001, 6);
     Subscribe(6002, 1);
-    decoder->SendMessage(WM_OC_SELECT_FUTURE, 6002, 0);
+    decoder->SendMessage(WM_OC_SET_FUTURES, 6002, 0);
     Broadcast(Make7208FO({{6002, 1, 0, 123}}));
     EXPECT_EQ(oc.got.size(), 0u);  // not the chain's token
     ASSERT_EQ(oc.prices.size(), 2u);
@@ -266,8 +266,8 @@ TEST_F(DecoderTest, TheOptionChainGetsWhatTouchesItsTokensAndTheSelectedFuturesP
     oc.ShowWindow(SW_HIDE);
     Broadcast(p7202);
     EXPECT_EQ(oc.got.size(), 2u);  // hidden: nothing
-    EXPECT_EQ(decoder->SendMessage(WM_OC_DESELECT_FUTURE, 1, 0), 0);
-    EXPECT_EQ(decoder->SendMessage(WM_OC_DESELECT_FUTURE, 6002, 0), 1);
+    EXPECT_EQ(decoder->SendMessage(WM_OC_CLEAR_FUTURES, 1, 0), 0);
+    EXPECT_EQ(decoder->SendMessage(WM_OC_CLEAR_FUTURES, 6002, 0), 1);
     EXPECT_EQ(decoder->GetSelectedFuture(), 0);
 }
 
