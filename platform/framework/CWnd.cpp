@@ -9,6 +9,7 @@
 
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/CWinThread.h"
+#include "platform/framework/WindowThreadCall.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -57,6 +58,14 @@ void AfxBindOnCreate(HWND hwnd, void* context) {
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* wnd = static_cast<CWnd*>(platform::GetWindowObject(hwnd));
     if (!wnd) return ::DefWindowProc(hwnd, message, wParam, lParam);
+    // Ahead of the class's own procedure: a subclass that takes every message
+    // must not swallow work another thread waits on.
+    if (message == WM_AFX_CALL_ON_WINDOW_THREAD) {
+        const auto* work = reinterpret_cast<const std::function<void(CWnd&)>*>(lParam);
+        if (work == nullptr || !*work) return 0;
+        (*work)(*wnd);
+        return 1;
+    }
     const CurrentMessage saved = t_current;
     t_current = CurrentMessage{hwnd, message, wParam, lParam};
     const LRESULT r = wnd->WindowProc(message, wParam, lParam);

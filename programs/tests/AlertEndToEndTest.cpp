@@ -35,6 +35,7 @@
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "platform/display/Sound.h"
+#include "platform/framework/WindowThreadCall.h"
 #include "platform/sys/Paths.h"
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
@@ -70,7 +71,7 @@ bool HighSoundPlayed() {
 // as the dealer's keys and clicks would.
 class DialogOnItsThread {
 public:
-    explicit DialogOnItsThread(CWnd* dialog) : m_Dialog(dialog ? dialog->GetSafeHwnd() : nullptr) {}
+    explicit DialogOnItsThread(HWND dialog) : m_Dialog(dialog) {}
     HWND Item(int id) const { return ::GetDlgItem(m_Dialog, id); }
     void Type(int id, const std::string& text) const { ::SetWindowText(Item(id), text.c_str()); }
     void Pick(int id, const char* text) const {
@@ -173,12 +174,13 @@ protected:
     }
     // Price Alerts... (32839): thread 3 makes the dialog, which loads the
     // dealer's file, and shows it.
-    CWnd* OpenTheDialog() {
+    // The dialog is thread 3's: the test has its handle only.
+    HWND OpenTheDialog() {
         CAppSession& s = t.Session();
         shell::GetHooks().showToolWindow(t.Frame(), 32839, 0);
         EXPECT_TRUE(PumpUntil([&] { return s.GetWindowCount(kKindAlertConfigDlg) == 1; }, 10000));
-        CWnd* dialog = s.GetRegisteredWindow(kKindAlertConfigDlg, 0);
-        EXPECT_TRUE(dialog && ::IsWindowVisible(dialog->GetSafeHwnd()));
+        const HWND dialog = s.GetRegisteredWindowHandle(kKindAlertConfigDlg, 0);
+        EXPECT_TRUE(dialog && ::IsWindowVisible(dialog));
         return dialog;
     }
     // The dealer fills the form for the contract and adds the alert: HIGH,
@@ -214,10 +216,8 @@ protected:
 
 TEST_F(AlertEndToEnd, ATypedAlertFiresOnTheHostsPictureOnce) {
     CAppSession& s = t.Session();
-    CWnd* dialog = OpenTheDialog();
+    const HWND dialog = OpenTheDialog();
     ASSERT_NE(dialog, nullptr);
-    auto* alerts = dynamic_cast<CAlertConfigDlg*>(dialog);
-    ASSERT_NE(alerts, nullptr);
     const DialogOnItsThread d(dialog);
     TypeTheAlert(d, "84.1000");
     EXPECT_EQ(d.Text(CAlertConfigDlg::kStatus), "");
@@ -254,9 +254,12 @@ TEST_F(AlertEndToEnd, ATypedAlertFiresOnTheHostsPictureOnce) {
     EXPECT_EQ(d.Text(CAlertConfigDlg::kStatus).rfind("Alert: ", 0), 0u) << d.Text(CAlertConfigDlg::kStatus);
     // The pop-up grows open below the caption in its 180 x 120 place, then
     // hides after its five seconds.
-    CPopupMessage* popup = alerts->PopupOf(0);
-    ASSERT_NE(popup, nullptr);
-    const HWND shown = popup->GetSafeHwnd();
+    HWND shown = nullptr;
+    ASSERT_TRUE(AfxCallOnWindowThread(dialog, [&shown](CWnd& w) {
+        if (auto* alerts = dynamic_cast<CAlertConfigDlg*>(&w))
+            if (CPopupMessage* popup = alerts->PopupOf(0)) shown = popup->GetSafeHwnd();
+    }));
+    ASSERT_NE(shown, nullptr);
     auto height = [shown] {
         RECT r{};
         ::GetWindowRect(shown, &r);
@@ -301,7 +304,7 @@ TEST_F(AlertEndToEnd, ATypedAlertFiresOnTheHostsPictureOnce) {
 // fires the alert typed before.
 TEST_F(AlertEndToEnd, TheDialogKeepsWatchingAcrossALogoffAndTheNextLogon) {
     CAppSession& s = t.Session();
-    CWnd* dialog = OpenTheDialog();
+    const HWND dialog = OpenTheDialog();
     ASSERT_NE(dialog, nullptr);
     const DialogOnItsThread d(dialog);
     TypeTheAlert(d, "84.2000");
@@ -310,7 +313,7 @@ TEST_F(AlertEndToEnd, TheDialogKeepsWatchingAcrossALogoffAndTheNextLogon) {
 
     t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
     ASSERT_EQ(s.GetLoggedOnMarketCount(), 0);
-    EXPECT_EQ(s.GetRegisteredWindow(kKindAlertConfigDlg, 0), dialog);
+    EXPECT_EQ(s.GetRegisteredWindowHandle(kKindAlertConfigDlg, 0), dialog);
     ASSERT_TRUE(::IsWindow(d.Window()));
     ASSERT_NO_FATAL_FAILURE(LogOn());
 

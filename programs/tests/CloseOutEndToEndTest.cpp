@@ -199,7 +199,8 @@ TEST_F(CloseOutEndToEnd, AFileSentFromTheSheetIsBookedOnceForItsTradingMembers) 
     ASSERT_TRUE(PumpUntil([&] { return Sheet() && ::IsWindowVisible(Sheet()->GetSafeHwnd()); }, 10000)) << BoxTexts();
     CCloseoutOfflnOrd* sheet = Sheet();
     EXPECT_NE(s.GetObjectEntry(kSheetSlot).thread_id, ::GetCurrentThreadId());
-    EXPECT_EQ(s.GetRegisteredWindow(kKindCloseoutOfflnOrd, 0), &sheet->ListPage());
+    // The list page is the sheet thread's: compared by handle.
+    EXPECT_EQ(s.GetRegisteredWindowHandle(kKindCloseoutOfflnOrd, 0), sheet->ListPage().GetSafeHwnd());
 
     platform::fw::CommonDialogAnswer file;
     file.ok = true;
@@ -272,7 +273,8 @@ TEST_F(CloseOutEndToEnd, TheDialogSendsOneOrderForATradingMember) {
     ASSERT_TRUE(PumpUntil([&] { return (dialog = dynamic_cast<CCloseOut*>(s.GetObjectEntry(kDialogSlot).window)); },
                           10000))
         << BoxTexts();
-    EXPECT_EQ(s.GetRegisteredWindow(kKindCloseOut, 0), dialog);
+    // Compared by handle: the dialog may be another thread's.
+    EXPECT_EQ(s.GetRegisteredWindowHandle(kKindCloseOut, 0), dialog->GetSafeHwnd());
     // The market watch's selection fills the contract and its lot.
     ASSERT_TRUE(PumpUntil([&] { return dialog->Text(CCloseOut::kSymbol) == futures[0].fields[3]; }, 10000))
         << dialog->Text(CCloseOut::kSymbol);
@@ -304,7 +306,7 @@ TEST_F(CloseOutEndToEnd, TheDialogSendsOneOrderForATradingMember) {
     EXPECT_EQ(last["quantity"], lot);
     dialog->PostMessage(WM_CLOSE);
     EXPECT_TRUE(PumpUntil([&] { return s.GetObjectEntry(kDialogSlot).window == nullptr; }, 5000));
-    EXPECT_EQ(s.GetRegisteredWindow(kKindCloseOut, 0), nullptr);
+    EXPECT_EQ(s.GetRegisteredWindowHandle(kKindCloseOut, 0), nullptr);
 }
 
 }  // namespace

@@ -116,9 +116,10 @@ TEST_F(Factory, IdentifiersAndSingletons) {
     EXPECT_EQ(WindowId(watch), 7000);
     f.CreateMarketWatch(true);
     EXPECT_EQ(t.Session().GetWindowCount(14), 1);  // the definition store once
-    CWnd* store = t.Session().GetRegisteredWindow(14, 0);
+    // Thread 6's view: looked at by handle.
+    const HWND store = t.Session().GetRegisteredWindowHandle(14, 0);
     ASSERT_NE(store, nullptr);
-    EXPECT_FALSE(::IsWindowVisible(::GetParent(store->GetSafeHwnd())));
+    EXPECT_FALSE(::IsWindowVisible(::GetParent(store)));
     TASK_INFO entry{};
     ASSERT_TRUE(t.Session().GetRegistryEntry(14, 0, entry));
     EXPECT_EQ(entry.shown & 0xFF, 0);

@@ -29,7 +29,6 @@
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/StdCtrls.h"
-#include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CMarketWatch.h"
 #include "common/WindowKinds.h"
 #include "runtime/CUtility.h"
@@ -175,9 +174,10 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     }
     // The end of logon opened the broadcast store: one hidden view on thread 4.
     EXPECT_EQ(s.GetWindowCount(16), 1);
-    if (auto* store = FindView<CInqDBHandler>(s, 16)) {
-        EXPECT_FALSE(::IsWindowVisible(::GetParent(store->GetSafeHwnd())));
-        EXPECT_EQ(::GetWindowThreadProcessId(store->GetSafeHwnd(), nullptr),
+    // Thread 4's view: looked at by handle.
+    if (const HWND store = s.GetRegisteredWindowHandle(16, 0)) {
+        EXPECT_FALSE(::IsWindowVisible(::GetParent(store)));
+        EXPECT_EQ(::GetWindowThreadProcessId(store, nullptr),
                   ::GetWindowThreadProcessId(CKorvThread::GetThreadWindow(4), nullptr));
     } else {
         ADD_FAILURE() << "no broadcast store after logon";

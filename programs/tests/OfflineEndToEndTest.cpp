@@ -238,7 +238,8 @@ TEST_F(OfflineEndToEnd, ABasketSentFromTheSheetIsBookedOnceAndItsResultsNameTheH
     ASSERT_TRUE(PumpUntil([&] { return Sheet() && ::IsWindowVisible(Sheet()->GetSafeHwnd()); }, 10000)) << BoxTexts();
     COfflnOrd* sheet = Sheet();
     EXPECT_NE(s.GetObjectEntry(kSheetSlot).thread_id, ::GetCurrentThreadId());
-    EXPECT_EQ(s.GetRegisteredWindow(kKindOfflnOrd, 0), &sheet->ListPage());
+    // The list page is the sheet thread's: compared by handle.
+    EXPECT_EQ(s.GetRegisteredWindowHandle(kKindOfflnOrd, 0), sheet->ListPage().GetSafeHwnd());
 
     platform::fw::CommonDialogAnswer file;
     file.ok = true;

@@ -234,9 +234,10 @@ TEST_F(OrderLoopEndToEnd, EveryOrderAndFillIsStoredOnceAcrossTheConnectionLoss) 
     EXPECT_EQ(posts.back().bought, 200);
     EXPECT_EQ(posts.back().sold, 0);
     TRDQTYDATA traded{-1, -1};
-    CWnd* server = term.Session().GetRegisteredWindow(kKindMsgServerTH, 0);
+    // Asked by handle, as the market watch asks it: the handler is another thread's.
+    const HWND server = term.Session().GetRegisteredWindowHandle(kKindMsgServerTH, 0);
     ASSERT_NE(server, nullptr);
-    server->SendMessage(WM_GET_TRADED_QTY, static_cast<WPARAM>(future.token), reinterpret_cast<LPARAM>(&traded));
+    ::SendMessage(server, WM_GET_TRADED_QTY, static_cast<WPARAM>(future.token), reinterpret_cast<LPARAM>(&traded));
     EXPECT_EQ(traded.bought, 200);
     EXPECT_EQ(traded.sold, 0);
 

@@ -47,14 +47,15 @@ bool InOrder(const std::vector<int>& made, const std::vector<int>& order) {
     return true;
 }
 
-CWnd* FrameOf(CWnd* view) {
-    CWnd* parent = view ? view->GetParent() : nullptr;
-    return dynamic_cast<CMDIChildWnd*>(parent) ? parent : view;
+// By handle: a view may be another thread's; its frame is this one's.
+HWND FrameOf(HWND view) {
+    const HWND parent = view ? ::GetParent(view) : nullptr;
+    return parent && dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(parent)) ? parent : view;
 }
 
 bool FrameVisible(CAppSession& s, int kind, int index = 0) {
-    CWnd* f = FrameOf(s.GetRegisteredWindow(kind, index));
-    return f && ::IsWindowVisible(f->GetSafeHwnd());
+    const HWND f = FrameOf(s.GetRegisteredWindowHandle(kind, index));
+    return f && ::IsWindow(f) && ::IsWindowVisible(f);
 }
 
 const char* const kGpxNotRunning = "GPX not Running Please Start GPX";

@@ -34,7 +34,8 @@ TEST_F(TickerEndToEnd, TheHostsFillsScrollThroughTheTickerAndIntoTheSnapshot) {
     CFOTicker* ticker = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (ticker = logone2e::FindView<CFOTicker>(s, kKindFOTicker)) != nullptr; }, 10000))
         << BoxTexts();
-    ASSERT_NE(s.GetRegisteredWindow(kKindTickerThrdHndlr, 0), nullptr);
+    // The feed's handler is its own thread's: looked for by handle.
+    ASSERT_NE(s.GetRegisteredWindowHandle(kKindTickerThrdHndlr, 0), nullptr);
     // The logon shows the ticker; Ctrl+Q hides it and shows it again.
     HWND frame = ::GetParent(ticker->GetSafeHwnd());
     const int before = ::IsWindowVisible(frame);

@@ -139,9 +139,10 @@ CMDIChildWnd* CAppFactory::NewestFrame(int kind) const {
     if (!s) return nullptr;
     const int count = s->g_WindowList.Count(kind);
     if (count <= 0) return nullptr;
-    CWnd* view = s->GetRegisteredWindow(kind, count - 1);
-    if (!view || !::IsWindow(view->GetSafeHwnd())) return nullptr;
-    return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(view->GetSafeHwnd())));
+    // By handle: the view may live on its own thread; the frame is this one's.
+    const HWND view = s->GetRegisteredWindowHandle(kind, count - 1);
+    if (!view || !::IsWindow(view)) return nullptr;
+    return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(view)));
 }
 
 CMDIChildWnd* CAppFactory::Create(int kind, bool flag) {

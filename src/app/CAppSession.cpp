@@ -3,7 +3,13 @@
 #include "platform/controls/Menu.h"
 
 #include <algorithm>
+#if defined(VRAN_WINDOW_THREAD_CHECK)
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
+#endif
 
+#include "app/WindowThreadCheck.h"
 #include "platform/window/Window.h"
 #include "runtime/CKXMemoryMgr.h"
 
@@ -142,7 +148,41 @@ bool CAppSession::SetRegistryEntry(int kind, int index, CWnd* window, DWORD thre
 
 CWnd* CAppSession::ReleaseRegistryEntry(int kind, int index) { return g_WindowList.ReleaseEntry(kind, index); }
 
-CWnd* CAppSession::GetRegisteredWindow(int kind, int index) const { return g_WindowList.GetWindow(kind, index); }
+#if defined(VRAN_WINDOW_THREAD_CHECK)
+namespace {
+// A window object is only for its own thread: another thread goes by the
+// handle. Reports a caller on the wrong thread (and stops in ABORT builds).
+void CheckWindowThread(const CWindowRegistry& list, int kind, int index) {
+    const HWND handle = list.GetHandle(kind, index);
+    if (handle == nullptr) return;
+    const DWORD owner = ::GetWindowThreadProcessId(handle, nullptr);
+    const DWORD caller = ::GetCurrentThreadId();
+    if (owner == 0 || owner == caller) return;
+    std::fprintf(stderr, "window thread check: kind %d entry %d belongs to thread %lu, taken on thread %lu\n", kind,
+                 index, static_cast<unsigned long>(owner), static_cast<unsigned long>(caller));
+    void* frames[32];
+    ::backtrace_symbols_fd(frames, ::backtrace(frames, 32), 2);
+    if (VRAN_WINDOW_THREAD_CHECK == 2) std::abort();
+}
+}  // namespace
+#endif
+
+app::WindowThreadCheck app::WindowThreadCheckMode() {
+#if !defined(VRAN_WINDOW_THREAD_CHECK)
+    return WindowThreadCheck::kOff;
+#elif VRAN_WINDOW_THREAD_CHECK == 2
+    return WindowThreadCheck::kAbort;
+#else
+    return WindowThreadCheck::kLog;
+#endif
+}
+
+CWnd* CAppSession::GetRegisteredWindow(int kind, int index) const {
+#if defined(VRAN_WINDOW_THREAD_CHECK)
+    CheckWindowThread(g_WindowList, kind, index);
+#endif
+    return g_WindowList.GetWindow(kind, index);
+}
 
 void CAppSession::SetConnectionWindow(int entry, CWnd* window, DWORD threadId) {
     g_ConnectionWindows.SetWindow(entry, window, threadId);

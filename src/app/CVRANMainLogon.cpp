@@ -346,8 +346,9 @@ void CVRANMain::CopyPriceDiffFile() {
 LRESULT CVRANMain::OnLogonDone(WPARAM w, LPARAM) {
     CAppSession* s = GetAppSession();
     if (w != WM_LOGON_STATE || !s) return 0;
-    if (CWnd* handler = s->GetRegisteredWindow(kKindMsgServerTH, 0); CUtility::IsValidWindow(handler))
-        handler->SendMessage(WM_REBUILD_TRADED_QTY, 0, 0);
+    // By handle: the message server's handler lives on its own thread.
+    if (HWND handler = s->GetRegisteredWindowHandle(kKindMsgServerTH, 0); handler && ::IsWindow(handler))
+        ::SendMessage(handler, WM_REBUILD_TRADED_QTY, 0, 0);
     if (auto& done = shell::GetHooks().logonDone) done();
     for (int i = 0; i < 5; ++i)
         if (CWnd* watch = s->GetRegisteredWindow(kKindMarketWatch, i); CUtility::IsValidWindow(watch))

@@ -13,6 +13,7 @@
 #include "messages/MessageGlobals.h"
 #include "messages/MessageLineRing.h"
 #include "platform/framework/CWnd.h"
+#include "platform/framework/WindowThreadCall.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 
@@ -39,8 +40,9 @@ void CFOMessage::ProcessMessageRecord(HostMessage message, const uint8_t* block)
         if (HWND link = m_Session.GetConnectionWindowHandle(kConnInteractiveCD); link && ::IsWindow(link))
             ::PostMessage(link, WM_REROUTE, 0, 0);
         for (int i = 0; i < 2; ++i)
-            if (auto* pane = dynamic_cast<CMessagePane*>(m_Session.GetRegisteredWindow(kKindMessageWindow, i)))
-                pane->ShowRingAgain();
+            AfxCallOnWindowThread(m_Session.GetRegisteredWindowHandle(kKindMessageWindow, i), [](CWnd& w) {
+                if (auto* pane = dynamic_cast<CMessagePane*>(&w)) pane->ShowRingAgain();
+            });
         // A full message window in sight reads the newest page now, not at its next show.
         if (HWND full = m_Session.GetRegisteredWindowHandle(kKindFullMessageWindow, 0);
             full && ::IsWindow(full) && ::IsWindowVisible(full))

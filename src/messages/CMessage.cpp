@@ -14,6 +14,7 @@
 #include "messages/MessageGlobals.h"
 #include "messages/MessageLineRing.h"
 #include "platform/framework/CWnd.h"
+#include "platform/framework/WindowThreadCall.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 
@@ -216,10 +217,11 @@ void CMessage::ReloadMessageWindows() {
     if (g_MsgDownloadActive.load() != 0 && m_Session.GetLoggedOnMarketCount() > 1) return;
     std::vector<std::string> lines[2];
     m_Db.GetLatestMsgLines(lines[0], lines[1], MessageLineRing::kSlots, int16_t(m_MarketIndex));
-    for (int i = 0; i < 2; ++i) {
-        auto* pane = dynamic_cast<CMessagePane*>(m_Session.GetRegisteredWindow(kKindMessageWindow, i));
-        if (pane) pane->GetLineRing().Load(lines[i], m_MarketIndex);
-    }
+    // Each pane loads its ring on its own thread.
+    for (int i = 0; i < 2; ++i)
+        AfxCallOnWindowThread(m_Session.GetRegisteredWindowHandle(kKindMessageWindow, i), [&](CWnd& w) {
+            if (auto* pane = dynamic_cast<CMessagePane*>(&w)) pane->GetLineRing().Load(lines[i], m_MarketIndex);
+        });
 }
 
 int CMessage::TrimmedLength(const char* text, int16_t length) {

@@ -15,6 +15,7 @@
 #include "messages/MessageGlobals.h"
 #include "messages/MessageLineRing.h"
 #include "messages/MessageTexts.h"
+#include "platform/framework/WindowThreadCall.h"
 #include "platform/window/Clock.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
@@ -164,8 +165,9 @@ int CMessageServer::SendDownloadRequest(uint64_t sequence, int stream, int m) {
     std::snprintf(banner, sizeof banner, "%s %c %s", CAppSession::GetMarketSuffix(m).c_str(), '-',
                   kDownloadInProgressText);
     for (int i = 0; i < 2; ++i)
-        if (auto* pane = dynamic_cast<CMessagePane*>(m_Session.GetRegisteredWindow(kKindMessageWindow, i)))
-            pane->ShowDownloadBanner(banner, m);
+        AfxCallOnWindowThread(m_Session.GetRegisteredWindowHandle(kKindMessageWindow, i), [&](CWnd& w) {
+            if (auto* pane = dynamic_cast<CMessagePane*>(&w)) pane->ShowDownloadBanner(banner, m);
+        });
     // The download is marked running before its request goes: the host's end
     // of an empty download can reach the message thread before the post returns.
     session.m_DownloadComplete.store(0);

@@ -17,6 +17,7 @@
 #include "printing/PrintSwitches.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageTexts.h"
+#include "platform/framework/WindowThreadCall.h"
 #include "platform/window/Clock.h"
 #include "platform/window/PostWithRelease.h"
 #include "platform/window/Window.h"
@@ -297,9 +298,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// Asked of the view on its own thread: the handler is made on another.
 std::shared_ptr<FormatterLease> FirstServerFormatter(CAppSession& session) {
-    auto* view = dynamic_cast<CMessageServer*>(session.GetRegisteredWindow(kKindMessageServer, 0));
-    return view ? view->GetFormatterLease() : nullptr;
+    std::shared_ptr<FormatterLease> lease;
+    AfxCallOnWindowThread(session.GetRegisteredWindowHandle(kKindMessageServer, 0), [&lease](CWnd& w) {
+        if (auto* view = dynamic_cast<CMessageServer*>(&w)) lease = view->GetFormatterLease();
+    });
+    return lease;
 }
 
 }  // namespace

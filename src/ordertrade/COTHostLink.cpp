@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 #include "app/CAppSession.h"
 #include "app/CWindowRegistry.h"
@@ -15,6 +16,7 @@
 #include "host/PreparedRequest.h"
 #include "printing/CPrintThrdHndlr.h"
 #include "ordertrade/OrderWindowNotices.h"
+#include "ordertrade/OrderWindowsByHandle.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
@@ -30,7 +32,12 @@ constexpr size_t kPooledLimit = 1024;
 }
 
 CAppOTHostLink::CAppOTHostLink(CAppSession& session, CKorvexDB* db)
-    : m_Session(session), m_Db(db), m_Announcements(int64_t{kExpectPostUs} * 1000) {}
+    : m_Session(session),
+      m_Db(db),
+      m_Announcements(int64_t{kExpectPostUs} * 1000),
+      m_OrderWindows(std::make_unique<OrderWindowsByHandle>(session)) {}
+
+CAppOTHostLink::~CAppOTHostLink() = default;
 
 const CMarketSession* CAppOTHostLink::CdSession() { return &m_Session.GetMarketSession(kCdMarket); }
 
@@ -110,27 +117,28 @@ void CAppOTHostLink::HostTradeToDisplay(const void* confirmation, ldb_auction_or
     m_Session.GetUtility().HostTradeToDisplay(confirmation, record);
 }
 
-COrderBookWindow* CAppOTHostLink::VisibleOrderBookWindow(int kind) {
-    CWnd* window = m_Session.GetRegisteredWindow(kind, 0);
-    auto* orderWindow = dynamic_cast<COrderBookWindow*>(window);
-    if (orderWindow == nullptr) return nullptr;
-    const HWND handle = window->GetSafeHwnd();
-    return ::IsWindow(handle) && ::IsWindowVisible(handle) ? orderWindow : nullptr;
+COrderBookWindow* CAppOTHostLink::VisibleOrderBookWindow(int kind) { return m_OrderWindows->Visible(kind); }
+
+namespace {
+// The handle of a window the link handed out; null when it is gone.
+HWND OrderWindowHandle(COrderBookWindow* orderWindow) {
+    auto* standIn = dynamic_cast<OrderWindowByHandle*>(orderWindow);
+    return standIn != nullptr ? standIn->Handle() : nullptr;
 }
+}  // namespace
 
 int CAppOTHostLink::PostOrderBookChanged(COrderBookWindow* orderWindow, uint16_t lowWord, const void* payload,
                                          size_t length) {
-    auto* window = dynamic_cast<CWnd*>(orderWindow);
-    if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) return 0;
-    return m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_ORDER_BOOK_CHANGED, lowWord, payload,
-                                                    length);
+    const HWND window = OrderWindowHandle(orderWindow);
+    if (window == nullptr) return 0;
+    return m_Session.GetUtility().PostPooledMessage(window, WM_ORDER_BOOK_CHANGED, lowWord, payload, length);
 }
 
 int CAppOTHostLink::PostHostData(COrderBookWindow* orderWindow, uint16_t lowWord, const void* message,
                                  size_t length) {
-    auto* window = dynamic_cast<CWnd*>(orderWindow);
-    if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) return 0;
-    return m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_HOST_DATA, lowWord, message, length);
+    const HWND window = OrderWindowHandle(orderWindow);
+    if (window == nullptr) return 0;
+    return m_Session.GetUtility().PostPooledMessage(window, WM_HOST_DATA, lowWord, message, length);
 }
 
 int CAppOTHostLink::PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {

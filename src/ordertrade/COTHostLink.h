@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 class CAppSession;
 class COrderBookWindow;
+struct OrderWindowsByHandle;
 class CKorvexDB;
 class CMarketSession;
 class CPendingMsgQ;
@@ -58,7 +60,9 @@ public:
     // CUtility::HostTradeToDisplay: an auction-book confirmation into a zeroed auction order record.
     virtual void HostTradeToDisplay(const void* confirmation, ldb_auction_order_info* record) = 0;
     // The first registered window of a kind while it is a valid, visible
-    // order window (kinds 28, 31, 65); null otherwise.
+    // order window (kinds 21, 28, 31, 65); null otherwise. The running
+    // program's link answers with a stand-in that asks the window on its own
+    // thread.
     virtual COrderBookWindow* VisibleOrderBookWindow(int kind) {
         (void)kind;
         return nullptr;
@@ -111,6 +115,7 @@ private:
 class CAppOTHostLink : public COTHostLink {
 public:
     CAppOTHostLink(CAppSession& session, CKorvexDB* db);
+    ~CAppOTHostLink() override;
     const CMarketSession* CdSession() override;
     int IsTcpLink() override;
     int CanSendOrQueue(const void* request, CPendingMsgQ* queue, size_t length) override;
@@ -139,4 +144,6 @@ private:
     CAppSession& m_Session;
     CKorvexDB* m_Db;
     AnnouncementGate m_Announcements;
+    // What VisibleOrderBookWindow hands out: the windows are other threads'.
+    std::unique_ptr<OrderWindowsByHandle> m_OrderWindows;
 };

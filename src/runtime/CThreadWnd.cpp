@@ -325,7 +325,10 @@ void CThreadWnd::DeleteKeptObjects(CSessionLink* link) {
     for (const KeptObject& k : kept) {
         // Removing an earlier entry moves later ones down, never up.
         for (int i = k.index; i >= 0; --i) {
-            if (link->GetRegisteredWindow(k.kind, i) != k.object) continue;
+            // The entry's pointer is compared, never followed: the entries
+            // around ours may be other threads' windows.
+            TASK_INFO entry{};
+            if (!link->GetRegistryEntry(k.kind, i, entry) || entry.window != k.object) continue;
             link->ReleaseRegistryEntry(k.kind, i);
             break;
         }

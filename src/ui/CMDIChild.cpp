@@ -260,8 +260,9 @@ void CMDIChild::SetFreeFlags(int flag) {
     const int kind = ViewKind();
     if (kind < 0 || kind >= kWindowKindCount) return;
     for (int i = 0; i < u.GetWindowCapacity(kind); ++i) {
-        CWnd* w = u.GetRegisteredWindow(kind, i);
-        if (w && ::GetParent(w->GetSafeHwnd()) == m_hWnd) u.SetFreeFlag(kind, i, flag);
+        // By handle: the view may belong to another thread.
+        const HWND view = u.GetRegisteredWindowHandle(kind, i);
+        if (view && ::IsWindow(view) && ::GetParent(view) == m_hWnd) u.SetFreeFlag(kind, i, flag);
     }
 }
 

@@ -49,6 +49,11 @@ CWnd* CUiServices::GetRegisteredWindow(int kind, int index) {
     return s ? s->GetRegisteredWindow(kind, index) : nullptr;
 }
 
+HWND CUiServices::GetRegisteredWindowHandle(int kind, int index) {
+    CSessionLink* s = GetSessionLink();
+    return s ? s->GetRegisteredWindowHandle(kind, index) : nullptr;
+}
+
 bool CUiServices::GetRegistryEntry(int kind, int index, TASK_INFO& out) {
     CSessionLink* s = GetSessionLink();
     return s && s->GetRegistryEntry(kind, index, out);

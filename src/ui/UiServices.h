@@ -109,7 +109,9 @@ public:
     virtual bool UnregisterWindow(int kind, CWnd* window);
     virtual int GetWindowCount(int kind);
     virtual int GetWindowCapacity(int kind);
+    // The object is for its own thread only; other threads go by the handle.
     virtual CWnd* GetRegisteredWindow(int kind, int index);
+    virtual HWND GetRegisteredWindowHandle(int kind, int index);
     virtual bool GetRegistryEntry(int kind, int index, TASK_INFO& out);
     virtual std::vector<TASK_INFO> GetRegisteredEntries(int kind);
     virtual bool SetFreeFlag(int kind, int index, int flag);

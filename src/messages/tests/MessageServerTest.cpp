@@ -426,16 +426,21 @@ TEST_F(MessageServerTest, AViewClosedWhileItsHandlerFormatsWaitsForTheMessage) {
 
     fmttest::Msg rejection(TC_ORDER_CANCEL_REJECTED, kOrderRecordLength);
     rejection.Be16(116, 1);  // the regular book
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false}, made{false}, go{false};
     bool formatterAfterwards = true;
     std::thread handlerThread([&] {
-        CMsgServerTH threaded(session, db);  // takes the registered view's formatter
+        CMsgServerTH threaded(session, db);  // asks the registered view for its formatter
+        made.store(true);
+        while (!go.load()) std::this_thread::yield();
         CFOMessageTH& handler = threaded.GetHandler();
         handler.SetSource(1);
         handler.OnDownloadMessage(rejection.View());
         formatterAfterwards = handler.HasFormatter();
         done.store(true);
     });
+    // The view answers the handler's ask on this thread.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return made.load(); }));
+    go.store(true);
     // This thread serves nothing until the view goes: the helper is held inside.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!helper.inside.load() && std::chrono::steady_clock::now() < until) std::this_thread::yield();

@@ -31,6 +31,7 @@ int FakeWindowList::Register(int kind, CWnd* window, DWORD threadId, int shown) 
         list[i].window = window;
         list[i].thread_id = threadId;
         list[i].shown = shown;
+        handles[window] = window->GetSafeHwnd();
         ++counts[kind];  // only a count that is set is held within the capacity
         return static_cast<int>(i);
     }
@@ -45,6 +46,7 @@ bool FakeWindowList::Unregister(int kind, CWnd* window) {
     if (it == list.end()) return false;
     list.erase(it);
     list.push_back(TASK_INFO{});
+    handles.erase(window);
     if (counts[kind] > 0) --counts[kind];
     return true;
 }
@@ -78,6 +80,13 @@ bool FakeWindowList::GetEntry(int kind, int index, TASK_INFO& out) const {
 CWnd* FakeWindowList::GetWindow(int kind, int index) const {
     TASK_INFO e{};
     return GetEntry(kind, index, e) ? e.window : nullptr;
+}
+
+HWND FakeWindowList::GetHandle(int kind, int index) const {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    const CWnd* window = GetWindow(kind, index);
+    auto it = window ? handles.find(window) : handles.end();
+    return it == handles.end() ? nullptr : it->second;
 }
 
 bool FakeWindowList::SetFreeFlag(int kind, int index, int flag) {

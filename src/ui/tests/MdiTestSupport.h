@@ -48,6 +48,8 @@ public:
     int Count(int kind) const;
     bool GetEntry(int kind, int index, TASK_INFO& out) const;
     CWnd* GetWindow(int kind, int index) const;
+    // The handle the entry's window had when it was entered, as the session keeps it.
+    HWND GetHandle(int kind, int index) const;
     bool SetFreeFlag(int kind, int index, int flag);
     std::vector<TASK_INFO> Entries(int kind) const;
 
@@ -58,6 +60,7 @@ private:
     mutable std::recursive_mutex lock;
     std::map<int, std::vector<TASK_INFO>> lists;
     std::map<int, int> counts;
+    std::map<const CWnd*, HWND> handles;  // read on the registering thread
 };
 
 // The session as the frames see it: the registry, the focus history with
@@ -86,6 +89,7 @@ public:
     int GetRegistryCapacity(int kind) const override { return FakeWindowList::Capacity(kind); }
     int GetWindowCount(int kind) const override { return g_WindowList.Count(kind); }
     CWnd* GetRegisteredWindow(int kind, int index) const override { return g_WindowList.GetWindow(kind, index); }
+    HWND GetRegisteredWindowHandle(int kind, int index) const override { return g_WindowList.GetHandle(kind, index); }
     bool GetRegistryEntry(int kind, int index, TASK_INFO& out) const override {
         return g_WindowList.GetEntry(kind, index, out);
     }
