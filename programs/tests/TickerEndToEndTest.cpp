@@ -4,6 +4,7 @@
 // traded contract's line.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -76,13 +77,17 @@ TEST_F(TickerEndToEnd, TheHostsFillsScrollThroughTheTickerAndIntoTheSnapshot) {
     ::SetDlgItemText(logger->GetSafeHwnd(), CDBSnapShot::kCmFolder, "D:\\Snap\\");
     ::SetDlgItemText(logger->GetSafeHwnd(), CDBSnapShot::kSecurityFile, "D:\\Snap\\MBP_List.csv");
     logger->SendMessage(WM_COMMAND, MAKEWPARAM(CDBSnapShot::kSecurityFile, EN_KILLFOCUS), 0);
-    const time_t now = static_cast<time_t>(logger->clock());
+    // The logger's clock stands at noon of a fixed day: the logging day runs
+    // from the minute before to the end of that day, and names its file.
     std::tm parts{};
-    localtime_r(&now, &parts);
-    // A day from the minute before now to the end of the day.
-    const int minutes = parts.tm_hour * 60 + parts.tm_min;
-    ASSERT_LT(minutes, 23 * 60 + 58) << "too close to midnight for a logging day";
-    logger->SetPickerTimes(minutes == 0 ? 0 : (minutes - 1) / 60, minutes == 0 ? 0 : (minutes - 1) % 60, 23, 59, 1, 0);
+    parts.tm_year = 2026 - 1900;
+    parts.tm_mon = 2;
+    parts.tm_mday = 17;
+    parts.tm_hour = 12;
+    parts.tm_isdst = -1;
+    const time_t noon = std::mktime(&parts);
+    logger->clock = [noon] { return static_cast<int64_t>(noon); };
+    logger->SetPickerTimes(11, 59, 23, 59, 1, 0);
     logger->OnOK();
     ASSERT_TRUE(logger->IsRunning()) << BoxTexts();
     char date[16];
