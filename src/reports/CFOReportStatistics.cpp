@@ -2,8 +2,10 @@
 // with their totals per market type, the capital market's copy kept as the
 // CMBHAV data file, the market index summary, the sub-sector values and the
 // spread market statistics.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "host/HostWire.h"
 #include "platform/sys/StringTable.h"
@@ -40,39 +42,40 @@ std::string Fixed2(double value) {
     return text;
 }
 
-template <typename T>
-void Turn(T& field) {
-    CUtility::ReverseBytes(&field, sizeof field);
-}
+// A packed row's field turned in place through its bytes (a reference to a
+// packed field may be misaligned).
+#define TURN(row, field)                                                                                   \
+    CUtility::ReverseBytes(reinterpret_cast<uint8_t*>(&(row)) + offsetof(std::remove_reference_t<decltype(row)>, field), \
+                           sizeof((row).field))
 
 void TurnRow(FO_MS_ROW& r) {
-    Turn(r.expiry);
-    Turn(r.strike);
-    Turn(r.caLevel);
-    Turn(r.marketType);
-    Turn(r.open);
-    Turn(r.high);
-    Turn(r.low);
-    Turn(r.close);
-    Turn(r.quantity);
-    Turn(r.value);
-    Turn(r.previousClose);
-    Turn(r.openInterest);
-    Turn(r.openInterestChange);
+    TURN(r, expiry);
+    TURN(r, strike);
+    TURN(r, caLevel);
+    TURN(r, marketType);
+    TURN(r, open);
+    TURN(r, high);
+    TURN(r, low);
+    TURN(r, close);
+    TURN(r, quantity);
+    TURN(r, value);
+    TURN(r, previousClose);
+    TURN(r, openInterest);
+    TURN(r, openInterestChange);
 }
 
 void TurnRow(SPREAD_MS_ROW& r) {
-    Turn(r.marketType);
+    TURN(r, marketType);
     for (SPREAD_MS_LEG& leg : r.legs) {
-        Turn(leg.expiry);
-        Turn(leg.strike);
-        Turn(leg.caLevel);
+        TURN(leg, expiry);
+        TURN(leg, strike);
+        TURN(leg, caLevel);
     }
-    Turn(r.openDiff);
-    Turn(r.highDiff);
-    Turn(r.lowDiff);
-    Turn(r.lastDiff);
-    Turn(r.contracts);
+    TURN(r, openDiff);
+    TURN(r, highDiff);
+    TURN(r, lowDiff);
+    TURN(r, lastDiff);
+    TURN(r, contracts);
 }
 
 // The data line of a row: blanks into which the fields are copied.
