@@ -14,6 +14,7 @@
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
 #include "OrderLoopTerminal.h"
+#include "PlacedOrders.h"
 #include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
@@ -111,41 +112,12 @@ protected:
     }
     // A new order of the future through the order object; its number once stored.
     double Place(int side, const char* quantity, const char* price) {
-        std::vector<ldb_order_info> before;
-        t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(before);
-        ORDER_INFO o = orderloop::LimitOrder(orderloop::Contract{token, "FUTCUR", "USDINR", expiry}, side, quantity,
-                                             price);
-        orderloop::SetText(o.participant, "DEM01");
-        COrderFO order;
-        EXPECT_EQ(order.Validate(o), 1) << order.ErrorMessage();
-        EXPECT_EQ(order.SendOrder(), 1);
-        double number = 0;
-        PumpUntil(
-            [&] {
-                std::vector<ldb_order_info> now;
-                t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(now);
-                for (const ldb_order_info& r : now) {
-                    bool known = false;
-                    for (const ldb_order_info& b : before) known |= b.order_number == r.order_number;
-                    if (!known) number = r.order_number;
-                }
-                return number != 0;
-            },
-            15000);
-        return number;
+        return orderloop::PlaceAndWait(*t.Session().m_pDatabase, orderloop::Contract{token, "FUTCUR", "USDINR", expiry},
+                                       side, quantity, price);
     }
     // The order's fill numbers once it has `count` of them.
     std::vector<int32_t> Fills(double number, size_t count) {
-        std::vector<int32_t> fills;
-        PumpUntil(
-            [&] {
-                fills.clear();
-                for (const ldb_order_info& v : Versions(number))
-                    if (v.row_kind == 2) fills.push_back(v.fill_number);
-                return fills.size() >= count;
-            },
-            15000);
-        return fills;
+        return orderloop::WaitForFills(*t.Session().m_pDatabase, number, count);
     }
     // A file of the dealer's folder of the derivatives market: its Windows path.
     std::string WriteUserFile(const std::string& name, const std::string& bytes) {

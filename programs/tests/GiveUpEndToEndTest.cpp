@@ -8,6 +8,7 @@
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
 #include "OrderLoopTerminal.h"
+#include "PlacedOrders.h"
 #include "common/CommandIds.h"
 #include "app/ShellHooks.h"
 #include "common/WindowKinds.h"
@@ -64,42 +65,11 @@ protected:
         return answer;
     }
     double Place(int side, const char* quantity, const char* price) {
-        std::vector<ldb_order_info> before;
-        t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(before);
-        ORDER_INFO o = orderloop::LimitOrder(orderloop::Contract{token, "FUTCUR", "USDINR", expiry}, side, quantity,
-                                             price);
-        orderloop::SetText(o.participant, "DEM01");
-        COrderFO order;
-        EXPECT_EQ(order.Validate(o), 1) << order.ErrorMessage();
-        EXPECT_EQ(order.SendOrder(), 1);
-        double number = 0;
-        PumpUntil(
-            [&] {
-                std::vector<ldb_order_info> now;
-                t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(now);
-                for (const ldb_order_info& r : now) {
-                    bool known = false;
-                    for (const ldb_order_info& b : before) known |= b.order_number == r.order_number;
-                    if (!known) number = r.order_number;
-                }
-                return number != 0;
-            },
-            15000);
-        return number;
+        return orderloop::PlaceAndWait(*t.Session().m_pDatabase, orderloop::Contract{token, "FUTCUR", "USDINR", expiry},
+                                       side, quantity, price);
     }
     std::vector<int32_t> Fills(double number, size_t count) {
-        std::vector<int32_t> fills;
-        PumpUntil(
-            [&] {
-                fills.clear();
-                std::vector<ldb_order_info> rows;
-                t.Session().m_pDatabase->ReadOrderVersions(number, rows, 1);
-                for (const ldb_order_info& v : rows)
-                    if (v.row_kind == 2) fills.push_back(v.fill_number);
-                return fills.size() >= count;
-            },
-            15000);
-        return fills;
+        return orderloop::WaitForFills(*t.Session().m_pDatabase, number, count);
     }
     size_t Requests(int code) {
         size_t n = 0;

@@ -10,6 +10,7 @@
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
 #include "OrderLoopTerminal.h"
+#include "PlacedOrders.h"
 #include "common/CommandIds.h"
 #include "common/WindowMessages.h"
 #include "common/WindowKinds.h"
@@ -124,27 +125,7 @@ protected:
     }
     // A new order through the order object; its number once stored.
     double Place(int side, const char* quantity, const char* price) {
-        std::vector<ldb_order_info> before;
-        t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(before);
-        ORDER_INFO o = orderloop::LimitOrder(Future(), side, quantity, price);
-        orderloop::SetText(o.participant, "DEM01");
-        COrderFO order;
-        EXPECT_EQ(order.Validate(o), 1) << order.ErrorMessage();
-        EXPECT_EQ(order.SendOrder(), 1);
-        double number = 0;
-        PumpUntil(
-            [&] {
-                std::vector<ldb_order_info> now;
-                t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(now);
-                for (const ldb_order_info& r : now) {
-                    bool known = false;
-                    for (const ldb_order_info& b : before) known |= b.order_number == r.order_number;
-                    if (!known) number = r.order_number;
-                }
-                return number != 0;
-            },
-            15000);
-        return number;
+        return orderloop::PlaceAndWait(*t.Session().m_pDatabase, Future(), side, quantity, price);
     }
     // A modification (3) or cancellation (4) of a stored order, as the order
     // window loads it.
