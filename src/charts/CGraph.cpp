@@ -201,6 +201,12 @@ void CSeries::Draw(CDC& dc) const {
     CPen* old = dc.SelectObject(&pen);
     dc.MoveTo(PixelOf(m_Filtered[static_cast<size_t>(m_Display.front().index)]));
     for (size_t i = 1; i < m_Display.size(); ++i) dc.LineTo(PixelOf(m_Filtered[static_cast<size_t>(m_Display[i].index)]));
+    // A line leaves out its end pixel: the latest point is set on its own,
+    // so it shows and the hit test finds it.
+    if (m_Display.size() > 1) {
+        const POINT last = PixelOf(m_Filtered[static_cast<size_t>(m_Display.back().index)]);
+        dc.SetPixel(last.x, last.y, m_Colour);
+    }
     dc.SelectObject(old);
 }
 

@@ -79,7 +79,11 @@ constexpr ControlPlace kPlaces[] = {
 // The host day at a time of day, as seconds since 1970.
 int64_t HostDayAt(int hour, int minute, int second) {
     std::tm tm{};
-    if (!runtime::ExchangeLocalTime(GetSysTime().GetHostTime(), tm)) return 0;
+    // Before the clock's first tick the host time is not yet kept: the day
+    // then comes from the host's offset learnt at logon, not from 1970.
+    int64_t now = GetSysTime().GetHostTime();
+    if (now <= 0) now = GetSysTime().ComputeHostTime();
+    if (!runtime::ExchangeLocalTime(now, tm)) return 0;
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;

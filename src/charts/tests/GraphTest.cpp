@@ -183,6 +183,8 @@ TEST_F(GraphTest, TheFirstAndLastTimesLandOnTheAxisEnds) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->PixelOf(points[0]).x, 55) << span;
         EXPECT_EQ(s->PixelOf(points[2]).x, 800 - 165) << span;
+        // The last point is drawn too, though a line leaves out its end.
+        EXPECT_EQ(dc.GetPixel(s->PixelOf(points[2])), kBlue) << span;
     }
 }
 

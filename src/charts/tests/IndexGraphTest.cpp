@@ -343,6 +343,27 @@ TEST_F(IndexGraphTest, CtrlAndShiftDragTheDialogByItsBody) {
     PumpPending();
 }
 
+TEST_F(IndexGraphTest, MenuCommandsToggleControlsAndCaptionAndOpacityFollowsTheSlider) {
+    ASSERT_NE(Open(), nullptr);
+    HWND h = dialog->GetSafeHwnd();
+    ::SendMessage(h, WM_COMMAND, CIndexGraph::kCmdControls, 0);
+    EXPECT_FALSE(dialog->ControlsShown());
+    EXPECT_EQ(dialog->RightMargin(), 50);
+    ::SendMessage(h, WM_COMMAND, CIndexGraph::kCmdControls, 0);
+    EXPECT_TRUE(dialog->ControlsShown());
+    ::SendMessage(h, WM_COMMAND, CIndexGraph::kCmdCaption, 0);
+    EXPECT_EQ(dialog->GetStyle() & WS_CAPTION, 0u);
+    EXPECT_EQ(dialog->BuildSettings().substr(dialog->BuildSettings().find('|'), 5), "|0|1|");
+    ::SendMessage(h, WM_COMMAND, CIndexGraph::kCmdCaption, 0);
+    EXPECT_EQ(dialog->GetStyle() & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+    EXPECT_EQ(::SendMessage(h, WM_SET_OPACITY, 0x1E6, 0), 1);
+    EXPECT_EQ(dialog->Opacity(), 0xE6);
+    // Exit hides; the dialog lives on with its state.
+    ::SendMessage(h, WM_COMMAND, CIndexGraph::kExit, 0);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    EXPECT_EQ(CIndexGraph::GetOpen(), dialog);
+}
+
 // ---- Settings --------------------------------------------------------------------
 
 struct ParseCase {
@@ -587,13 +608,12 @@ TEST_F(IndexGraphTest, PictureOfTwoIndices) {
     ASSERT_TRUE(picture);
     const CRect client = Client();
     charts::CGraph* g = dialog->Graph();
-    // Each line passes through the pixels its scales give (the last point of
-    // a line is its end, which a line leaves out).
+    // Each line passes through the pixels its scales give, its last point too.
     for (int slot : {0, 1}) {
         const charts::CSeries* s = g->Series(slot);
         ASSERT_NE(s, nullptr);
         const COLORREF colour = slot == 0 ? kFirstColour : kSecondColour;
-        for (size_t i = 0; i + 1 < s->m_Filtered.size(); ++i) {
+        for (size_t i = 0; i < s->m_Filtered.size(); ++i) {
             const POINT p = s->PixelOf(s->m_Filtered[i]);
             EXPECT_EQ(PixelAt(*picture, p.x, p.y), colour) << slot << " point " << i;
         }
