@@ -453,6 +453,7 @@ void CIndexGraph::LayoutControls() {
 
 void CIndexGraph::OnPaint() {
     CPaintDC dc(this);
+    ++m_PaintCount;
     CRect client;
     GetClientRect(&client);
     CBrush panel(m_Colours.panelBack);
@@ -681,6 +682,7 @@ void CIndexGraph::BuildPopupMenu() {
     m_Menu.AppendMenu(MF_STRING, kCmdCaption,
                       StringText(HasCaption() ? kTextIndexGraphHideCaption : kTextIndexGraphShowCaption));
     m_Menu.AppendMenu(MF_STRING, kCmdOpacity, StringText(kTextIndexGraphSetOpacity));
+    m_Menu.AppendMenu(MF_STRING, kCmdPicture, StringText(kTextIndexGraphPicture));
     m_MenuBuilt = true;
 }
 
@@ -706,6 +708,25 @@ void CIndexGraph::ToggleCaption() {
             frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
+// The user's own background picture: a file that cannot be read or checked
+// is refused with a message and the graph keeps what it had.
+void CIndexGraph::ChoosePicture() {
+    CFileDialog dialog(TRUE, "bmp", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       platform::StringText(kTextIndexGraphPictureFilter), this);
+    if (dialog.DoModal() != IDOK) return;
+    const std::string path = dialog.GetPathName();
+    auto image = LoadBitmapFile(path);
+    if (!image) {
+        ::MessageBox(m_hWnd, platform::StringText(kTextIndexGraphPictureBad), platform::StringText(kTextIndexGraphCaption),
+                     MB_OK | MB_ICONWARNING);
+        return;
+    }
+    m_Picture = path;
+    m_LoadedPicture = path;
+    m_Bitmap = std::move(image);
+    Invalidate(FALSE);
+}
+
 BOOL CIndexGraph::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
         case kCmdEnter:
@@ -727,6 +748,9 @@ BOOL CIndexGraph::OnCommand(WPARAM wParam, LPARAM lParam) {
         case kCmdCaption:
             ToggleCaption();
             break;
+        case kCmdPicture:
+            ChoosePicture();
+            return TRUE;
         case kCmdOpacity: {
             CKXSliderDlg slider(this, m_Opacity);
             slider.DoModal();

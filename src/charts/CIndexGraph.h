@@ -65,6 +65,7 @@ public:
         kCmdControls = 107,
         kCmdCaption = 109,
         kCmdOpacity = 110,
+        kCmdPicture = 111,
     };
     static constexpr int kPanelWidth = 115;
     static constexpr int kPanelInset = 110;
@@ -94,6 +95,7 @@ public:
     const std::string& Picture() const { return m_Picture; }
     COLORREF SeriesColour(int entry) const { return m_SeriesColours[entry]; }
     const std::string& TipText() const { return m_TipText; }
+    int PaintCount() const { return m_PaintCount; }
     bool TipActive() const { return m_TipActive; }
     CImageList* Swatches() { return m_Images.get(); }
     // The settings text as OnDestroy writes it.
@@ -153,6 +155,7 @@ private:
     void ApplySettings();
     void BuildPopupMenu();
     void ToggleCaption();
+    void ChoosePicture();
     bool HasCaption() const;
     void SetPickers(int64_t from, int64_t to);
     int64_t ReadPicker(int id) const;
@@ -187,6 +190,7 @@ private:
     std::unique_ptr<CToolTipCtrl> m_ToolTip;
     std::string m_TipText;
     bool m_TipActive = false;
+    int m_PaintCount = 0;
     CMenu m_Menu;
     bool m_MenuBuilt = false;
     charts::INDEXGRAPH_SETTINGS m_Saved;

@@ -29,6 +29,7 @@
 #include "platform/framework/CommonDialogs.h"
 #include "platform/gfx/CDC.h"
 #include "platform/sys/Paths.h"
+#include "platform/window/MessageBox.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "runtime/ExchangeClock.h"
@@ -556,6 +557,49 @@ TEST_F(PictureTest, ABadPictureDrawsNothingAndAGoodOneFillsTheGraphArea) {
     // A colour scheme's colours clear the picture.
     ::SendMessage(dialog->GetSafeHwnd(), WM_COLOURS_CHANGED, 0, 0);
     EXPECT_TRUE(dialog->Picture().empty());
+}
+
+TEST_F(PictureTest, TheDealerPicksAPictureAndABadOneIsRefused) {
+    ASSERT_NE(Open(), nullptr);
+    const std::string good = Write("pick.bmp", Bmp(8, 6, RGB(30, 60, 200)));
+    std::vector<unsigned char> b = Bmp(8, 6, RGB(30, 60, 200));
+    b[10] = 0xF0;  // pixels past the end
+    const std::string bad = Write("pickbad.bmp", b);
+    auto& dialogs = platform::fw::CommonDialogService::Instance();
+    platform::fw::CommonDialogAnswer answer;
+    answer.ok = true;
+    answer.path = bad;
+    dialogs.PushAnswer(answer);
+    platform::MessageBoxService::Instance().Clear();
+    ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, CIndexGraph::kCmdPicture, 0);
+    EXPECT_TRUE(dialog->Picture().empty());
+    ASSERT_EQ(platform::MessageBoxService::Instance().Count(), 1u);
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts().back(), "The picture cannot be read or is not a BMP file.");
+    answer.path = "P:\\nothere.bmp";
+    dialogs.PushAnswer(answer);
+    ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, CIndexGraph::kCmdPicture, 0);
+    EXPECT_TRUE(dialog->Picture().empty());
+    EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 2u);
+    answer.path = good;
+    dialogs.PushAnswer(answer);
+    ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, CIndexGraph::kCmdPicture, 0);
+    EXPECT_EQ(dialog->Picture(), good);
+    auto picture = Picture("index_graph_picked.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(PixelAt(*picture, 200, 100), RGB(30, 60, 200));
+    EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 2u);
+}
+
+TEST_F(IndexGraphTest, AnIdleGraphDoesNotPaint) {
+    StoreTwoIndices();
+    ASSERT_NE(Open(), nullptr);
+    Request("Alpha Index");
+    dialog->UpdateWindow();
+    PumpPending();
+    const int painted = dialog->PaintCount();
+    ASSERT_GT(painted, 0);
+    testsupport::PumpUntil([] { return false; }, 400);
+    EXPECT_EQ(dialog->PaintCount(), painted);
 }
 
 // ---- Colours -----------------------------------------------------------------------
