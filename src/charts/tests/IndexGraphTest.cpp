@@ -14,6 +14,7 @@
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/ShellHooks.h"
 #include "charts/CIndexGraph.h"
 #include "charts/IndexGraphSettings.h"
 #include "common/WindowKinds.h"
@@ -192,7 +193,13 @@ protected:
 
 TEST_F(IndexGraphTest, OpeningWithoutSettingsShowsTheHostDayAndNothingSelected) {
     StoreTwoIndices();
+    std::vector<int> schemeKinds;
+    shell::GetHooks().loadSchemeFile = [&](const std::string&, int kind, int value) {
+        schemeKinds.push_back(kind * 10 + value);
+    };
     ASSERT_NE(Open(), nullptr);
+    shell::GetHooks().loadSchemeFile = nullptr;
+    EXPECT_EQ(schemeKinds, std::vector<int>{kKindIndexGraph * 10});
     EXPECT_EQ(CIndexGraph::GetOpen(), dialog);
     EXPECT_EQ(Picker(CIndexGraph::kStartPicker), Day(9, 55, 0));
     EXPECT_EQ(Picker(CIndexGraph::kEndPicker), Day(15, 30, 0));
