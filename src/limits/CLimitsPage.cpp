@@ -290,6 +290,13 @@ LRESULT CLimitsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetBkColor(dc, edit ? RGB(255, 255, 255) : RGB(192, 192, 192));
             return reinterpret_cast<LRESULT>(static_cast<HBRUSH>((edit ? m_White : m_Grey).GetSafeHandle()));
         }
+        case WM_ERASEBKGND: {
+            // The page's own grey under its controls' grey.
+            RECT r{};
+            ::GetClientRect(m_hWnd, &r);
+            ::FillRect(reinterpret_cast<HDC>(wParam), &r, static_cast<HBRUSH>(m_Grey.GetSafeHandle()));
+            return 1;
+        }
         case WM_DESTROY: OnDestroyPage(); break;
         default: break;
     }
