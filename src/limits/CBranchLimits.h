@@ -44,6 +44,7 @@ protected:
     bool IsListReply(int16_t code) const override;
     bool IsLimitsReply(int16_t code) const override;
     void AfterReply(bool error) override;
+    size_t RecordLength() const override { return sizeof(limits::BRANCH_LIMIT_RECORD); }
 
 private:
     std::unique_ptr<CBranchLimitsHelperFO> m_pHelper;

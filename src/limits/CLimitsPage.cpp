@@ -197,6 +197,8 @@ void CLimitsPage::OnNewLimitUpdate(int row) {
 
 // ---- Limits -----------------------------------------------------------------------------------------------
 
+bool CLimitsPage::Short(const HostMessage& reply) const { return reply.length < RecordLength(); }
+
 void CLimitsPage::TakeNewLimit(int row, double& held) const {
     if (Checked(kUnlimitedBox[row])) {
         held = limits::kUnlimited;
@@ -254,14 +256,16 @@ void CLimitsPage::OnHostData(const HostMessage& reply) {
             ShowStatus(T(kTextErrorInResponse));
         }
     } else if (IsLimitsReply(code)) {
-        if (ParseLimits(reply)) ShowLimits();
-        ShowStatus("");
+        const bool taken = ParseLimits(reply);
+        if (taken) ShowLimits();
+        ShowStatus(taken || !Short(reply) ? "" : T(kTextErrorInResponse));
     } else if (IsModifyReply(code)) {
         // Another member's reply, or a short one, is no success: Modify may be pressed again.
         if (ParseLimits(reply)) {
             ShowLimits();
             ShowStatus(T(kTextModifySuccessful));
         } else {
+            if (Short(reply)) ShowStatus(T(kTextErrorInResponse));
             Enable(m_Ids.modify, true);
         }
     }
@@ -331,6 +335,12 @@ BOOL CLimitsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (id == m_Ids.list && code == CBN_SELCHANGE) {
         OnListChange();
+        return TRUE;
+    }
+    // Esc is the sheet's Cancel, on the branch page too, which keeps a hidden Exit.
+    if (id == IDCANCEL && GetSheet() && GetSheet()->GetSafeHwnd()) {
+        GetSheet()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(::GetDlgItem(GetSheet()->GetSafeHwnd(), IDCANCEL)));
         return TRUE;
     }
     if (code == BN_CLICKED) {

@@ -102,6 +102,9 @@ protected:
     virtual bool IsModifyReply(int16_t code) const = 0;
     virtual bool IsListReply(int16_t code) const = 0;
     virtual bool IsLimitsReply(int16_t code) const = 0;
+    // The length of the page's limits record.
+    virtual size_t RecordLength() const = 0;
+    bool Short(const HostMessage& reply) const;
     // After a reply: the upload controls and, for a dealer, the edits.
     virtual void AfterReply(bool error) = 0;
 

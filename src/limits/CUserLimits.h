@@ -48,6 +48,7 @@ protected:
     bool IsListReply(int16_t code) const override;
     bool IsLimitsReply(int16_t code) const override;
     void AfterReply(bool error) override;
+    size_t RecordLength() const override { return sizeof(limits::USER_LIMIT_RECORD); }
 
 private:
     std::unique_ptr<CUserLimitsHelperFO> m_pHelper;

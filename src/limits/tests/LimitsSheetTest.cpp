@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "limits/CUserLimits.h"
 #include "limits/CUsrBrLimitsSheet.h"
 #include "limits/TextIds.h"
+#include "platform/framework/CommonDialogs.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
@@ -253,7 +256,7 @@ TEST_F(LimitsSheet, TheBranchPageFetchesShowsAndModifiesABranch) {
     EXPECT_EQ(page->ItemText(P::kSetLimit[0]), "0.00");
 }
 
-TEST_F(LimitsSheet, AListOutOfRangeIsRefusedWhole) {
+TEST_F(LimitsSheet, ShortRepliesAndListsOutOfRangeAreRefusedWhole) {
     CUsrBrLimitsSheet* sheet = Open();
     ASSERT_NE(sheet, nullptr);
     CBranchLimits* page = sheet->BranchPage();
@@ -261,6 +264,61 @@ TEST_F(LimitsSheet, AListOutOfRangeIsRefusedWhole) {
     Deliver(kKindBranchLimits, List(TC_BRANCH_LIST_REPLY, {4, 5}, 100));
     EXPECT_EQ(page->StatusText(), "Error in response - Please Try Again ");
     EXPECT_EQ(::SendMessage(Item(page, CBranchLimits::kList), CB_GETCOUNT, 0, 0), 1);
+    Deliver(kKindBranchLimits, List(TC_BRANCH_LIST_REPLY, {4, 5}, 3));  // ids beyond the bytes
+    EXPECT_EQ(::SendMessage(Item(page, CBranchLimits::kList), CB_GETCOUNT, 0, 0), 1);
+
+    Deliver(kKindBranchLimits, BranchLimits(TC_BRANCH_LIMIT_REPLY, 3, "EAST", {1, 2, 3, 4, 5, 6, 7, 8}));
+    page->ShowStatus("");
+    Bytes cut = BranchLimits(TC_BRANCH_LIMIT_REPLY, 4, "WEST", {9, 9, 9, 9, 9, 9, 9, 9});
+    cut.resize(120);
+    Deliver(kKindBranchLimits, cut);
+    EXPECT_EQ(page->StatusText(), "Error in response - Please Try Again ");
+    EXPECT_EQ(page->ItemText(CBranchLimits::kBranchName), "EAST");
+    EXPECT_EQ(page->ItemText(P::kSetLimit[0]), "1.00");
+}
+
+TEST_F(LimitsSheet, ClosingTheSheetMidUploadWritesTheFile) {
+    CUsrBrLimitsSheet* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CBranchLimits* page = sheet->BranchPage();
+    Deliver(kKindBranchLimits, List(TC_BRANCH_LIST_REPLY, {3}));
+    // The file's name from the browse dialog.
+    platform::fw::CommonDialogAnswer chosen;
+    chosen.ok = true;
+    chosen.path = "L:\\branches.csv";
+    platform::fw::CommonDialogService::Instance().PushAnswer(chosen);
+    Press(page, P::kBrowse);
+    ASSERT_FALSE(platform::fw::CommonDialogService::Instance().Log().empty());
+    const auto asked = platform::fw::CommonDialogService::Instance().Log().back();
+    EXPECT_EQ(asked.defaultExt, "csv");
+    EXPECT_EQ(asked.filters, (std::vector<std::pair<std::string, std::string>>{
+                                 {"Comma Separated Values (*.csv)", "*.csv"}, {"Plain Text (*.txt)", "*.txt"}}));
+    EXPECT_EQ(page->ItemText(P::kFileName), "L:\\branches.csv");
+
+    const std::string native = Native("L:\\branches.csv");
+    std::ofstream(native, std::ios::binary) << "XYZ99,3,1,1,1,1\r\nDEM01,3,1,1,1,1\r\nDEM01,4,1,1,1,1\r\n";
+    Press(page, P::kUpload);
+    ASSERT_EQ(SentCodes().back(), TC_BRANCH_LIMIT_SET);  // the second line waits for its answer
+    EXPECT_EQ(page->ItemText(P::kUpload), "Stop");
+    EXPECT_FALSE(Enabled(page, CBranchLimits::kList));
+    // The host's answer to an earlier inquiry is not the line's: it keeps waiting.
+    Deliver(kKindBranchLimits, BranchLimits(TC_BRANCH_LIMIT_REPLY, 3, "EAST", std::vector<double>(8, 1)));
+    EXPECT_TRUE(page->Upload().AwaitingReply());
+    EXPECT_EQ(page->ItemText(CBranchLimits::kBranchId), "");
+    sheet->SendMessage(WM_CLOSE);
+    testsupport::PumpPending();
+    EXPECT_EQ(CUsrBrLimitsSheet::GetOpen(), nullptr);
+    std::ifstream in(native, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "XYZ99,3,1,1,1,1,16041\r\nDEM01,3,1,1,1,1\r\nDEM01,4,1,1,1,1\r\n");
+}
+
+TEST_F(LimitsSheet, EscOnTheBranchPageIsTheSheetsCancel) {
+    CUsrBrLimitsSheet* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    sheet->BranchPage()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    testsupport::PumpPending();
+    EXPECT_EQ(CUsrBrLimitsSheet::GetOpen(), nullptr);
 }
 
 TEST_F(LimitsSheet, TheUserPageChecksANewLimitBeforeItSendsIt) {
