@@ -124,8 +124,10 @@ BOOL CLimitsPage::OnInitDialog() {
         ::SendDlgItemMessage(m_hWnd, static_cast<int>(id), EM_LIMITTEXT, kNewLimitCharacters, 0);
     const bool cd = MayUse(kMarketCD), cm = MayUse(kMarketCM);
     CAppSession* s = GetAppSession();
-    if (cd && cm) m_nMarket = s && s->GetCurrentMarket() == kMarketCM ? kMarketCM : kMarketCD;
-    else m_nMarket = cd ? kMarketCD : kMarketCM;
+    // With both markets allowed the derivatives market is taken whatever the
+    // current market: the capital market's side has no helper, and its
+    // choice button stays hidden, so it could not be left.
+    m_nMarket = cd ? kMarketCD : kMarketCM;
     Enable(kSelectCD, cd);
     Enable(kSelectCM, cm);
     // The page is the open window of its kind: the kind's replies reach it.

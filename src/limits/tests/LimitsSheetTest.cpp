@@ -439,6 +439,16 @@ TEST_F(LimitsSheet, TheCapitalMarketSideSaysItIsNotAvailable) {
     for (UINT id : std::vector<UINT>{CBranchLimits::kFetch, CBranchLimits::kModify, P::kUpload, P::kNewLimit[0]})
         EXPECT_FALSE(Enabled(page, id)) << id;
     EXPECT_TRUE(link.sent.empty());
+    sheet->DestroyWindow();
+    testsupport::PumpPending();
+
+    // Both markets: the derivatives side, which can serve, even while the current market is the capital market.
+    Cd().m_LoggedOn.store(1);
+    session.SetCurrentMarket(0);
+    sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->BranchPage()->Market(), P::kMarketCD);
+    EXPECT_EQ(SentCodes(), std::vector<int16_t>{TC_BRANCH_LIST_REQ});
     cm.m_LoggedOn.store(0);
 }
 
