@@ -68,7 +68,8 @@ public:
     // The upload's hands on the page.
     void SendUploadRecord(const limits::LIMIT_UPLOAD_RECORD& record) override;
     void PostUploadProgress() override;
-    void ShowUploadStatus(const std::string& text) override { ShowStatus(text); }
+    // The upload's progress leaves the focus where it is (on Stop while it runs).
+    void ShowUploadStatus(const std::string& text) override { SetText(kStatus, text); }
     void FocusFileName() override { Focus(kFileName); }
     void SetUploadRunning(bool running) override;
     std::string MemberId() override;
