@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/TransactionCodes.h"
+#include "localdb/tests/LdbTestDb.h"
+#include "ordertrade/HostRecords.h"
+#include "platform/sys/StringTable.h"
+#include "posttrade/MultipleTradeDetails.h"
+#include "runtime/CUtility.h"
+
+namespace {
+
+using namespace multitrade;
+
+constexpr double kOrder = 1100000000000100.0;
+
+class MultipleTradeDetailsTest : public ldbtest::LdbTest {
+protected:
+    void SetUp() override {
+        LdbTest::SetUp();
+        OpenCommon();
+        OpenUser(1);
+    }
+    static ldb_order_info Base(double order, int16_t side) {
+        ldb_order_info r{};
+        r.order_number = order;
+        dbtest::Put(r.instrument_name, "FUTCUR");
+        dbtest::Put(r.symbol, "USDINR");
+        dbtest::Put(r.series, "XX");
+        r.expiry_date = CUtility::ExpiryTextToExchTime("28JAN2027");
+        r.strike_price = -1;
+        dbtest::Put(r.option_type, "XX");
+        dbtest::Put(r.broker_id, "DEM01");
+        r.buy_sell = side;
+        r.pro_client = 1;
+        r.market_type = 1;
+        r.trade_type = 1;
+        return r;
+    }
+    // The order record: its quantity, what is left of it and its state.
+    void OrderRow(double order, int32_t quantity, int32_t remaining, int16_t state = 2, int16_t side = 1) {
+        ldb_order_info r = Base(order, side);
+        r.row_kind = 1;
+        r.status = state;
+        r.quantity = quantity;
+        r.quantity_remaining = remaining;
+        ASSERT_EQ(db_.AddOrdTrdLDB(&r, 1), 0);
+    }
+    struct TradeSpec {
+        int32_t fill;
+        const char* account = "CLI01";
+        const char* participant = "PART01";
+        int16_t state = 11;
+        int16_t proClient = 1;
+        const char* broker = "DEM01";
+        int16_t tradeType = 1;
+    };
+    void TradeRow(double order, const TradeSpec& s, int16_t side = 1) {
+        ldb_order_info r = Base(order, side);
+        r.row_kind = 2;
+        r.status = s.state;
+        r.fill_number = s.fill;
+        r.fill_time = 1000 + s.fill;
+        r.fill_quantity = 10;
+        r.fill_price = 825000000;
+        r.pro_client = s.proClient;
+        r.trade_type = s.tradeType;
+        dbtest::Put(r.account_number, s.account);
+        dbtest::Put(r.participant_code, s.participant);
+        dbtest::Put(r.broker_id, s.broker);
+        ASSERT_EQ(db_.AddOrdTrdLDB(&r, 1), 0);
+    }
+    static std::vector<std::string> Fills(const TRADE_DETAILS& d) {
+        std::vector<std::string> out;
+        for (const TRADE_LIST_ROW& r : d.rows) out.push_back(r.text[0]);
+        return out;
+    }
+    static std::string Text(int id) { return id == 0 ? "" : platform::StringText(static_cast<UINT>(id)); }
+};
+
+// Every outcome of Get Details on one fixture each: the status text, the
+// listed fills and whether the order's details are shown.
+TEST_F(MultipleTradeDetailsTest, RulesInTheirOrder) {
+    struct Case {
+        const char* name;
+        std::vector<TradeSpec> trades;
+        bool orderRecord = true;
+        int32_t remaining = 0;
+        int16_t orderState = 2;
+        std::string account, participant;
+        int mode = kCancellation;
+        std::string text;
+        std::vector<std::string> listed;
+        bool details = true;
+    };
+    const std::vector<Case> cases = {
+        {"fully traded, no filter", {{1}, {2}}, true, 0, 2, "", "", kCancellation, "", {"1", "2"}},
+        {"one matching trade lets the whole order through",
+         {{1, "CLI01"}, {2, "CLI02"}}, true, 0, 2, "CLI02", "", kCancellation, "", {"1", "2"}},
+        {"both filter fields must match one trade",
+         {{1, "CLI01", "PART01"}, {2, "CLI02", "PART02"}}, true, 0, 2, "CLI01", "PART02", kCancellation,
+         "Order doesn't match with Account No/Particiant filter criteria", {}, false},
+        {"participant filter alone", {{1, "CLI01", "PART02"}}, true, 0, 2, "", "PART02", kCancellation, "", {"1"}},
+        {"the filter outranks a linked member",
+         {{1, "CLI01"}, {2, "CLI01", "PART01", 11, 1, "OTH01"}}, true, 0, 2, "CLI09", "", kCancellation,
+         "Order doesn't match with Account No/Particiant filter criteria", {}, false},
+        {"linked member after a matching trade",
+         {{1, "CLI01"}, {2, "CLI01", "PART01", 11, 1, "OTH01"}}, true, 0, 2, "CLI01", "", kCancellation,
+         "Facility is not available to cancel/modify close out order trades of linked TM", {}},
+        {"spread leg", {{1}, {2, "CLI01", "PART01", 11, 1, "DEM01", 2}}, true, 0, 2, "", "", kCancellation,
+         "Facility is not available to cancel/modify spread order trades", {}},
+        {"trades without an order record", {{1}}, false, 0, 2, "", "", kCancellation,
+         "Facility is not available to cancel/modify 2L/3L order trades", {}, false},
+        {"partially traded keeps its list", {{1}}, true, 10, 2, "", "", kCancellation,
+         "Trades can not be cancelled/ modified as order is not fully traded", {"1"}},
+        {"cancelled with trades reads outstanding 0", {{1}}, true, 10, 5, "", "", kCancellation, "", {"1"}},
+        {"give-up approved", {{1}, {2, "CLI01", "PART01", 17}}, true, 0, 2, "", "", kCancellation,
+         "Facility is not available to cancel/modify give up approved trades", {"1", "2"}},
+        {"pro trade may be cancelled", {{1, "CLI01", "PART01", 11, 2}}, true, 0, 2, "", "", kCancellation, "", {"1"}},
+        {"pro trade may not be modified", {{1, "CLI01", "PART01", 11, 2}}, true, 0, 2, "", "", kModification,
+         "Facility is not available to modify Pro order trades", {"1"}},
+        {"skipped states are never listed", {{1}, {2, "CLI01", "PART01", 13}, {3, "CLI01", "PART01", 18}}, true, 0,
+         2, "", "", kCancellation, "", {"1", "3"}},
+        {"an order record alone has no trade", {}, true, 0, 2, "", "", kCancellation,
+         "No trade for the order number entered", {}},
+    };
+    double order = kOrder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        order += 1;
+        if (c.orderRecord) OrderRow(order, 20, c.remaining, c.orderState);
+        for (const TradeSpec& t : c.trades) TradeRow(order, t);
+        TradeRow(order + 0.5 + 1000, {99});  // another order's trade is never read
+        char number[32];
+        std::snprintf(number, sizeof number, "%.0f", order);
+        const TRADE_DETAILS d = GetTradeDetails(db_, number, c.account, c.participant, "DEM01", c.mode);
+        EXPECT_EQ(Text(d.statusText), c.text);
+        EXPECT_EQ(d.refused, !c.text.empty());
+        EXPECT_EQ(Fills(d), c.listed);
+        if (c.text != "No trade for the order number entered") {
+            EXPECT_EQ(d.order.shown, c.details);
+        }
+    }
+}
+
+TEST_F(MultipleTradeDetailsTest, RowsDetailsAndNumbersThatDoNotConvert) {
+    OrderRow(kOrder, 20, 10, 5);
+    TradeRow(kOrder, {7, "CLI01", "PART01", 11, 1});
+    TradeRow(kOrder, {8, "CLI02", "PART02", 12, 1});
+    TRADE_DETAILS d = GetTradeDetails(db_, "1100000000000100", "", "", "DEM01", kModification);
+    EXPECT_FALSE(d.refused);
+    ASSERT_EQ(d.rows.size(), 2u);
+    EXPECT_EQ(d.rows[1].text[0], "8");
+    EXPECT_EQ(d.rows[1].text[2], "10");
+    EXPECT_EQ(d.rows[1].text[3], "CLI");
+    EXPECT_EQ(d.rows[1].text[4], "CLI02");
+    EXPECT_EQ(d.rows[1].text[5], "");  // no Participant column when modifying
+    EXPECT_EQ(d.newParticipant, "PART01");
+    EXPECT_EQ(d.order.buySell, "BUY");
+    EXPECT_EQ(d.order.outstanding, "0");
+    EXPECT_EQ(d.order.traded, "10");
+    EXPECT_EQ(d.order.optionType, "");
+    ASSERT_EQ(d.trades.size(), 2u);
+    EXPECT_EQ(d.trades[0].expiry, "28JAN2027");
+    EXPECT_EQ(d.trades[0].strike, "-1");
+    EXPECT_EQ(d.trades[0].buyAccount, "CLI01");
+    EXPECT_EQ(d.trades[0].buyBroker, "DEM01");
+    EXPECT_EQ(d.trades[0].sellAccount, "");
+    for (const char* text : {"", "abc"}) {
+        d = GetTradeDetails(db_, text, "", "", "DEM01", kCancellation);
+        EXPECT_TRUE(d.refused);
+        EXPECT_TRUE(d.rows.empty());
+        EXPECT_EQ(Text(d.statusText), *text ? "No trade for the order number entered" : "Order number not entered");
+    }
+}
+
+TEST_F(MultipleTradeDetailsTest, RequestBytes) {
+    OrderRow(kOrder, 10, 0);
+    TradeRow(kOrder, {7, "CLI01", "PART01"});
+    const TRADE_DETAILS d = GetTradeDetails(db_, "1100000000000100", "", "", "DEM01", kCancellation);
+    ASSERT_EQ(d.trades.size(), 1u);
+    TRADE_MOD_REQUEST q;
+    FillTradeRequest(q, d.trades[0], TC_TRADE_CANCEL, 1001);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&q);
+    auto be32 = [&](size_t at) {
+        return static_cast<int32_t>(uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 |
+                                    b[at + 3]);
+    };
+    auto text = [&](size_t at, size_t n) { return std::string(reinterpret_cast<const char*>(b + at), n); };
+    int16_t code = 0, length = 0;
+    std::memcpy(&code, b + 10, 2);
+    std::memcpy(&length, b + 38, 2);
+    EXPECT_EQ(code, 5440);
+    EXPECT_EQ(length, 234);
+    EXPECT_EQ(text(44, 6), "FUTCUR");
+    EXPECT_EQ(text(50, 10), "USDINR    ");
+    EXPECT_EQ(be32(60), CUtility::ExpiryTextToExchTime("28JAN2027"));
+    EXPECT_EQ(be32(64), -1);
+    EXPECT_EQ(text(68, 2), "XX");
+    EXPECT_EQ(be32(72), 7);
+    EXPECT_EQ(be32(76), 10);
+    EXPECT_EQ(be32(80), 825000000);
+    EXPECT_EQ(text(84, 2), "1O");
+    EXPECT_EQ(be32(86), 0);  // a cancellation's new volume
+    EXPECT_EQ(text(90, 10), "DEM01     ");
+    EXPECT_EQ(be32(100), 1001);
+    EXPECT_EQ(text(104, 2), "1 ");
+    EXPECT_EQ(text(106, 20), "CLI01               ");
+    EXPECT_EQ(text(126, 24), "PART01                  ");
+    EXPECT_EQ(text(150, 2), "U ");
+    EXPECT_EQ(text(154, 20), std::string(20, ' '));
+    for (size_t at : {40u, 70u, 152u, 174u, 233u}) EXPECT_EQ(b[at], 0) << at;
+
+    // A sell trade moved to a new client: its own side takes the client and the PAN.
+    TRADE_WORK_INFO sell = d.trades[0];
+    sell.tradeSide = sell.requestSide = 2;
+    std::swap(sell.buyAccount, sell.sellAccount);
+    std::swap(sell.buyParticipant, sell.sellParticipant);
+    std::swap(sell.buyBroker, sell.sellBroker);
+    std::swap(sell.buyOpenClose, sell.sellOpenClose);
+    std::swap(sell.buyCover, sell.sellCover);
+    EXPECT_FALSE(TradeHasNewClient(sell, "CLI02", "PART02"));
+    const TRADE_WORK_INFO moved = SetNewClient(sell, "CLI02", "PART02", "PAN_EXEMPT");
+    EXPECT_TRUE(TradeHasNewClient(moved, "CLI02", "PART02"));
+    FillTradeRequest(q, moved, TC_TRADE_MODIFY, 1001);
+    std::memcpy(&code, b + 10, 2);
+    EXPECT_EQ(code, 5445);
+    EXPECT_EQ(be32(86), 10);  // the trade quantity
+    EXPECT_EQ(text(84, 2), "1 ");
+    EXPECT_EQ(text(90, 10), "     DEM01");
+    EXPECT_EQ(text(104, 2), "2O");
+    EXPECT_EQ(text(106, 20), "          CLI02     ");
+    EXPECT_EQ(text(126, 24), "            PART02      ");
+    EXPECT_EQ(text(150, 2), " U");
+    EXPECT_EQ(text(154, 20), "          PAN_EXEMPT");
+}
+
+}  // namespace
