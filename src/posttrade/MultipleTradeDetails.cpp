@@ -7,6 +7,7 @@
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/HostWire.h"
+#include "orderentry/TextIds.h"
 #include "posttrade/TextIds.h"
 #include "runtime/CUtility.h"
 
@@ -248,6 +249,45 @@ void FillTradeRequest(TRADE_MOD_REQUEST& q, const TRADE_WORK_INFO& t, int16_t co
         PutText(q.buy_pan, t.buyPan.c_str());
         PutText(q.sell_pan, t.sellPan.c_str());
     }
+}
+
+int CheckNewAccount(CKorvexDB& db, const std::string& account, const std::string& member, bool debarredPresent) {
+    constexpr int kDebarred = -5;
+    if (account.empty() || account == "ACCOUNT") return kTextAccountNumberMustBeEntered;
+    if (account == member) return kTextAccountIsOwnMemberId;
+    if (debarredPresent && db.IsDebarredClient(account.c_str(), member.c_str()) == kDebarred)
+        return kTextAccountDebarred;
+    return 0;
+}
+
+int CheckNewParticipant(CKorvexDB& db, const std::string& participant, const std::string& member) {
+    if (participant.empty() || participant == "PARTICIPANT") return kTextParticipantInvalid;
+    if (TrimRight(participant) == member) return 0;
+    char key[13] = {};
+    std::memcpy(key, participant.data(), std::min<size_t>(participant.size(), 12));
+    ldb_participant_info p{};
+    if (db.GetParticpantInfo(kCdMarket, key, &p) != 0) return kTextParticipantInvalid;
+    if (p.participant_status == 'S') return kTextParticipantInactive;
+    return 0;
+}
+
+bool IsTradeInfoUnchanged(const std::vector<TRADE_WORK_INFO>& trades, const std::string& account,
+                          const std::string& participant) {
+    for (const TRADE_WORK_INFO& t : trades)
+        if (!TradeHasNewClient(t, account, participant)) return false;
+    return true;
+}
+
+std::string ModifyQuestion(const std::vector<TRADE_WORK_INFO>& trades, const std::string& account,
+                           const std::string& participant) {
+    std::string q;
+    for (const TRADE_WORK_INFO& t : trades) {
+        if (!TradeHasNewClient(t, account, participant)) continue;
+        q = "Order has multiple trades with different client codes/ CP codes including " + account + "/" +
+            participant + ".\nThe change will be effective for remaining trades.\n\n";
+        break;
+    }
+    return q + "Do you want to modify all the trades for this order ?";
 }
 
 }  // namespace multitrade

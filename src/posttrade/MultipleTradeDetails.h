@@ -65,4 +65,15 @@ bool TradeHasNewClient(const TRADE_WORK_INFO& trade, const std::string& account,
 TRADE_WORK_INFO SetNewClient(const TRADE_WORK_INFO& trade, const std::string& account, const std::string& participant,
                              const std::string& pan);
 
+// The modification run's checks of the new client, in their order: the text
+// id of the refusal, 0 when the client passes.
+int CheckNewAccount(CKorvexDB& db, const std::string& account, const std::string& member, bool debarredPresent);
+int CheckNewParticipant(CKorvexDB& db, const std::string& participant, const std::string& member);
+// Every trade already has the pair (an empty array too).
+bool IsTradeInfoUnchanged(const std::vector<TRADE_WORK_INFO>& trades, const std::string& account,
+                          const std::string& participant);
+// The question before the modification run, naming the pair when some trade already has it.
+std::string ModifyQuestion(const std::vector<TRADE_WORK_INFO>& trades, const std::string& account,
+                           const std::string& participant);
+
 }  // namespace multitrade

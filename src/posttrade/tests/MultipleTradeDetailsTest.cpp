@@ -239,3 +239,52 @@ TEST_F(MultipleTradeDetailsTest, RequestBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MultipleTradeDetailsTest, NewClientChecksAndTheQuestion) {
+    for (auto [id, status] : {std::pair{"PART01", 'A'}, {"PART09", 'S'}}) {
+        ldb_participant_info p{};
+        dbtest::Put(p.participant_id, id);
+        p.participant_status = status;
+        p.participant_market = 1;
+        ASSERT_EQ(Add(-1, REC_COM_PARTICIPANT, p), 0);
+    }
+    struct Case {
+        std::string account, participant;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"", "PART01", "ACCOUNT NO. must be entered."},
+        {"ACCOUNT", "PART01", "ACCOUNT NO. must be entered."},
+        {"DEM01", "PART01", "Client Account Number cannot be trading member's own Trading Member Id."},
+        {"CLI02", "", "Participant is Invalid."},
+        {"CLI02", "PARTICIPANT", "Participant is Invalid."},
+        {"CLI02", "PART77", "Participant is Invalid."},
+        {"CLI02", "PART09", "Participant is Inactive."},
+        {"CLI02", "DEM01", ""},  // the member's own id needs no participant record
+        {"CLI02", "PART01", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account + "/" + c.participant);
+        int id = CheckNewAccount(db_, c.account, "DEM01", false);
+        if (id == 0) id = CheckNewParticipant(db_, c.participant, "DEM01");
+        EXPECT_EQ(Text(id), c.text);
+    }
+
+    OrderRow(kOrder, 20, 0);
+    TradeRow(kOrder, {7, "CLI01", "PART01"});
+    TradeRow(kOrder, {8, "CLI02", "PART01"});
+    const TRADE_DETAILS d = GetTradeDetails(db_, "1100000000000100", "", "", "DEM01", kModification);
+    ASSERT_EQ(d.trades.size(), 2u);
+    EXPECT_FALSE(IsTradeInfoUnchanged(d.trades, "CLI02", "PART01"));
+    EXPECT_TRUE(IsTradeInfoUnchanged({d.trades[1]}, "CLI02", "PART01"));
+    EXPECT_TRUE(IsTradeInfoUnchanged({}, "CLI02", "PART01"));
+    EXPECT_EQ(ModifyQuestion(d.trades, "CLI02", "PART01"),
+              "Order has multiple trades with different client codes/ CP codes including CLI02/PART01.\n"
+              "The change will be effective for remaining trades.\n\nDo you want to modify all the trades for this "
+              "order ?");
+    EXPECT_EQ(ModifyQuestion(d.trades, "CLI03", "PART01"), "Do you want to modify all the trades for this order ?");
+}
+
+}  // namespace
