@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "BulkTradeTestSupport.h"
 #include "common/TransactionCodes.h"
+#include "common/WindowMessages.h"
+#include "ordertrade/HostWire.h"
+#include "posttrade/CMultipleTradeCxl.h"
 #include "localdb/tests/LdbTestDb.h"
 #include "ordertrade/HostRecords.h"
 #include "platform/sys/StringTable.h"
@@ -285,6 +290,166 @@ TEST_F(MultipleTradeDetailsTest, NewClientChecksAndTheQuestion) {
               "The change will be effective for remaining trades.\n\nDo you want to modify all the trades for this "
               "order ?");
     EXPECT_EQ(ModifyQuestion(d.trades, "CLI03", "PART01"), "Do you want to modify all the trades for this order ?");
+}
+
+}  // namespace
+
+namespace {
+
+class MultipleTradeCxlTest : public bulktest::BulkDialogBench<MultipleTradeDetailsTest> {
+protected:
+    void SetUp() override {
+        BulkDialogBench::SetUp();
+        link.db = &db_;
+        services_.brokerCD = "DEM01";  // the client master keeps the member's own clients
+    }
+    void Run(CMultipleTradeCxl& d, std::vector<std::function<void()>> steps) {
+        testsupport::ModalScript script;
+        script.Add([&d] { return d.GetSafeHwnd() && ::IsWindowVisible(d.GetSafeHwnd()); });
+        for (auto& step : steps)
+            script.Add([step] {
+                step();
+                return true;
+            });
+        script.Add([&d] {
+            if (d.GetSafeHwnd()) d.OnCancel();
+            return true;
+        });
+        script.Start();
+        d.DoModal();
+        EXPECT_TRUE(script.Done());
+    }
+    static HWND Item(CMultipleTradeCxl& d, UINT id) { return ::GetDlgItem(d.GetSafeHwnd(), static_cast<int>(id)); }
+    static void Press(CMultipleTradeCxl& d, UINT id) { ::SendMessage(Item(d, id), BM_CLICK, 0, 0); }
+    static bool Enabled(CMultipleTradeCxl& d, UINT id) { return ::IsWindowEnabled(Item(d, id)); }
+    static void Type(CMultipleTradeCxl& d, UINT id, const char* text) { ::SetWindowText(Item(d, id), text); }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> out;
+        for (const auto& r : platform::MessageBoxService::Instance().Log()) out.push_back(r.text);
+        return out;
+    }
+};
+
+TEST_F(MultipleTradeCxlTest, CancellationParksAtNoAllowanceAndDrainsInOrder) {
+    OrderRow(kOrder, 20, 0);
+    TradeRow(kOrder, {7, "CLI01", "PART01"});
+    TradeRow(kOrder, {8, "CLI02", "PART01"});
+    link.allowance = 0;
+    CMultipleTradeCxl d(nullptr, &link);
+    Run(d, {[&] {
+        EXPECT_EQ(d.Mode(), kModification);
+        EXPECT_EQ(d.ItemText(CMultipleTradeCxl::kInstrument), "ALL");
+        Press(d, CMultipleTradeCxl::kCancellationRadio);
+        EXPECT_EQ(d.Mode(), kCancellation);
+        Type(d, CMultipleTradeCxl::kOrderNumber, "1100000000000100");
+        Press(d, CMultipleTradeCxl::kGetDetails);
+        EXPECT_EQ(d.GetStatusText(), "");
+        ASSERT_EQ(d.List().GetItemCount(), 2);
+        EXPECT_EQ(d.List().GetItemText(1, 5), "PART01");
+        EXPECT_TRUE(Enabled(d, CMultipleTradeCxl::kCancelTrades));
+        EXPECT_FALSE(Enabled(d, CMultipleTradeCxl::kModifyTrades));
+        Press(d, CMultipleTradeCxl::kCancelTrades);  // the question's default: Yes
+        EXPECT_EQ(BoxTexts().back(), "Do you want to Cancel all the trades for this order ?");
+        EXPECT_TRUE(link.posted.empty());
+        EXPECT_EQ(d.PendingQueue().GetCount(), 2);
+        EXPECT_EQ(d.GetStatusText(), "Trades successfully sent to host for cancellation");
+        EXPECT_FALSE(Enabled(d, CMultipleTradeCxl::kCancelTrades));  // a second run needs a new Get Details
+        // While requests are parked: no mode switch, no Get Details, and Exit asks.
+        Press(d, CMultipleTradeCxl::kModificationRadio);
+        EXPECT_EQ(BoxTexts().back(), "There are some trades still to be sent to the host for cancellation.");
+        EXPECT_EQ(d.Mode(), kCancellation);
+        Press(d, CMultipleTradeCxl::kGetDetails);
+        EXPECT_EQ(BoxTexts().back(), "There are some trades still to be sent to the host \nfor cancellation/modification.");
+        EXPECT_EQ(d.List().GetItemCount(), 2);
+        platform::MessageBoxService::Instance().PushAnswer(IDNO);
+        d.OnCancel();
+        EXPECT_TRUE(::IsWindowVisible(d.GetSafeHwnd()));
+        EXPECT_EQ(BoxTexts().back(),
+                  "There are some trades still to be sent to the host for cancellation.\nDo you still wish to abort "
+                  "the operation?");
+        link.allowance = 1;
+        ::SendMessage(d.GetSafeHwnd(), WM_INVITATION, 0, 0);
+        EXPECT_EQ(link.PostedTrades(), (std::vector<int32_t>{7}));
+        link.allowance = 5;
+        ::SendMessage(d.GetSafeHwnd(), WM_INVITATION, 0, 0);
+        EXPECT_EQ(link.PostedTrades(), (std::vector<int32_t>{7, 8}));
+        EXPECT_EQ(d.PendingQueue().GetCount(), 0);
+        TRADE_MOD_REQUEST q;
+        std::memcpy(&q, link.posted[1].data(), sizeof q);
+        EXPECT_EQ(ordertrade::GetBe32(q.new_quantity), 0);
+    }});
+}
+
+TEST_F(MultipleTradeCxlTest, ModificationMovesTradesToTheNewClient) {
+    ldb_participant_info p{};
+    dbtest::Put(p.participant_id, "PART02");
+    p.participant_status = 'A';
+    p.participant_market = 1;
+    ASSERT_EQ(Add(-1, REC_COM_PARTICIPANT, p), 0);
+    for (auto [account, pan] : {std::pair{"CLI02", "PAN_EXEMPT"}, {"CLI03", ""}}) {
+        ldb_client_info c{};
+        dbtest::Put(c.account_number, account);
+        dbtest::Put(c.participant_id, "PART02");
+        dbtest::Put(c.broker_id, "DEM01");
+        dbtest::Put(c.pan, pan);
+        ASSERT_EQ(db_.AddClient(c), 0);
+    }
+    OrderRow(kOrder, 20, 0);
+    TradeRow(kOrder, {7, "CLI01", "PART01"});
+    TradeRow(kOrder, {8, "CLI02", "PART02"});
+    CMultipleTradeCxl d(nullptr, &link);
+    Run(d, {[&] {
+        Type(d, CMultipleTradeCxl::kOrderNumber, "1100000000000100");
+        Press(d, CMultipleTradeCxl::kGetDetails);
+        ASSERT_EQ(d.List().GetItemCount(), 2);
+        EXPECT_TRUE(Enabled(d, CMultipleTradeCxl::kModifyTrades));
+        EXPECT_EQ(d.ItemText(CMultipleTradeCxl::kNewAccount), "CLI01");
+        EXPECT_EQ(d.ItemText(CMultipleTradeCxl::kNewParticipant), "PART01");
+        // Refusals before any question.
+        Type(d, CMultipleTradeCxl::kNewAccount, "DEM01");
+        Press(d, CMultipleTradeCxl::kModifyTrades);
+        EXPECT_EQ(d.GetStatusText(), "Client Account Number cannot be trading member's own Trading Member Id.");
+        Type(d, CMultipleTradeCxl::kNewAccount, "CLI03");
+        Type(d, CMultipleTradeCxl::kNewParticipant, "PART02");
+        Press(d, CMultipleTradeCxl::kModifyTrades);
+        EXPECT_EQ(d.GetStatusText(), "PAN ID is not associated with Account Number");
+        EXPECT_TRUE(link.posted.empty());
+        // One trade already has the pair: the question names it and only the other goes.
+        Type(d, CMultipleTradeCxl::kNewAccount, "CLI02");
+        Press(d, CMultipleTradeCxl::kModifyTrades);
+        EXPECT_EQ(BoxTexts().back().rfind("Order has multiple trades with different client codes/ CP codes including "
+                                          "CLI02/PART02.", 0),
+                  0u);
+        EXPECT_EQ(d.GetStatusText(), "Trades successfully sent to host for modification");
+        ASSERT_EQ(link.PostedTrades(), (std::vector<int32_t>{7}));
+        TRADE_MOD_REQUEST q;
+        std::memcpy(&q, link.posted[0].data(), sizeof q);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(q.buy_account), 10), "CLI02     ");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(q.buy_pan), 10), "PAN_EXEMPT");
+        EXPECT_EQ(ordertrade::GetBe32(q.new_quantity), 10);
+        EXPECT_FALSE(Enabled(d, CMultipleTradeCxl::kModifyTrades));
+    }});
+}
+
+TEST_F(MultipleTradeCxlTest, LostPostsAreReportedAndTypedNumbersFiltered) {
+    OrderRow(kOrder, 20, 0);
+    TradeRow(kOrder, {7, "CLI01", "PART01"});
+    TradeRow(kOrder, {8, "CLI01", "PART01"});
+    link.refusePosts = true;
+    CMultipleTradeCxl d(nullptr, &link);
+    Run(d, {[&] {
+        Press(d, CMultipleTradeCxl::kCancellationRadio);
+        Type(d, CMultipleTradeCxl::kOrderNumber, "11000x00000000100");
+        d.OnOrderNumberUpdate();
+        EXPECT_EQ(d.ItemText(CMultipleTradeCxl::kOrderNumber), "1100000000000100");
+        Press(d, CMultipleTradeCxl::kGetDetails);
+        Press(d, CMultipleTradeCxl::kCancelTrades);
+        // A request that could not be posted is not reported as sent.
+        EXPECT_EQ(d.GetStatusText(), "2 of 2 trade requests could not be sent to host");
+        Type(d, CMultipleTradeCxl::kOrderNumber, "");
+        Press(d, CMultipleTradeCxl::kGetDetails);
+        EXPECT_EQ(d.GetStatusText(), "Order number not entered");
+    }});
 }
 
 }  // namespace
