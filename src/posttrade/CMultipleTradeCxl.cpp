@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/OrderEntrySettings.h"
 #include "common/OtInitInfo.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -22,6 +23,7 @@
 #include "posttrade/CBulkTradeLink.h"
 #include "posttrade/TextIds.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 
 namespace {
 
@@ -495,52 +497,53 @@ void CMultipleTradeCxl::OnOrderNumberEdit() {
 }
 
 LRESULT CMultipleTradeCxl::OnViewRequest(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    const size_t length = HIWORD(wParam);
-    if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data != nullptr &&
-        length >= sizeof(OT_INIT_INFO)) {
-        OT_INIT_INFO info;
-        std::memcpy(&info, data, sizeof info);
-        const std::string instrument = Field(info.instrument, sizeof info.instrument);
-        const std::string symbol = Field(info.symbol, sizeof info.symbol);
-        const std::string expiry = Field(info.expiry, sizeof info.expiry);
-        HWND box = ::GetDlgItem(m_hWnd, kInstrument);
-        if (Upper(symbol) != "SYMBOL" && !expiry.empty() && !instrument.empty()) {
-            const LRESULT at = ::SendMessage(box, CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                             reinterpret_cast<LPARAM>(instrument.c_str()));
-            ::SendMessage(box, CB_SETCURSEL, at >= 0 ? static_cast<WPARAM>(at) : 0, 0);
-            OnInstrumentChange();
-            m_Filling = true;
-            SetDlgItemText(kSymbol, symbol.c_str());
-            SetDlgItemText(kExpiry, expiry.c_str());
-            const std::string strike = Field(info.strike, sizeof info.strike);
-            SetDlgItemText(kStrike, strike == "-1" ? "" : strike.c_str());
-            m_Filling = false;
-            HWND options = ::GetDlgItem(m_hWnd, kOptionType);
-            const std::string option = Field(info.optionType, sizeof info.optionType);
-            const LRESULT o = ::SendMessage(options, CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                            reinterpret_cast<LPARAM>(option.c_str()));
-            ::SendMessage(options, CB_SETCURSEL, o >= 0 ? static_cast<WPARAM>(o) : 0, 0);
-            OnOrderNumberFocus();
-            Focus(kModificationRadio);
-        } else {
-            ::SendMessage(box, CB_SETCURSEL, 0, 0);
-            OnInstrumentChange();
-            SetDlgItemText(kOrderNumber, "");
-        }
+    // A block shorter than the record changes nothing; the receipt frees it on every path.
+    CPooledMessage message(wParam, lParam);
+    if (!message || message.length() < sizeof(OT_INIT_INFO)) return 1;
+    OT_INIT_INFO info;
+    std::memcpy(&info, message.data(), sizeof info);
+    const std::string instrument = Field(info.instrument, sizeof info.instrument);
+    const std::string symbol = Field(info.symbol, sizeof info.symbol);
+    const std::string expiry = Field(info.expiry, sizeof info.expiry);
+    HWND box = ::GetDlgItem(m_hWnd, kInstrument);
+    if (Upper(symbol) == "SYMBOL" || expiry.empty() || instrument.empty()) {
+        ::SendMessage(box, CB_SETCURSEL, 0, 0);
+        OnInstrumentChange();
+        SetDlgItemText(kOrderNumber, "");
+        return 1;
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
+    const LRESULT at =
+        ::SendMessage(box, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(instrument.c_str()));
+    ::SendMessage(box, CB_SETCURSEL, at >= 0 ? static_cast<WPARAM>(at) : 0, 0);
+    OnInstrumentChange();
+    m_Filling = true;
+    SetDlgItemText(kSymbol, symbol.c_str());
+    SetDlgItemText(kExpiry, expiry.c_str());
+    const std::string strike = Field(info.strike, sizeof info.strike);
+    SetDlgItemText(kStrike, strike == "-1" ? "" : strike.c_str());
+    m_Filling = false;
+    HWND options = ::GetDlgItem(m_hWnd, kOptionType);
+    const std::string option = Field(info.optionType, sizeof info.optionType);
+    const LRESULT o =
+        ::SendMessage(options, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(option.c_str()));
+    ::SendMessage(options, CB_SETCURSEL, o >= 0 ? static_cast<WPARAM>(o) : 0, 0);
+    OnOrderNumberFocus();
+    Focus(kModificationRadio);
     return 1;
 }
 
 LRESULT CMultipleTradeCxl::OnClientPicked(WPARAM wParam, LPARAM lParam) {
+    constexpr WPARAM kNothingPicked = 1;
     const UINT account = m_PickTarget == 2 ? kNewAccount : kAccount;
     const UINT participant = m_PickTarget == 2 ? kNewParticipant : kParticipant;
-    void* data = nullptr;
-    if (wParam != 1 && lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data != nullptr &&
-        HIWORD(wParam) >= sizeof(ldb_client_info)) {
+    if (wParam == kNothingPicked) {
+        Focus(account);
+        return 1;
+    }
+    CPooledMessage message(wParam, lParam);
+    if (message && message.length() >= sizeof(ldb_client_info)) {
         ldb_client_info c;
-        std::memcpy(&c, data, sizeof c);
+        std::memcpy(&c, message.data(), sizeof c);
         const std::string a = Field(c.account_number, sizeof c.account_number);
         const std::string p = Field(c.participant_id, sizeof c.participant_id);
         m_Filling = true;
@@ -549,7 +552,6 @@ LRESULT CMultipleTradeCxl::OnClientPicked(WPARAM wParam, LPARAM lParam) {
         m_Filling = false;
         ::SendMessage(::GetDlgItem(m_hWnd, static_cast<int>(account)), EM_SETSEL, 0, -1);
     }
-    if (wParam != 1 && lParam != 0) CUtility::FreeMessage(lParam, 1);
     Focus(account);
     return 1;
 }
@@ -739,7 +741,11 @@ void CMultipleTradeCxl::OnModifyTrades() {
     }
     // The client master must give the new account a PAN; without one the run stops.
     ldb_client_info client{};
-    const bool known = FindClient(account, client);
+    bool known = FindClient(account, client);
+    if (!known && g_ClientAcWarning[1].load() != 0 && Ask(T(kTextAddAccountQuestion), MB_YESNO) == IDYES) {
+        // The client master dialog is not part of this terminal yet: the run goes on.
+        known = FindClient(account, client);
+    }
     const std::string pan = known ? Field(client.pan, 10) : std::string();
     if (pan.empty()) {
         EnableSelection(TRUE);

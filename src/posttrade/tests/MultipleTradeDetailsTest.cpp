@@ -7,6 +7,7 @@
 
 #include "BulkTradeTestSupport.h"
 #include "common/TransactionCodes.h"
+#include "common/OtInitInfo.h"
 #include "common/WindowMessages.h"
 #include "ordertrade/HostWire.h"
 #include "posttrade/CMultipleTradeCxl.h"
@@ -450,6 +451,74 @@ TEST_F(MultipleTradeCxlTest, LostPostsAreReportedAndTypedNumbersFiltered) {
         Press(d, CMultipleTradeCxl::kGetDetails);
         EXPECT_EQ(d.GetStatusText(), "Order number not entered");
     }});
+}
+
+TEST_F(MultipleTradeCxlTest, MarketWatchContractFindsItsTradedOrders) {
+    ldb_instrument_info instrument{};
+    dbtest::Put(instrument.instrument_name, "FUTCUR");
+    instrument.instrument_id = 201;
+    ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, instrument), 0);
+    ldb_security_info future{};
+    future.token = 5001;
+    dbtest::Put(future.instrument_name, "FUTCUR");
+    dbtest::Put(future.symbol, "USDINR");
+    dbtest::Put(future.series, "XX");
+    future.expiry_date = CUtility::ExpiryTextToExchTime("28JAN2027");
+    future.strike_price = -1;
+    dbtest::Put(future.option_type, "XX");
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, future), 0);
+    OrderRow(kOrder, 20, 0);
+    TradeRow(kOrder, {7});
+    auto block = [](const char* symbol, const char* expiry) {
+        OT_INIT_INFO info{};
+        std::snprintf(info.instrument, sizeof info.instrument, "FUTCUR");
+        std::snprintf(info.symbol, sizeof info.symbol, "%s", symbol);
+        std::snprintf(info.expiry, sizeof info.expiry, "%s", expiry);
+        std::snprintf(info.strike, sizeof info.strike, "-1");
+        std::snprintf(info.optionType, sizeof info.optionType, "XX");
+        return info;
+    };
+    CUtility utility;
+    CMultipleTradeCxl d(nullptr, &link);
+    std::string instrumentText, symbolText, offered, afterPlaceholder;
+    testsupport::ModalScript script;
+    script.Add([&] { return d.GetSafeHwnd() && ::IsWindowVisible(d.GetSafeHwnd()); });
+    script.Add([&] {
+        const OT_INIT_INFO info = block("USDINR", "28JAN2027");
+        EXPECT_EQ(utility.PostPooledMessage(d.GetSafeHwnd(), WM_VIEW_REQUEST, 0, &info, sizeof info), 1);
+        return true;
+    });
+    script.Add([&] { return !d.ItemText(CMultipleTradeCxl::kOrderNumber).empty(); });
+    script.Add([&] {
+        instrumentText = d.ItemText(CMultipleTradeCxl::kInstrument);
+        symbolText = d.ItemText(CMultipleTradeCxl::kSymbol);
+        offered = d.ItemText(CMultipleTradeCxl::kOrderNumber);
+        // A block shorter than the record changes nothing; the placeholder
+        // symbol of an empty row then leaves "ALL".
+        OT_INIT_INFO info = block("USDINR", "");
+        EXPECT_EQ(utility.PostPooledMessage(d.GetSafeHwnd(), WM_VIEW_REQUEST, 0, &info, sizeof info - 1), 1);
+        info = block("SYMBOL", "28JAN2027");
+        EXPECT_EQ(utility.PostPooledMessage(d.GetSafeHwnd(), WM_VIEW_REQUEST, 0, &info, sizeof info), 1);
+        return true;
+    });
+    script.Add([&] { return d.ItemText(CMultipleTradeCxl::kInstrument) == "ALL"; });
+    script.Add([&] {
+        afterPlaceholder = d.ItemText(CMultipleTradeCxl::kInstrument);
+        // Both client filters empty with "ALL": one empty entry and no message.
+        d.OnOrderNumberFocus();
+        EXPECT_EQ(::SendMessage(::GetDlgItem(d.GetSafeHwnd(), CMultipleTradeCxl::kOrderNumber), CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(d.GetStatusText(), "");
+        d.OnCancel();
+        return true;
+    });
+    script.Start();
+    d.DoModal();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Abandoned(), 0);
+    EXPECT_EQ(instrumentText, "FUTCUR");
+    EXPECT_EQ(symbolText, "USDINR");
+    EXPECT_EQ(offered, "1100000000000100");
+    EXPECT_EQ(afterPlaceholder, "ALL");
 }
 
 }  // namespace
