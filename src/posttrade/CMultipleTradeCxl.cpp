@@ -14,8 +14,10 @@
 #include "localdb/CKorvexDB.h"
 #include "localdb/OrderQueryTypes.h"
 #include "localdb/records/ClientTypes.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/TextIds.h"
 #include "platform/controls/ControlDefs.h"
+#include "platform/display/Keys.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -222,6 +224,23 @@ LRESULT CMultipleTradeCxl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_VIEW_REQUEST) return OnViewRequest(wParam, lParam);
     if (message == WM_CLIENT_PICKED) return OnClientPicked(wParam, lParam);
     return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL CMultipleTradeCxl::PreTranslateMessage(MSG* msg) {
+    if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_DOWN) {
+        const HWND focus = ::GetFocus();
+        const bool filter = focus == ::GetDlgItem(m_hWnd, kAccount);
+        if (filter || focus == ::GetDlgItem(m_hWnd, kNewAccount)) {
+            m_PickTarget = filter ? 1 : 2;
+            if (auto& make = ClientDetailsMaker())
+                if (std::unique_ptr<IClientDetails> list = make()) {
+                    list->SetNotifyKind(kKindMultipleTradeCxl);
+                    list->SetFilter(1);
+                    list->DoModal();
+                }
+        }
+    }
+    return CDialog::PreTranslateMessage(msg);
 }
 
 // ---- Fields ------------------------------------------------------------------------------------------------

@@ -56,6 +56,8 @@ public:
     void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Down in Account or New Account runs the client pick list for that pair of fields.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     void OnGetDetails();
     void OnCancelTrades();
@@ -88,6 +90,7 @@ public:
 
     CListCtrl& List() { return m_List; }
     int Mode() const { return m_Mode; }
+    int16_t PickTarget() const { return m_PickTarget; }
     const std::vector<multitrade::TRADE_WORK_INFO>& Trades() const { return m_Trades; }
     CPendingMsgQ& PendingQueue() { return m_Queue; }
     std::string ItemText(UINT id) const;

@@ -8,6 +8,10 @@
 #include "BulkTradeTestSupport.h"
 #include "common/TransactionCodes.h"
 #include "common/OtInitInfo.h"
+#include "orderentry/IClientDetails.h"
+#include "platform/display/Input.h"
+#include "platform/display/Keys.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "ordertrade/HostWire.h"
 #include "posttrade/CMultipleTradeCxl.h"
@@ -519,6 +523,70 @@ TEST_F(MultipleTradeCxlTest, MarketWatchContractFindsItsTradedOrders) {
     EXPECT_EQ(symbolText, "USDINR");
     EXPECT_EQ(offered, "1100000000000100");
     EXPECT_EQ(afterPlaceholder, "ALL");
+}
+
+// The pick list as the client subsystem answers: the picked client to the window of the kind it was given.
+class PickOne : public IClientDetails {
+public:
+    explicit PickOne(HWND target) : m_Target(target) {}
+    void SetFilter(int market) override { s_Market = market; }
+    void SetNotifyKind(int kind) override { s_Kind = kind; }
+    INT_PTR DoModal() override {
+        ldb_client_info c{};
+        dbtest::Put(c.account_number, "CLI05");
+        dbtest::Put(c.participant_id, "PART05");
+        CUtility utility;
+        utility.PostPooledMessage(m_Target, WM_CLIENT_PICKED, 0, &c, sizeof c);
+        return IDOK;
+    }
+    static int s_Market, s_Kind;
+
+private:
+    HWND m_Target;
+};
+int PickOne::s_Market = -1, PickOne::s_Kind = -1;
+
+TEST_F(MultipleTradeCxlTest, DownInAnAccountFieldPicksAClientForItsPair) {
+    CMultipleTradeCxl d(nullptr, &link);
+    ClientDetailsMaker() = [&d]() -> std::unique_ptr<IClientDetails> {
+        return std::make_unique<PickOne>(d.GetSafeHwnd());
+    };
+    std::string account, participant, newAccount;
+    int16_t firstTarget = 0;
+    testsupport::ModalScript script;
+    script.Add([&] { return d.GetSafeHwnd() && ::IsWindowVisible(d.GetSafeHwnd()); });
+    script.Add([&] {
+        ::SetFocus(Item(d, CMultipleTradeCxl::kAccount));
+        platform::display::InjectKeyPress(VK_DOWN);
+        return true;
+    });
+    script.Add([&] { return d.ItemText(CMultipleTradeCxl::kAccount) == "CLI05"; });
+    script.Add([&] {
+        firstTarget = d.PickTarget();
+        account = d.ItemText(CMultipleTradeCxl::kAccount);
+        participant = d.ItemText(CMultipleTradeCxl::kParticipant);
+        ::EnableWindow(Item(d, CMultipleTradeCxl::kNewAccount), TRUE);
+        ::SetFocus(Item(d, CMultipleTradeCxl::kNewAccount));
+        platform::display::InjectKeyPress(VK_DOWN);
+        return true;
+    });
+    script.Add([&] { return d.ItemText(CMultipleTradeCxl::kNewAccount) == "CLI05"; });
+    script.Add([&] {
+        newAccount = d.ItemText(CMultipleTradeCxl::kNewAccount);
+        d.OnCancel();
+        return true;
+    });
+    script.Start();
+    d.DoModal();
+    ClientDetailsMaker() = nullptr;
+    EXPECT_EQ(script.Abandoned(), 0);
+    EXPECT_EQ(firstTarget, 1);
+    EXPECT_EQ(account, "CLI05");
+    EXPECT_EQ(participant, "PART05");
+    EXPECT_EQ(newAccount, "CLI05");
+    EXPECT_EQ(d.PickTarget(), 2);
+    EXPECT_EQ(PickOne::s_Kind, kKindMultipleTradeCxl);
+    EXPECT_EQ(PickOne::s_Market, 1);
 }
 
 }  // namespace
