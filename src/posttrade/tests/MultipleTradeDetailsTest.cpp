@@ -589,4 +589,64 @@ TEST_F(MultipleTradeCxlTest, DownInAnAccountFieldPicksAClientForItsPair) {
     EXPECT_EQ(PickOne::s_Market, 1);
 }
 
+TEST_F(MultipleTradeCxlTest, OrderNumbersByOptionContractAndByClient) {
+    ldb_instrument_info instrument{};
+    dbtest::Put(instrument.instrument_name, "OPTCUR");
+    instrument.instrument_id = 1101;
+    ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, instrument), 0);
+    ldb_security_info option{};
+    option.token = 5002;
+    dbtest::Put(option.instrument_name, "OPTCUR");
+    dbtest::Put(option.symbol, "USDINR");
+    dbtest::Put(option.series, "XX");
+    option.expiry_date = CUtility::ExpiryTextToExchTime("28JAN2027");
+    option.strike_price = 750000000;
+    dbtest::Put(option.option_type, "CE");
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, option), 0);
+    ldb_order_info trade = Base(kOrder, 1);
+    dbtest::Put(trade.instrument_name, "OPTCUR");
+    trade.strike_price = 750000000;
+    dbtest::Put(trade.option_type, "CE");
+    trade.row_kind = 2;
+    trade.status = 11;
+    trade.fill_number = 7;
+    trade.fill_time = 1007;
+    trade.fill_quantity = 10;
+    dbtest::Put(trade.account_number, "CLI01");
+    dbtest::Put(trade.participant_code, "PART01");
+    ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+    CMultipleTradeCxl d(nullptr, &link);
+    Run(d, {[&] {
+        HWND box = Item(d, CMultipleTradeCxl::kInstrument);
+        ::SendMessage(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("OPTCUR"));
+        d.OnInstrumentChange();
+        EXPECT_TRUE(Enabled(d, CMultipleTradeCxl::kStrike));
+        Type(d, CMultipleTradeCxl::kSymbol, "USDINR");
+        Type(d, CMultipleTradeCxl::kExpiry, "28JAN2027");
+        struct Case {
+            const char* strike;
+            const char* listed;
+            const char* status;
+        };
+        // 75 is searched as 75 x 10^7; another strike finds no contract.
+        for (const Case& c : {Case{"75", "1100000000000100", ""}, Case{"76", "", "Not a valid contract"}}) {
+            SCOPED_TRACE(c.strike);
+            Type(d, CMultipleTradeCxl::kStrike, c.strike);
+            d.OnOrderNumberFocus();
+            EXPECT_EQ(d.ItemText(CMultipleTradeCxl::kOrderNumber), c.listed);
+            EXPECT_EQ(d.GetStatusText(), c.status);
+        }
+        // By client under "ALL": the client's orders, or the text of none.
+        ::SendMessage(box, CB_SETCURSEL, 0, 0);
+        d.OnInstrumentChange();
+        for (const Case& c : {Case{"CLI01", "1100000000000100", ""},
+                              Case{"CLI09", "", "No fully/partially traded order found for the specified Acc No/CP Code"}}) {
+            Type(d, CMultipleTradeCxl::kAccount, c.strike);
+            d.OnOrderNumberFocus();
+            EXPECT_EQ(d.ItemText(CMultipleTradeCxl::kOrderNumber), c.listed);
+            EXPECT_EQ(d.GetStatusText(), c.status);
+        }
+    }});
+}
+
 }  // namespace
