@@ -26,6 +26,7 @@
 #include "posttrade/TextIds.h"
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
+#include "ui/UiServices.h"
 
 namespace {
 
@@ -155,6 +156,12 @@ void CMultipleTradeCxl::SetStatusText(const std::string& text) { SetDlgItemText(
 BOOL CMultipleTradeCxl::OnInitDialog() {
     CDialog::OnInitDialog();
     if (CBulkTradeLink* link = Link()) link->SetWindowEntry(kKindMultipleTradeCxl, this);
+    const UINT edits[7] = {kStrike, kExpiry, kSymbol, kNewParticipant, kNewAccount, kParticipant, kAccount};
+    for (int i = 0; i < 7; ++i) m_Edits[i].SubclassDlgItem(edits[i], this);
+    // The symbol completes from the shared symbol list; the expiry is a date.
+    if (CComboBox* symbols = ui::Services().GetSymbolList(true)) m_Edits[2].SetCompanionList(symbols);
+    m_Edits[2].SetNotify(1);
+    m_Edits[1].SetKind(CGEdit::kDate);
     m_List.SubclassDlgItem(kTradeList, this);
     m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP);
     for (int c = 0; c < kParticipantColumn; ++c)

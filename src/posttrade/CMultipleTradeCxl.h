@@ -12,6 +12,7 @@
 #include "posttrade/MultipleTradeDetails.h"
 #include "localdb/records/CommonRecords.h"
 #include "runtime/CPendingMsgQ.h"
+#include "ui/CGEdit.h"
 
 class CBulkTradeLink;
 
@@ -110,6 +111,8 @@ private:
 
     CBulkTradeLink* m_Link;
     CListCtrl m_List;
+    // Strike, expiry, symbol, new participant, new account, participant, account.
+    CGEdit m_Edits[7];
     CPendingMsgQ m_Queue;
     std::vector<multitrade::TRADE_WORK_INFO> m_Trades;
     int m_Mode = multitrade::kCancellation;
