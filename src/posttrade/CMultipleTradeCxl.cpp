@@ -167,7 +167,7 @@ BOOL CMultipleTradeCxl::OnInitDialog() {
     for (int c = 0; c < kParticipantColumn; ++c)
         m_List.InsertColumn(c, kColumns[c].heading, LVCFMT_CENTER, kColumns[c].width);
     m_Mode = kCancellation;
-    CheckRadioButton(kModificationRadio, kCancellationRadio, kModificationRadio);
+    CheckRadioButton(kCancellationRadio, kModificationRadio, kModificationRadio);
     OnSelectModification();
     for (UINT id : {kCancelTrades, kModifyTrades, kNewAccount, kNewParticipant}) Enable(id, false);
     ClearClientFilter();
@@ -599,7 +599,7 @@ void CMultipleTradeCxl::ClearResults() {
 void CMultipleTradeCxl::OnSelectCancellation() {
     if (m_Queue.GetCount() > 0) {
         Ask(T(kTextMtStillToSendModify), MB_OK);
-        CheckRadioButton(kModificationRadio, kCancellationRadio, kModificationRadio);
+        CheckRadioButton(kCancellationRadio, kModificationRadio, kModificationRadio);
         return;
     }
     ClearResults();
@@ -612,7 +612,7 @@ void CMultipleTradeCxl::OnSelectCancellation() {
 void CMultipleTradeCxl::OnSelectModification() {
     if (m_Queue.GetCount() > 0) {
         Ask(T(kTextMtStillToSendCancel), MB_OK);
-        CheckRadioButton(kModificationRadio, kCancellationRadio, kCancellationRadio);
+        CheckRadioButton(kCancellationRadio, kModificationRadio, kCancellationRadio);
         return;
     }
     ClearResults();

@@ -343,6 +343,7 @@ TEST_F(MultipleTradeCxlTest, CancellationParksAtNoAllowanceAndDrainsInOrder) {
     CMultipleTradeCxl d(nullptr, &link);
     Run(d, {[&] {
         EXPECT_EQ(d.Mode(), kModification);
+        EXPECT_EQ(::SendMessage(Item(d, CMultipleTradeCxl::kModificationRadio), BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_EQ(d.ItemText(CMultipleTradeCxl::kInstrument), "ALL");
         Press(d, CMultipleTradeCxl::kCancellationRadio);
         EXPECT_EQ(d.Mode(), kCancellation);
@@ -363,6 +364,7 @@ TEST_F(MultipleTradeCxlTest, CancellationParksAtNoAllowanceAndDrainsInOrder) {
         Press(d, CMultipleTradeCxl::kModificationRadio);
         EXPECT_EQ(BoxTexts().back(), "There are some trades still to be sent to the host for cancellation.");
         EXPECT_EQ(d.Mode(), kCancellation);
+        EXPECT_EQ(::SendMessage(Item(d, CMultipleTradeCxl::kCancellationRadio), BM_GETCHECK, 0, 0), BST_CHECKED);
         Press(d, CMultipleTradeCxl::kGetDetails);
         EXPECT_EQ(BoxTexts().back(), "There are some trades still to be sent to the host \nfor cancellation/modification.");
         EXPECT_EQ(d.List().GetItemCount(), 2);
