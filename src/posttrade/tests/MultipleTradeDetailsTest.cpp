@@ -651,4 +651,29 @@ TEST_F(MultipleTradeCxlTest, OrderNumbersByOptionContractAndByClient) {
     }});
 }
 
+TEST_F(MultipleTradeCxlTest, ExitWithYesDropsParkedRequests) {
+    OrderRow(kOrder, 20, 0);
+    TradeRow(kOrder, {7});
+    link.allowance = 0;
+    CMultipleTradeCxl d(nullptr, &link);
+    testsupport::ModalScript script;
+    script.Add([&d] { return d.GetSafeHwnd() && ::IsWindowVisible(d.GetSafeHwnd()); });
+    script.Add([&] {
+        Press(d, CMultipleTradeCxl::kCancellationRadio);
+        Type(d, CMultipleTradeCxl::kOrderNumber, "1100000000000100");
+        Press(d, CMultipleTradeCxl::kGetDetails);
+        Press(d, CMultipleTradeCxl::kCancelTrades);
+        EXPECT_EQ(d.PendingQueue().GetCount(), 1);
+        d.OnCancel();  // the question's default: Yes
+        return true;
+    });
+    script.Start();
+    d.DoModal();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(d.PendingQueue().GetCount(), 0);
+    link.allowance = 5;
+    ::SendMessage(d.GetSafeHwnd(), WM_INVITATION, 0, 0);
+    EXPECT_TRUE(link.posted.empty());
+}
+
 }  // namespace
