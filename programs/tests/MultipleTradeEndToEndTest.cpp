@@ -4,13 +4,14 @@
 // Details lists both trades and the cancellation sends one request per fill.
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "OrderLoopTerminal.h"
 #include "PlacedOrders.h"
 #include "PrintEndToEnd.h"
-#include "common/CommandIds.h"
+#include "platform/display/Keys.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/display/Display.h"
@@ -61,6 +62,28 @@ protected:
         for (int i = 0; i < fills; ++i) Sim("fill " + orderloop::NumberText(number) + " 100");
         numbers = orderloop::WaitForFills(*t.Session().m_pDatabase, number, static_cast<size_t>(fills));
         return number;
+    }
+    // A key as the dealer presses it with the modifiers held: through the
+    // thread's key translation, the frame's accelerators first.
+    void PressKey(UINT key, std::initializer_list<UINT> held = {}) {
+        if (::GetFocus() == nullptr) ::SetFocus(t.Frame()->GetSafeHwnd());
+        // No modifier left down by an earlier press counts with this one.
+        for (UINT m : {VK_CONTROL, VK_SHIFT, VK_MENU}) {
+            if (::GetKeyState(static_cast<int>(m)) >= 0) continue;
+            platform::display::InjectKey(m, false, 0);
+            PumpUntil([m] { return ::GetKeyState(static_cast<int>(m)) >= 0; }, 5000);
+        }
+        for (UINT h : held) {
+            platform::display::InjectKey(h, true, 0);
+            PumpUntil([h] { return ::GetKeyState(static_cast<int>(h)) < 0; }, 5000);
+        }
+        MSG m{::GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+        if (!AfxGetApp()->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
+        for (UINT h : held) platform::display::InjectKey(h, false, 0);
+        testsupport::PumpPending();
     }
     static void Type(CMultipleTradeCxl* d, UINT id, const std::string& text) {
         ::SetWindowText(::GetDlgItem(d->GetSafeHwnd(), static_cast<int>(id)), text.c_str());
@@ -118,9 +141,10 @@ TEST_F(MultipleTradeEndToEnd, TradesOfAFilledOrderAreCancelled) {
         return true;
     });
     script.Start();
-    // Shift+F6 reaches the command through the main frame.
-    t.Frame()->SendMessage(WM_COMMAND, ID_MULTIPLE_TRADE_CXL_MOD, 0);
-    ASSERT_TRUE(script.Done()) << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    // Shift+F6 on the market watch, whose row the dialog takes.
+    ::SetFocus(watch->GetSafeHwnd());
+    PressKey(VK_F6, {VK_SHIFT});
+    ASSERT_TRUE(script.Done()) << "remaining " << script.Remaining() << " " << BoxTexts();
     EXPECT_EQ(script.Abandoned(), 0) << BoxTexts();
     EXPECT_EQ(instrument, "FUTCUR");
     EXPECT_EQ(symbol, "USDINR");
@@ -199,7 +223,7 @@ TEST_F(MultipleTradeEndToEnd, ModificationRefusalAndParkedCancellation) {
         return true;
     });
     script.Start();
-    t.Frame()->SendMessage(WM_COMMAND, ID_MULTIPLE_TRADE_CXL_MOD, 0);
+    PressKey(VK_F6, {VK_SHIFT});
     platform::MessageBoxService::Instance().SetPresenter(&boxes);
     ASSERT_TRUE(script.Done()) << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     EXPECT_EQ(script.Abandoned(), 0) << BoxTexts();
