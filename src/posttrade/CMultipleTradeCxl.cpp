@@ -775,7 +775,7 @@ void CMultipleTradeCxl::OnModifyTrades() {
     const std::string pan = known ? Field(client.pan, 10) : std::string();
     if (pan.empty()) {
         EnableSelection(TRUE);
-        SetStatusText(T(kTextMtPanMissing));
+        SetStatusText(T(kTextPanNotOfAccount));
         Focus(kNewAccount);
         return;
     }
