@@ -74,12 +74,7 @@ void LogRefused(const char* what, int result) {
 
 }  // namespace
 
-// ---- The layouts and printing that other units fill in ---------------------
-void CFOReport::WriteOpenOrderRows(HostMessage&) {}
-void CFOReport::WriteOrderLogRows(HostMessage&) {}
-void CFOReport::WriteTradeRows(HostMessage&) {}
-void CFOReport::WriteSpreadOrderLogRows(HostMessage&) {}
-void CFOReport::WriteTotalsLine(int, const HostMessage&, double, double) {}
+// ---- The printing that another unit fills in ---------------------
 int CFOReport::PrintMarketStatistics(const HostMessage&, const std::string&, const std::string&) { return 0; }
 int CFOReport::PrintSpreadMarketStatistics(const HostMessage&, const std::string&, const std::string&) { return 0; }
 
