@@ -380,8 +380,8 @@ TEST_F(OrderReports, TheSpreadOrderLogWritesBothLegs) {
     ExpectGolden(data, "spread.DSLD");
 }
 
-// Each report is copied for reprinting under its suffix and stamped in the
-// user's request file in its entry.
+// Each report of a download is copied for reprinting under its suffix and
+// stamped in the user's request file in its entry.
 TEST_F(OrderReports, EachReportIsCopiedAndStampedInItsEntry) {
     struct Case {
         int16_t code;
@@ -408,6 +408,8 @@ TEST_F(OrderReports, EachReportIsCopiedAndStampedInItsEntry) {
     for (const Case& c : cases) {
         const std::string text = File(c.text);
         EXPECT_NE(text.find("FUTCUR USDINR      29 DEC 2026"), std::string::npos) << c.text;
+        // Each report of the download opens its market section afresh.
+        EXPECT_NE(text.find("\nNORMAL MARKET"), std::string::npos) << c.text;
         EXPECT_EQ(File(c.copy), text) << c.copy;
         EXPECT_EQ(image.entries[c.entry - 1].lastGenerated, kDay) << c.entry;
     }
