@@ -192,6 +192,10 @@ private:
     void Put(int column, const std::string& text);
     void WriteLine();
     void WriteRaw(const char* text);
+    // The text file's lines of one record are written together: one write
+    // (and flush) a record rather than one a line.
+    void EmitText(const char* text, size_t length);
+    void FlushText();
     void PageCheck(const HostMessage& record, int reserve);
     void ShortPageCheck(int reserve);
     void WriteTextLine(int id);
@@ -239,6 +243,7 @@ private:
     int m_IndexSummaryWritten = 0;
     // Set by the second-section mark: its page waits for the section's first row.
     int m_SectionPagePending = 0;
+    std::string m_PendingText;
     // The complete flag of the interactive report being written; -1 none.
     int m_CompleteFlag = -1;
 };

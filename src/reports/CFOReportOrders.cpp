@@ -299,6 +299,8 @@ OrderTexts order_report::OrderTextsOf(CFOReport& r, const ORDER_REPORT_ENTRY& e,
 void CFOReport::WriteOpenOrderRows(HostMessage& record) {
     FO_REPORT_STATE& s = State();
     const int entries = EntriesToRead(record, sizeof(ORDER_REPORT_ENTRY));
+    std::string dataLines;  // written together after the record's entries
+    ContractCache contracts;
     int16_t branch = 0;
     std::memcpy(&branch, record.data + kBranchAt, 2);
     const std::string branchName = Raw(reinterpret_cast<const char*>(record.data + kBranchNameAt), kBranchNameLength);
@@ -308,10 +310,8 @@ void CFOReport::WriteOpenOrderRows(HostMessage& record) {
         ORDER_REPORT_ENTRY e;
         std::memcpy(&e, record.data + kFirstEntryAt + static_cast<size_t>(i) * sizeof e, sizeof e);
         TurnOrderEntry(e);
-        const FO_CONTRACT_KEY contract =
-            ContractOf(e.instrument, e.symbol, DateText(e.expiry), e.strike, e.optionType);
-        char ca[16];
-        std::snprintf(ca, sizeof ca, "%d", e.caLevel);
+        const FO_CONTRACT_KEY contract = contracts.Of(e, [this](int32_t t) { return DateText(t); });
+        const std::string ca = std::to_string(e.caLevel);
         s.contractBlocksWritten = 0;
 
         // 1. The corporate manager's branch and dealer breaks.
@@ -462,8 +462,7 @@ void CFOReport::WriteOpenOrderRows(HostMessage& record) {
             d.Field(6, std::to_string(t.goodTillDays));
             d.Field(12, t.participant);
             d.Last(0, t.entryTime);
-            const std::string line = d.Text();
-            WriteText(m_DataFile, line.data(), line.size());
+            dataLines += d.Text();
         }
 
         // 12. What the next entry compares with.
@@ -476,11 +475,14 @@ void CFOReport::WriteOpenOrderRows(HostMessage& record) {
         s.orderMarketType = e.marketType;
         CopyCut(s.branchName, sizeof s.branchName, branchName);
     }
+    if (!dataLines.empty()) WriteText(m_DataFile, dataLines.data(), dataLines.size());
 }
 
 void CFOReport::WriteOrderLogRows(HostMessage& record) {
     FO_REPORT_STATE& s = State();
     const int entries = EntriesToRead(record, sizeof(ORDER_REPORT_ENTRY));
+    std::string dataLines;  // written together after the record's entries
+    ContractCache contracts;
     int16_t branch = 0;
     std::memcpy(&branch, record.data + kBranchAt, 2);
     const std::string member = FirstWord(Raw(s.memberId, 5));
@@ -488,8 +490,7 @@ void CFOReport::WriteOrderLogRows(HostMessage& record) {
         ORDER_REPORT_ENTRY e;
         std::memcpy(&e, record.data + kFirstEntryAt + static_cast<size_t>(i) * sizeof e, sizeof e);
         TurnOrderEntry(e);
-        const FO_CONTRACT_KEY contract =
-            ContractOf(e.instrument, e.symbol, DateText(e.expiry), e.strike, e.optionType);
+        const FO_CONTRACT_KEY contract = contracts.Of(e, [this](int32_t t) { return DateText(t); });
 
         // 1. The branch or dealer break.
         if (branch != s.branchId || e.dealerId != s.dealerId) {
@@ -606,8 +607,7 @@ void CFOReport::WriteOrderLogRows(HostMessage& record) {
             d.Field(12, t.participant);
             d.Field(8, t.entryTime);
             d.Last(9, t.activity);
-            const std::string line = d.Text();
-            WriteText(m_DataFile, line.data(), line.size());
+            dataLines += d.Text();
         }
 
         // 8. What the next entry compares with.
@@ -616,4 +616,5 @@ void CFOReport::WriteOrderLogRows(HostMessage& record) {
         CopyCut(s.dealerName, sizeof s.dealerName, Raw(e.dealerName, sizeof e.dealerName));
         s.orderMarketType = e.marketType;
     }
+    if (!dataLines.empty()) WriteText(m_DataFile, dataLines.data(), dataLines.size());
 }

@@ -114,6 +114,7 @@ int CFOReport::ProcessRecord(uint8_t* record, size_t length, int market) {
     case 'T': WriteTrailer(m, market); break;
     default: break;
     }
+    FlushText();
     m_pState = current;
     if (market == 0) {
         m_UserId = kept.userId;
@@ -422,6 +423,7 @@ void CFOReport::WriteTrailer(HostMessage& record, int market) {
     }
     // The interactive reports are printed at the end of their download.
     if (IsInteractiveCode(code)) m_ReportPrintMode = 1;
+    FlushText();
     if (m_ReportFile && market == 1) m_ReportFile.reset();
     if (code != TC_BHAV_INDEX && m_DataFile) m_DataFile.reset();
     if (forwarded) std::swap(m_DataFile, m_CMBhavFile);

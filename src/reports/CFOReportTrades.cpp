@@ -77,6 +77,8 @@ void CFOReport::WriteSpreadContractLines(const HostMessage& record, const FO_CON
 void CFOReport::WriteTradeRows(HostMessage& record) {
     FO_REPORT_STATE& s = State();
     const int entries = EntriesToRead(record, sizeof(TRADE_REPORT_ENTRY));
+    std::string dataLines;  // written together after the record's entries
+    ContractCache contracts;
     int16_t branch = 0;
     std::memcpy(&branch, record.data + kBranchAt, 2);
     const std::string branchName = Raw(reinterpret_cast<const char*>(record.data + kBranchNameAt), kBranchNameLength);
@@ -87,10 +89,8 @@ void CFOReport::WriteTradeRows(HostMessage& record) {
         TRADE_REPORT_ENTRY e;
         std::memcpy(&e, record.data + kFirstEntryAt + static_cast<size_t>(i) * sizeof e, sizeof e);
         TurnTradeEntry(e);
-        const std::string expiry = DateText(e.expiry);
-        const FO_CONTRACT_KEY contract = ContractOf(e.instrument, e.symbol, expiry, e.strike, e.optionType);
-        char ca[16];
-        std::snprintf(ca, sizeof ca, "%d", e.caLevel);
+        const FO_CONTRACT_KEY contract = contracts.Of(e, [this](int32_t t) { return DateText(t); });
+        const std::string ca = std::to_string(e.caLevel);
         s.contractBlocksWritten = 0;
         // 2. A fill whose cancellation or modification waits for its answer.
         if (e.activity == kTradeLeftOut) continue;
@@ -228,8 +228,7 @@ void CFOReport::WriteTradeRows(HostMessage& record) {
             d.Exact(time);
             d.Exact(date);
             d.Last(0, activity);
-            const std::string line = d.Text();
-            WriteText(m_DataFile, line.data(), line.size());
+            dataLines += d.Text();
         }
         // 12. A full page is closed.
         if (s.lineNumber > m_LinesPerPage) {
@@ -245,11 +244,13 @@ void CFOReport::WriteTradeRows(HostMessage& record) {
         CopyCut(s.branchName, sizeof s.branchName, branchName);
         s.dealerId = e.dealerId;
     }
+    if (!dataLines.empty()) WriteText(m_DataFile, dataLines.data(), dataLines.size());
 }
 
 void CFOReport::WriteSpreadOrderLogRows(HostMessage& record) {
     FO_REPORT_STATE& s = State();
     const int entries = EntriesToRead(record, sizeof(SPREAD_ORDER_REPORT_ENTRY));
+    std::string dataLines;  // written together after the record's entries
     int16_t branch = 0;
     std::memcpy(&branch, record.data + kBranchAt, 2);
     const std::string member = FirstWord(Raw(s.memberId, 5));
@@ -374,8 +375,7 @@ void CFOReport::WriteSpreadOrderLogRows(HostMessage& record) {
             d.Field(12, t.participant);
             d.Field(8, t.entryTime);
             d.Last(9, t.activity);
-            const std::string line = d.Text();
-            WriteText(m_DataFile, line.data(), line.size());
+            dataLines += d.Text();
         }
 
         // 9. What the next entry compares with.
@@ -385,4 +385,5 @@ void CFOReport::WriteSpreadOrderLogRows(HostMessage& record) {
         CopyCut(s.dealerName, sizeof s.dealerName, Raw(e.dealerName, sizeof e.dealerName));
         s.orderMarketType = e.marketType;
     }
+    if (!dataLines.empty()) WriteText(m_DataFile, dataLines.data(), dataLines.size());
 }

@@ -49,6 +49,19 @@ inline std::string Count(double value) {
     CUtility::FormatWhole(value, text);
     return text;
 }
+// The digits of a whole number right-aligned in `width`, as "%*.0f" writes
+// a whole value (a quantity, an order number), without the float printer.
+inline std::string WholeText(int64_t value, int width) {
+    char digits[24];
+    const int n = FormatDigits(digits, value);
+    std::string text(static_cast<size_t>(std::max(0, width - n)), ' ');
+    return text.append(digits, static_cast<size_t>(n));
+}
+// Count() of a 32-bit quantity.
+inline std::string Count(int32_t value) {
+    if (value > 999999999 || value < -999999999) return "***";
+    return WholeText(value, 9);
+}
 inline std::string Money(double value) {
     char text[48];
     std::snprintf(text, sizeof text, "%10.2f", value);
@@ -56,6 +69,9 @@ inline std::string Money(double value) {
 }
 // The order number as line 1 writes it: width 16, no decimals, whole when wider.
 inline std::string OrderNumber(double number) {
+    constexpr double kWholeDigits = 1e17;
+    if (number == static_cast<double>(static_cast<int64_t>(number)) && number < kWholeDigits && number > -kWholeDigits)
+        return WholeText(static_cast<int64_t>(number), 16);
     char text[400];
     std::snprintf(text, sizeof text, "%*.*f", 16, 0, number);
     return text;
@@ -97,6 +113,29 @@ inline FO_CONTRACT_KEY ContractOf(const char* instrument, const char* symbol, co
     std::snprintf(k.optionType, sizeof k.optionType, "%s", Raw(option, 2).c_str());
     return k;
 }
+// The contract key of the last entry read, kept by the entry's contract
+// bytes (instrument to option type, the first 26 bytes of every layout):
+// the entries of a contract come together, so their texts are made once.
+class ContractCache {
+public:
+    template <typename Entry, typename MakeDate>
+    const FO_CONTRACT_KEY& Of(const Entry& e, MakeDate date) {
+        static_assert(offsetof(Entry, optionType) + sizeof e.optionType == kContractBytes);
+        if (!m_Valid || std::memcmp(&e, m_Bytes, kContractBytes) != 0) {
+            std::memcpy(m_Bytes, &e, kContractBytes);
+            m_Key = ContractOf(e.instrument, e.symbol, date(e.expiry), e.strike, e.optionType);
+            m_Valid = true;
+        }
+        return m_Key;
+    }
+
+private:
+    static constexpr size_t kContractBytes = 26;
+    uint8_t m_Bytes[kContractBytes] = {};
+    FO_CONTRACT_KEY m_Key{};
+    bool m_Valid = false;
+};
+
 inline bool ContractEmpty(const FO_CONTRACT_KEY& k) {
     return !k.instrument[0] && !k.symbol[0] && !k.expiry[0] && !k.strike[0] && !k.optionType[0];
 }
