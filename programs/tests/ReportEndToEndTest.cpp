@@ -347,10 +347,10 @@ std::string OrderText(const std::string& number) {
 }
 
 // A user's report download, as the user does it: the logon fields, Enter on
-// Report, No to the print question, OK in the status dialog once the
-// replay has ticked the three reports with rows.
+// Report, No (or the answer given) to the print question, OK in the status
+// dialog once the replay has ticked the three reports with rows.
 void DownloadReports(CLogon* logon, CReportWnd* report, hosttest::HostSim& sim, const std::string& user,
-                     const std::string& password) {
+                     const std::string& password, UINT printAnswer = 'N') {
     logon->GetCtrl(CLogon::kUserId)->SetWindowText(user.c_str());
     logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
     logon->GetCtrl(CLogon::kPassword)->SetWindowText(password.c_str());
@@ -361,7 +361,7 @@ void DownloadReports(CLogon* logon, CReportWnd* report, hosttest::HostSim& sim, 
         const HWND q = selector->GetSafeHwnd();
         if (!q || !::IsWindowVisible(q)) return false;
         platform::display::InjectKey(VK_MENU, true);
-        platform::display::InjectKeyPress('N');
+        platform::display::InjectKeyPress(printAnswer);
         platform::display::InjectKey(VK_MENU, false);
         return true;
     });
@@ -452,6 +452,47 @@ TEST_F(ReportEndToEnd, TheOrderAndTradeReportsHoldTheWholeBook) {
     EXPECT_NE(ReadWhole(corporate + "OO").find("(CORPORATE MANAGER)"), std::string::npos);
     EXPECT_EQ(ReadWhole(folder + "TRPT07001.A03"), corporateTrades);
     EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// The report status question of an incomplete report, noted and answered Yes.
+class ReportStatusYes : public platform::MessageBoxPresenter {
+public:
+    int Present(const platform::MessageBoxRequest& request) override {
+        if (request.caption == "Report Status") {
+            questions.push_back(request.text);
+            printedBeforeYes = !platform::FindFiles(ReportFolderOf(1) + "*.pr3").empty();
+            return IDYES;
+        }
+        return platform::MessageBoxService::DefaultAnswer(request.type);
+    }
+    std::vector<std::string> questions;
+    bool printedBeforeYes = false;
+};
+
+// The host's trailer of the trades report counts one record too many: the
+// download marks that report incomplete, and with printing asked for the
+// trades report is printed (its print copy made) only after Yes to the
+// "Report Status" question; the complete reports are printed unasked.
+TEST_F(ReportEndToEnd, AnIncompleteTradesReportIsPrintedOnlyAfterYes) {
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    ReportStatusYes boxes;
+    platform::MessageBoxService::Instance().SetPresenter(&boxes);
+    ASSERT_EQ(sim.Command("burst 8 user=1001"), "ok burst 8");
+    ASSERT_EQ(sim.Command("report_miscount 1827").substr(0, 2), "ok");
+    DownloadReports(logon, report, sim, "1001", "demo1001", 'Y');
+    platform::MessageBoxService::Instance().SetPresenter(nullptr);
+    const std::string folder = ReportFolderOf(1);
+    const std::string dealer = Stem(folder, "01001", 'D');
+    ASSERT_FALSE(dealer.empty());
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    EXPECT_NE(boxes.questions[0].find("Trades Done Today Report Not Complete"), std::string::npos) << boxes.questions[0];
+    EXPECT_NE(boxes.questions[0].find("Continue Printing Anyway ?"), std::string::npos);
+    EXPECT_FALSE(boxes.printedBeforeYes);
+    const std::string stem = dealer.substr(0, dealer.size() - 1);  // up to the dot
+    EXPECT_TRUE(platform::FileExists(stem + "pr3")) << stem;
+    EXPECT_EQ(ReadWhole(stem + "pr3"), ReadWhole(dealer + "TD"));
+    EXPECT_TRUE(platform::FileExists(stem + "pr1"));
+    EXPECT_TRUE(platform::FileExists(stem + "pr2"));
 }
 
 }  // namespace
