@@ -301,6 +301,8 @@ void CFOReport::WriteOpenOrderRows(HostMessage& record) {
     const int entries = EntriesToRead(record, sizeof(ORDER_REPORT_ENTRY));
     std::string dataLines;  // written together after the record's entries
     ContractCache contracts;
+    // A record too short for its head has no entries either.
+    if (!record.Has(kFirstEntryAt, 0)) return;
     int16_t branch = 0;
     std::memcpy(&branch, record.data + kBranchAt, 2);
     const std::string branchName = Raw(reinterpret_cast<const char*>(record.data + kBranchNameAt), kBranchNameLength);
@@ -483,6 +485,7 @@ void CFOReport::WriteOrderLogRows(HostMessage& record) {
     const int entries = EntriesToRead(record, sizeof(ORDER_REPORT_ENTRY));
     std::string dataLines;  // written together after the record's entries
     ContractCache contracts;
+    if (!record.Has(kFirstEntryAt, 0)) return;
     int16_t branch = 0;
     std::memcpy(&branch, record.data + kBranchAt, 2);
     const std::string member = FirstWord(Raw(s.memberId, 5));

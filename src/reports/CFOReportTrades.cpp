@@ -79,6 +79,8 @@ void CFOReport::WriteTradeRows(HostMessage& record) {
     const int entries = EntriesToRead(record, sizeof(TRADE_REPORT_ENTRY));
     std::string dataLines;  // written together after the record's entries
     ContractCache contracts;
+    // A record too short for its head has no entries either.
+    if (!record.Has(kFirstEntryAt, 0)) return;
     int16_t branch = 0;
     std::memcpy(&branch, record.data + kBranchAt, 2);
     const std::string branchName = Raw(reinterpret_cast<const char*>(record.data + kBranchNameAt), kBranchNameLength);
@@ -251,6 +253,7 @@ void CFOReport::WriteSpreadOrderLogRows(HostMessage& record) {
     FO_REPORT_STATE& s = State();
     const int entries = EntriesToRead(record, sizeof(SPREAD_ORDER_REPORT_ENTRY));
     std::string dataLines;  // written together after the record's entries
+    if (!record.Has(kFirstEntryAt, 0)) return;
     int16_t branch = 0;
     std::memcpy(&branch, record.data + kBranchAt, 2);
     const std::string member = FirstWord(Raw(s.memberId, 5));

@@ -453,6 +453,13 @@ TEST_F(OrderReports, EntriesPastTheEndOfARecordAreNotRead) {
         }
         EXPECT_EQ(report.Complete(c.flag), 0) << c.text;
     }
+    // A record too short for its head: nothing read past it (the sanitizer
+    // build runs this suite), nothing written of it.
+    for (int16_t code : {kOpenOrders, kOrderLog, kTradesToday, kSpreadLog, kSpreadTrades}) {
+        Record r(code, 60, 'R');
+        Run(code, kDealer, 1001, {r.b});
+    }
+    EXPECT_EQ(File("171201001.DTD").find("MARKET"), std::string::npos);
     // No entries: the frame of the record and nothing of an entry.
     Run(kOpenOrders, kDealer, 1001, {Orders(kOpenOrders, 12, {})});
     const std::string empty = File("171201001.DOO");
@@ -460,7 +467,23 @@ TEST_F(OrderReports, EntriesPastTheEndOfARecordAreNotRead) {
     EXPECT_TRUE(File("171201001.DOD").empty());
 }
 
-// The terms text of the flags, and the duration's order of precedence.
+// The spot market's word in the data lines: "SPOT" and three blanks in the
+// order reports, its first seven characters in the trades'.
+TEST_F(OrderReports, TheSpotMarketsDataFieldDiffersByReport) {
+    OrderEntry spot = Order(1001, Future("USDINR"), 1.0);
+    spot.marketType = 3;
+    TradeEntry fill = Fill(1001, Future("USDINR"), 1);
+    fill.marketType = 3;
+    Run(kOpenOrders, kDealer, 1001, {Orders(kOpenOrders, 12, {spot})});
+    Run(kOrderLog, kDealer, 1001, {Orders(kOrderLog, 12, {spot})});
+    Run(kTradesToday, kDealer, 1001, {Trades(kTradesToday, 12, {fill})});
+    EXPECT_EQ(File("171201001.DOD").substr(16, 8), "SPOT   ,");
+    EXPECT_EQ(File("171201001.DLD").substr(16, 8), "SPOT   ,");
+    EXPECT_EQ(File("171201001.DTT").substr(16, 8), "SPOT MA,");
+    EXPECT_NE(File("171201001.DTD").find("\nSPOT MARKET"), std::string::npos);
+}
+
+// The terms text of the flags.
 TEST_F(OrderReports, TheTermsTextJoinsItsWordsByCommas) {
     struct Case {
         uint8_t flags0, flags1;
