@@ -346,14 +346,29 @@ std::string OrderText(const std::string& number) {
     return text;
 }
 
-// A user's report download, as the user does it: the logon fields, Enter on
+// A user's report download, as the user does it: the logon fields typed, Enter on
 // Report, No (or the answer given) to the print question, OK in the status
 // dialog once the replay has ticked the three reports with rows.
 void DownloadReports(CLogon* logon, CReportWnd* report, hosttest::HostSim& sim, const std::string& user,
                      const std::string& password, UINT printAnswer = 'N') {
-    logon->GetCtrl(CLogon::kUserId)->SetWindowText(user.c_str());
-    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
-    logon->GetCtrl(CLogon::kPassword)->SetWindowText(password.c_str());
+    // Each field emptied, then typed as the user types it.
+    auto type = [&](int field, const std::string& text) {
+        CWnd* edit = logon->GetCtrl(field);
+        edit->SetWindowText("");
+        edit->SetFocus();
+        testsupport::PumpPending();
+        for (char c : text) {
+            const bool capital = c >= 'A' && c <= 'Z';
+            if (capital) platform::display::InjectKey(VK_SHIFT, true);
+            platform::display::InjectKeyPress(static_cast<UINT>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+            if (capital) platform::display::InjectKey(VK_SHIFT, false);
+        }
+        testsupport::PumpPending();
+        EXPECT_EQ(testsupport::WindowText(edit->GetSafeHwnd()), text);
+    };
+    type(CLogon::kUserId, user);
+    type(CLogon::kMemberId, "DEM01");
+    type(CLogon::kPassword, password);
     CReportStatDialog* dialog = report->GetStatusDialog();
     CPrintSelector* selector = report->GetReport(1)->m_pPrintSelector.get();
     testsupport::ModalScript script;
