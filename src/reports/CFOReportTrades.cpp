@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kTradesDataBlanks = 200;
 constexpr size_t kSpreadDataBlanks = 290;
 constexpr int kMarketFieldWidth = 7;
+constexpr int32_t kMinute = 60;
 
 void TurnTradeEntry(TRADE_REPORT_ENTRY& e) {
     ORDER_REPORT_TURN(e, expiry);
@@ -79,6 +80,8 @@ void CFOReport::WriteTradeRows(HostMessage& record) {
     const int entries = EntriesToRead(record, sizeof(TRADE_REPORT_ENTRY));
     std::string dataLines;  // written together after the record's entries
     ContractCache contracts;
+    char time[16] = {}, date[16] = {};
+    int64_t lastMinute = -1;
     // A record too short for its head has no entries either.
     if (!record.Has(kFirstEntryAt, 0)) return;
     int16_t branch = 0;
@@ -166,8 +169,11 @@ void CFOReport::WriteTradeRows(HostMessage& record) {
         FormatPrice(e.tradePrice, text);
         const std::string price = text;
         const std::string valueText = Money(value);
-        char time[16] = {}, date[16] = {};
-        CUtility::ExchTimeToDateTimeTextHM(e.tradeTime, date, time, 0);
+        // The fills of a minute share their time and date texts.
+        if (e.tradeTime / kMinute != lastMinute) {
+            CUtility::ExchTimeToDateTimeTextHM(e.tradeTime, date, time, 0);
+            lastMinute = e.tradeTime / kMinute;
+        }
         std::memset(text, 0, sizeof text);
         GetTradeActivityText(text, e.activity);
         const std::string activity = text;

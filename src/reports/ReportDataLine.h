@@ -15,13 +15,13 @@ public:
 
     // A field of `width` columns and its comma.
     void Field(size_t width, const std::string& text) {
-        Copy(text.substr(0, width));
+        Copy(text.data(), std::min(width, text.size()));
         m_Position += width;
         Comma();
     }
     // A field that takes exactly its text, and its comma.
     void Exact(const std::string& text) {
-        Copy(text);
+        Copy(text.data(), text.size());
         m_Position += text.size();
         Comma();
     }
@@ -31,9 +31,9 @@ public:
     void Skip(size_t n) { m_Position += n; }
     // The last field, without a comma: `width` columns, or exactly its text when 0.
     void Last(size_t width, const std::string& text) {
-        const std::string cut = width ? text.substr(0, width) : text;
-        Copy(cut);
-        m_Position += width ? width : cut.size();
+        const size_t n = width ? std::min(width, text.size()) : text.size();
+        Copy(text.data(), n);
+        m_Position += width ? width : n;
     }
     // The finished line, its line end right after the last field.
     std::string Text() const {
@@ -43,9 +43,9 @@ public:
     }
 
 private:
-    void Copy(const std::string& text) {
-        if (m_Position + text.size() > m_Text.size()) m_Text.resize(m_Position + text.size(), ' ');
-        std::memcpy(m_Text.data() + m_Position, text.data(), text.size());
+    void Copy(const char* text, size_t n) {
+        if (m_Position + n > m_Text.size()) m_Text.resize(m_Position + n, ' ');
+        std::memcpy(m_Text.data() + m_Position, text, n);
     }
     void Comma() {
         if (m_Position >= m_Text.size()) m_Text.resize(m_Position + 1, ' ');
