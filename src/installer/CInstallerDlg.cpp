@@ -40,7 +40,8 @@ void CInstallerDlg::RegisterTemplate() {
     const DWORD push = WS_VISIBLE | WS_TABSTOP;
     constexpr UINT kNoId = 0xFFFF;
     t.items = {
-        {kNoId, "Static", StringText(kTextInstallDriveLabel), label, 0, 15, 15, 226, 8},
+        // Wider than 226 units, so that the whole sentence shows in this font.
+        {kNoId, "Static", StringText(kTextInstallDriveLabel), label, 0, 15, 15, 250, 8},
         {kDriveList, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT | CBS_UPPERCASE,
          0, 15, 27, 50, 55},
         {kAppFolderLabel, "Static", StringText(kTextAppFolderLabel), label | WS_DISABLED, 0, 108, 46, 150, 8},

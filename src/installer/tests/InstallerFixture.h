@@ -15,6 +15,8 @@
 #include <string>
 
 #include "installer/CInstallerDlg.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
 #include "platform/registry/Registry.h"
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Paths.h"
@@ -27,6 +29,11 @@ namespace fs = std::filesystem;
 
 class InstallerTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::display::SetScreenSize(1280, 800);
+        platform::controls::RegisterControls();
+    }
     void SetUp() override {
         ASSERT_FALSE(temp.path.empty());
         for (const char* d : {"drives/C", "drives/D", "home", "config", "data", "registry", "runtime", "package"})
