@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CInstallerDlg, CDialog)
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
     ON_BN_CLICKED(kInstall, OnInstall)
+    ON_BN_CLICKED(kUninstall, OnUninstall)
     ON_CBN_SELCHANGE(kDriveList, OnSelchangeDrive)
     ON_BN_CLICKED(kAppFolderBox, OnAppFolderBox)
 END_MESSAGE_MAP()
@@ -38,10 +39,9 @@ void CInstallerDlg::RegisterTemplate() {
     const DWORD label = WS_VISIBLE | SS_LEFT;
     const DWORD check = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
     const DWORD push = WS_VISIBLE | WS_TABSTOP;
-    constexpr UINT kNoId = 0xFFFF;
-    t.items = {
+        t.items = {
         // Wider than 226 units, so that the whole sentence shows in this font.
-        {kNoId, "Static", StringText(kTextInstallDriveLabel), label, 0, 15, 15, 250, 8},
+        {kDriveLabel, "Static", StringText(kTextInstallDriveLabel), label, 0, 15, 15, 250, 8},
         {kDriveList, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT | CBS_UPPERCASE,
          0, 15, 27, 50, 55},
         {kAppFolderLabel, "Static", StringText(kTextAppFolderLabel), label | WS_DISABLED, 0, 108, 46, 150, 8},

@@ -26,6 +26,7 @@ public:
         kDataFolderLabel = 1012,
         kExit = 2,
     };
+    enum : UINT { kDriveLabel = 0xFFFF };  // the one control without an id of its own
     enum : UINT { kIconResource = 128, kAboutCommand = 16, kSysCommandMask = 0xFFF0 };
     // Where CreateShortcut puts an entry.
     enum ShortcutLocation : int { kLinkFullPath = 0, kLinkDesktop = 1, kLinkStartMenu = 2, kLinkMenuPrograms = 3 };
@@ -42,6 +43,14 @@ public:
     static BOOL IsAlreadyRunning();
 
     afx_msg void OnInstall();
+    afx_msg void OnUninstall();
+    void DeleteInstalledFiles(const std::string& root);
+    void EnableControls(BOOL enable);
+    // Removes the setup program now (a running program's file may go); TRUE when it is gone.
+    BOOL DeleteSelf(const std::string& nativePath);
+    // What ends the process after an uninstall (tests keep it running).
+    void SetProcessEnd(std::function<void()> end) { m_EndProcess = std::move(end); }
+    BOOL SelfDelete() const { return m_SelfDelete; }
     afx_msg void OnSelchangeDrive();
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg void OnPaint();
@@ -107,4 +116,7 @@ private:
     int m_Failures = 0;
     std::string m_UpgradeFolder;
     Clock m_Clock;
+    std::function<void()> m_EndProcess;
+    // The working folder goes after an uninstall only when it is the package folder.
+    void DeletePackageFolder();
 };
