@@ -93,7 +93,12 @@ void CInstallerDlg::DeletePackageFolder() {
                          fs::is_directory(fs::symlink_status(w / installer::kAppFolder, ec)) &&
                          fs::is_directory(fs::symlink_status(w / installer::kDataFolder, ec));
     if (!package) return refuse("it is not a package folder");
-    if (::access(work.c_str(), W_OK) != 0) return refuse("it cannot be written");
+    // Read-only by its mode, not only for this user: root may write anything.
+    const fs::perms mode = fs::status(w, ec).permissions();
+    if (::access(work.c_str(), W_OK) != 0 || (mode & fs::perms::owner_write) == fs::perms::none)
+        return refuse("it is read-only");
+    // The system's read-only copy for every user (even when root runs this).
+    if (Holds("/usr", work)) return refuse("it is the system's copy of the package");
     if (const char* home = std::getenv("HOME"); home && Holds(work, Canonical(home)))
         return refuse("it holds the home folder");
     for (char letter : platform::ConfiguredDrives()) {

@@ -116,6 +116,16 @@ TEST_F(Uninstall, ThePackageFolderGoesButNoFolderThatMerelyLooksLikeOne) {
     }
 }
 
+TEST_F(Uninstall, AReadOnlyPackageFolderStays) {
+    CInstallerDlg& d = Installed();
+    fs::permissions(Native("package"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    d.OnUninstall();
+    EXPECT_TRUE(Exists("package/vran-fxd-install"));
+    EXPECT_FALSE(Exists("drives/D/VranCDDB-QWX"));
+    fs::permissions(Native("package"), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(Uninstall, AnApplicationFolderThatIsALinkGoesAsALink) {
     CInstallerDlg& d = Installed();
     fs::remove_all(Native("drives/D/VranCDDB-QWX"));
