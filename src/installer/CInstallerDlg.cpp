@@ -12,6 +12,7 @@
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/gfx/Images.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/StringTable.h"
@@ -221,6 +222,9 @@ void CInstallerDlg::OnInstall() {
     SetStatus(StringText(kTextInstallPleaseWait));
     m_CurrentTarget = m_Root;
     CopyDirectory(".");
+    // A package without one of its two trees installs nothing of it: counted.
+    for (const char* tree : {installer::kAppFolder, installer::kDataFolder})
+        if (!platform::FolderExists(std::string(".\\") + tree)) ++m_Failures;
     CopySetupProgram();
 
     const std::string program = m_Root + installer::kAppFolder + "\\" + installer::kTerminalProgram;

@@ -79,6 +79,7 @@ int CInstallerDlg::CreateShortcut(const std::string& target, const std::string& 
     std::string nativeTarget;
     if (!platform::ResolvePath(target, nativeTarget)) return kFailed;
     const installer::DesktopFolders f = installer::UserDesktopFolders();
+    if (f.home.empty() || f.home.front() != '/') return kFailed;  // no home: no entry anywhere else
     std::vector<std::string> parts;
     std::string base;
     std::error_code ec;
@@ -108,6 +109,7 @@ int CInstallerDlg::CreateShortcut(const std::string& target, const std::string& 
 
 void CInstallerDlg::RemoveShortcut(const std::string& folder, const std::string& name, BOOL isLink) {
     const installer::DesktopFolders f = installer::UserDesktopFolders();
+    if (f.home.empty() || f.home.front() != '/') return;
     std::string base;
     std::string rest;
     const auto startsWith = [&folder](const char* prefix) {

@@ -73,6 +73,10 @@ TEST_F(DesktopEntries, LinkNamesTakeOneExtensionAndOneLevelOfFolder) {
     // No part of a name leads out of the user's folders.
     EXPECT_LT(d.CreateShortcut(target, "", "..\\..\\evil", CInstallerDlg::kLinkMenuPrograms), 0);
     EXPECT_LT(d.CreateShortcut("D:\\..\\..\\etc\\passwd", "", "P", CInstallerDlg::kLinkDesktop), 0);
+    // Without a home folder no entry is written, least of all below "/".
+    unsetenv("HOME");
+    EXPECT_LT(d.CreateShortcut(target, "", "NoHome", CInstallerDlg::kLinkDesktop), 0);
+    EXPECT_FALSE(fs::exists("/Desktop/NoHome.desktop"));
 }
 
 TEST_F(DesktopEntries, RemovingTakesTheEntryAndOnlyAnEmptyFolder) {

@@ -98,6 +98,8 @@ TEST_F(Walkers, AFileWhereAFolderBelongsOrTheReverseIsCountedAndKept) {
     Put("package/vran-fxd-install", "setup");
     Put("package/A/B/b.txt", "b");
     Put("package/C/c.txt", "c");
+    fs::create_directories(Native("package/VranCDDB-QWX"));
+    fs::create_directories(Native("package/VRANCDData-QWX"));
     Put("drives/D/A", "a file where a folder belongs");
     Put("drives/D/C/c.txt/inner", "a folder where a file belongs");
     CInstallerDlg& d = Open();
@@ -148,6 +150,8 @@ TEST_F(Walkers, LinksAreRemovedNeverFollowedAndNamesThatLeadOutAreNotCopied) {
 
     Put("package/A/..\\..\\escaped.txt", "bad");
     Put("package/A/good.txt", "good");
+    fs::create_directories(Native("package/VranCDDB-QWX"));
+    fs::create_directories(Native("package/VRANCDData-QWX"));
     d.OnInstall();
     EXPECT_EQ(Text("drives/D/A/good.txt"), "good");
     EXPECT_FALSE(Exists("drives/escaped.txt"));

@@ -160,6 +160,15 @@ TEST_F(Install, CopiesThatFailAreCountedAndTheEndSaysSo) {
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Installation incomplete: 2 files could not be copied."}));
 }
 
+TEST_F(Install, APackageWithoutItsDataTreeIsCounted) {
+    MakePackage();
+    fs::remove_all(Native("package/VRANCDData-QWX"));
+    CInstallerDlg& d = Open();
+    d.OnInstall();
+    EXPECT_EQ(Text("drives/D/VranCDDB-QWX/vran-fxd"), "program v2");
+    EXPECT_EQ(d.Failures(), 1);
+}
+
 // Every copy of the package is made while the terminal's name is held, so a
 // terminal started then refuses as a second instance.
 class ProbeOnCopy : public platform::FileHook {
