@@ -106,5 +106,17 @@ TEST_F(InstallCrash, AKilledUpgradeLosesNoFileAndANewRunCompletes) {
     }
 }
 
+// The program refuses before its dialog shows while a terminal runs, and the
+// terminal keeps its name.
+TEST_F(InstallCrash, ARunningTerminalMakesTheInstallerEndAtOnce) {
+    MakePackage();
+    platform::NamedMutex terminal("XFNARVXWQ");
+    ASSERT_FALSE(terminal.AlreadyExisted());
+    EXPECT_EQ(RunToEnd(), 0);
+    EXPECT_TRUE(fs::is_empty(Native("drives/D")));
+    platform::NamedMutex second("XFNARVXWQ");
+    EXPECT_TRUE(second.AlreadyExisted());
+}
+
 }  // namespace
 }  // namespace installertest
