@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "LiveTerminal.h"
 
@@ -65,6 +66,32 @@ TEST_F(InstallerLive, EnterInstallsAndUninstallRemovesItAll) {
     EXPECT_TRUE(Has("home/Desktop/VRAN-FXD QWX.desktop"));
     EXPECT_TRUE(Has("data/applications/VRAN-FXD QWX/Install-UnInstall.desktop"));
     ASSERT_TRUE(Key("Return"));  // "Installation Done!" answered
+
+    // The desktop entry starts the installed terminal: a window of its own shows.
+    const std::string entry = ReadFile(dir_.path + "/home/Desktop/VRAN-FXD QWX.desktop");
+    const size_t exec = entry.find("\nExec=\"");
+    ASSERT_NE(exec, std::string::npos) << entry;
+    const size_t end = entry.find('"', exec + 7);
+    const std::string program = entry.substr(exec + 7, end - exec - 7);
+    EXPECT_EQ(program, dir_.path + "/" + drive + "/VranCDDB-QWX/vran-fxd");
+    const auto windows = [&] {
+        std::istringstream in(XdoOutput({"search", "--onlyvisible", "--name", ""}));
+        int n = 0;
+        for (std::string id; in >> id;) ++n;
+        return n;
+    };
+    const int before = windows();
+    {
+        Child terminal(Launch{{program},
+                              {{"HOME", dir_.path + "/home"}, {"XDG_CONFIG_HOME", dir_.path + "/config"},
+                               {"XDG_DATA_HOME", dir_.path + "/data"}, {"XDG_RUNTIME_DIR", dir_.path + "/runtime"},
+                               {"DISPLAY", displayName_}, {"VRAN_DISPLAY", "sdl"}, {"SDL_VIDEODRIVER", ""},
+                               {"WAYLAND_DISPLAY", ""}},
+                              dir_.path + "/" + drive + "/VranCDDB-QWX", dir_.path + "/terminal.out"});
+        ASSERT_TRUE(terminal.Started());
+        EXPECT_TRUE(WaitFor([&] { return windows() > before; }, 20000)) << ReadFile(dir_.path + "/terminal.out");
+        SaveAs("installer_live_terminal.png");
+    }  // the terminal ends before the uninstall
 
     ASSERT_TRUE(FocusDialog("^VRAN-FXD Version 3.5.3 Installer", 10000));
     ASSERT_TRUE(Key("alt+u"));
