@@ -1,12 +1,16 @@
 #include "options/OptionsWiring.h"
 
 #include "app/ShellHooks.h"
+#include "common/ColourRecords.h"
 #include "common/CommandIds.h"
+#include "options/COptionChain.h"
 #include "options/CVolForIntRate.h"
 
 namespace options {
 
 void Install() {
+    RegisterColourRecord({kKindOptionChain, sizeof(COLOR_OPTIONCHAIN),
+                          WindowColourRecord<COptionChain, COLOR_OPTIONCHAIN, &COptionChain::Colours>});
     shell::Hooks& hooks = shell::GetHooks();
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
         if (command == ID_VOLATILITY_AND_INTEREST_RATES)
