@@ -224,14 +224,6 @@ public:
     void SetWindows6Flag(int value) override { m_Windows6Flag.store(value); }
     int GetWindows6Flag() const { return m_Windows6Flag.load(); }
     int GetOptionChainFlag() const override { return m_OptionChainFlag; }
-    // Makes the option chain (1) or the market watch (0) the contract source;
-    // the shared focus flag takes the opposite value. The old value.
-    int SetOptionChainFlag(int value);
-    // 1 when a contract of the symbol is in the local database.
-    int IsKnownSymbol(const std::string& symbol) const;
-    // The main window's client area above the tool bars and the message
-    // window; 0 when it has none.
-    int GetWorkingRect(RECT& out) const;
     int GetUserOption(const std::string& name) const override;
     void GetScreenFactors(float& x, float& y) const override;
     HFONT GetFont(int entry) const override;

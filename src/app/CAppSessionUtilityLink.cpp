@@ -14,7 +14,6 @@
 #include "app/UserLayout.h"
 #include "common/FieldText.h"
 #include "common/WindowKinds.h"
-#include "localdb/CKorvexDB.h"
 #include "common/WindowMessages.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/CWnd.h"
@@ -96,36 +95,6 @@ int CAppSession::CheckUserRights(int kind) const {
 CWnd* CAppSession::CreateOptionChain() {
     if (!CAppFactory().CreateOptionChain(true)) return nullptr;
     return GetRegisteredWindow(kKindOptionChain, 0);
-}
-
-int CAppSession::SetOptionChainFlag(int value) {
-    const int old = m_OptionChainFlag;
-    m_OptionChainFlag = value;
-    SetSharedFocusFlag(value ? 0 : 1);
-    return old;
-}
-
-int CAppSession::IsKnownSymbol(const std::string& symbol) const {
-    if (!m_pDatabase || symbol.empty()) return 0;
-    ldb_security_info found{};
-    // The read answers the contract's price decimals; a found contract has its token.
-    m_pDatabase->GetSymbolContractInfo(symbol.c_str(), &found);
-    return found.token != 0 && localdb::FieldText(found.symbol) == symbol ? 1 : 0;
-}
-
-int CAppSession::GetWorkingRect(RECT& out) const {
-    CWnd* main = GetMainFrame();
-    if (!main || !::IsWindow(main->GetSafeHwnd())) return 0;
-    RECT c{};
-    ::GetClientRect(main->GetSafeHwnd(), &c);
-    c.bottom -= GetBarHeight();
-    TASK_INFO messages{};
-    if (GetRegistryEntry(kKindMessageWindow, 0, messages) && messages.window &&
-        ::IsWindowVisible(messages.window->GetSafeHwnd()))
-        c.bottom -= messages.height;
-    if (c.right <= c.left || c.bottom <= c.top) return 0;
-    out = c;
-    return 1;
 }
 
 // ---- Values the session holds -------------------------------------------------

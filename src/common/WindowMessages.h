@@ -105,10 +105,6 @@ constexpr UINT WM_ASSET_PRICE = 1625;             // to kinds 5 and 74: pooled a
 constexpr UINT WM_OC_SET_UNDERLYING = 1376;
 constexpr UINT WM_OC_CLEAR_UNDERLYING = 1377;
 constexpr UINT WM_OC_UNDERLYING_PRICE = 1378;
-// The colour scheme's copy of the chain's COLOR_OPTIONCHAIN (lParam the
-// record, 48 bytes); both answer 1.
-constexpr UINT WM_OC_SET_COLOURS = 1380;
-constexpr UINT WM_OC_GET_COLOURS = 1381;
 constexpr UINT WM_OC_SET_FUTURES = 1382;
 constexpr UINT WM_OC_CLEAR_FUTURES = 1383;
 constexpr UINT WM_OC_FUTURES_PRICE = 1384;

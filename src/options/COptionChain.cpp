@@ -1,6 +1,7 @@
 // The option chain window: creation of its header and grid, the frame, the
 // colours and painting, opening and the hidden state.
 #include "options/COptionChain.h"
+#include "options/OptionChainSession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "app/CAppSession.h"
 #include "common/ColourRecords.h"
 #include "common/WindowKinds.h"
+#include "common/OptionChainMessages.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "common/FieldText.h"
@@ -104,7 +106,7 @@ COptionChain::COptionChain() : m_Colours(DefaultOptionChainColours()) {
 }
 
 COptionChain::~COptionChain() {
-    if (CAppSession* s = Session()) s->SetOptionChainFlag(0);
+    if (CAppSession* s = Session()) optionchain::SetOptionChainFlag(*s, 0);
     m_pGrid.reset();
     m_pData.reset();
     delete m_pBrush;
@@ -327,7 +329,7 @@ void COptionChain::Reposition() {
     CAppSession* s = Session();
     CMDIChild* f = GetFrame();
     RECT work{};
-    if (s && f && s->GetWorkingRect(work))
+    if (s && f && optionchain::GetWorkingRect(*s, work))
         f->MoveWindow(work.left, work.top, work.right - work.left, work.bottom - work.top, TRUE);
     LayoutGrid();
 }
@@ -584,7 +586,7 @@ int COptionChain::ShowView(int, int) {
         e->ShowWindow(SW_SHOW);
         e->EnableWindow(TRUE);
     }
-    if (session) session->SetOptionChainFlag(1);
+    if (session) optionchain::SetOptionChainFlag(*session, 1);
     Reposition();
     m_nResolutionApplied = 1;
     return 1;
@@ -609,7 +611,7 @@ void COptionChain::OnEscape() {
     CMDIChildView::OnEscape();
     ResetChain();
     DefaultInputs();
-    if (s) s->SetOptionChainFlag(0);
+    if (s) optionchain::SetOptionChainFlag(*s, 0);
     StopHighlightTimer();
     CUtility::FocusMainWindow();
 }
@@ -646,6 +648,6 @@ void COptionChain::OnModelCommand(char model) {
         e->ShowWindow(SW_SHOW);
         e->EnableWindow(TRUE);
     }
-    if (CAppSession* s = Session()) s->SetOptionChainFlag(1);
+    if (CAppSession* s = Session()) optionchain::SetOptionChainFlag(*s, 1);
     Reposition();
 }

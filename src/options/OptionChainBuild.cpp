@@ -9,11 +9,13 @@
 #include "common/FieldText.h"
 #include "marketwatch/MarketWatchRecords.h"
 #include "options/COptionChain.h"
+#include "options/OptionChainSession.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
+#include "ui/GridScroll.h"
 
 using namespace ocgrid;
 
@@ -79,7 +81,7 @@ bool COptionChain::ReadInputs(INPUTS& in, bool fromLabels) const {
     if (in.symbol.empty() || in.symbol == kDefaultSymbol || in.symbol == kNone) return false;
     if (in.expiry.empty() || in.expiry == kDefaultExpiry || in.expiry == kNone) return false;
     CAppSession* s = Session();
-    return s && s->IsKnownSymbol(in.symbol);
+    return s && optionchain::IsKnownSymbol(*s, in.symbol);
 }
 
 void COptionChain::RestoreInputs() {
@@ -172,7 +174,7 @@ void COptionChain::SelectStrike(const std::string& optionType, const std::string
     if (scroll) {
         {
             CHideWindowGuard hide(m_pGrid.get());
-            m_pGrid->ScrollRowToMiddle(row);
+            ui::ScrollRowToMiddle(*m_pGrid, row);
         }
         m_Divider.Select(side, row, 0);
     } else {

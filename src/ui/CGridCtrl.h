@@ -309,9 +309,6 @@ public:
     int GetRangeRight() const { return m_nRangeRight; }
     void TrackSelection(int row, int col);
     int CentreRow(int row);
-    // Scrolls so that the row stands in the middle of the rows in view and
-    // selects it; 0 for an invalid row.
-    int ScrollRowToMiddle(int row);
     int HitTest(int x, int y, int& row, int& col, BOOL clear);
     void ScrollTopRow(int delta);
 

@@ -297,22 +297,6 @@ int CGridCtrl::CentreRow(int r) {
     return 1;
 }
 
-int CGridCtrl::ScrollRowToMiddle(int r) {
-    if (!IsValidRow(r)) return 0;
-    int partial = 0;
-    const int n = GetVisibleRowCount(partial);
-    const int top = std::clamp(GetRowPosition(r) - n / 2, 0, std::max(0, m_nRows - n));
-    if (top != m_nTopRow) {
-        m_nTopRow = top;
-        int px = 0;  // the bar counts pixels
-        for (int k = 0; k < top; ++k) px += Height(RowAt(k)) + HL();
-        if (m_hWnd) ::SetScrollPos(m_hWnd, SB_VERT, px, TRUE);
-        RepaintAll();
-    }
-    SelectRow(r, 0);
-    return 1;
-}
-
 void CGridCtrl::ScrollTopRow(int delta) {
     if (delta < 0 && m_nTopRow == 0) return;
     m_nTopRow = std::clamp(m_nTopRow + delta, 0, std::max(0, m_nRows - 1));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/ColourRecords.h"
+#include "common/OptionChainMessages.h"
 #include "common/WndCreateInfo.h"
 #include "localdb/LdbRuntimeReader.h"
 #include "options/COptionChain.h"
