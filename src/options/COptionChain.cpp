@@ -113,6 +113,13 @@ COptionChain::~COptionChain() {
 }
 
 CAppSession* COptionChain::Session() const { return GetAppSession(); }
+
+void COptionChain::SetCreatedHidden(int value) {
+    m_nCreatedHidden = value;
+    CAppSession* s = Session();
+    const int index = CUtility::FindWindowIndex(kKindOptionChain, this);
+    if (value && s && index >= 0) s->g_WindowList.SetFreeFlag(kKindOptionChain, index, 1);
+}
 CKorvexDB* COptionChain::Db() const {
     CAppSession* s = Session();
     return s ? s->m_pDatabase : nullptr;

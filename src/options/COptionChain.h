@@ -71,7 +71,9 @@ public:
     void OnEscape() override;
     void OnControlEnter(int id, LPARAM value) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void SetCreatedHidden(int value) override { m_nCreatedHidden = value; }
+    // Made hidden at the logon: free for the command that shows it, as a
+    // chain hidden by Esc is.
+    void SetCreatedHidden(int value) override;
     int IsCreatedHidden() const { return m_nCreatedHidden; }
 
     // ---- The chain ----------------------------------------------------------------------
