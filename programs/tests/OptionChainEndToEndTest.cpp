@@ -155,12 +155,17 @@ TEST_F(OptionChainEndToEnd, AnOptionRowOpensItsLiveChainAndEscHidesIt) {
 
     // Black-76, and a futures trade reprices the volatilities.
     oc->SendMessage(WM_COMMAND, COptionChain::kBlack76, 0);
+    const std::string putIv = oc->CellText(r, kPutIv);
     const int32_t futures = oc->Data().GetFuturesToken();
     ASSERT_NE(futures, 0);
     ASSERT_EQ(sim.Command("price " + std::to_string(futures) + " 84.5000").substr(0, 2), "ok");
     ASSERT_EQ(sim.Command("emit 7208 tokens=" + std::to_string(futures) + " via=udp").substr(0, 2), "ok");
     ASSERT_TRUE(PumpUntil([&] { return oc->LabelText(COptionChain::kLabelFuturesValue) == "84.5000"; }, 15000))
         << oc->LabelText(COptionChain::kLabelFuturesValue);
+    // The reprice prices the put on the new futures price (the call's premium
+    // lies below its value there: it has none, and its cell is left).
+    EXPECT_TRUE(PumpUntil([&] { return oc->CellText(r, kPutIv) != putIv; }, 15000)) << putIv;
+    EXPECT_TRUE(oc->Grid()->IsCellHighlighted(r, kPutIv));
     EXPECT_EQ(oc->Data().GetPricingModel(), 'K');
     EXPECT_TRUE(oc->IsRadioChecked(COptionChain::kBlack76));
     EXPECT_FALSE(t.SaveFramePng("option_chain_live.png").empty());

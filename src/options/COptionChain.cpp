@@ -409,7 +409,10 @@ HBRUSH COptionChain::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
         dc->SetBkColor(ButtonFace());
         return static_cast<HBRUSH>(m_pBrush->GetSafeHandle());
     }
-    if (ctlColor != CTLCOLOR_STATIC) return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+    // The radios are not labels: their check dot is drawn in the text colour.
+    const bool radio = wnd && (wnd == GetCtrl(kBlackScholes) || wnd == GetCtrl(kGarmanKohlhagen) ||
+                               wnd == GetCtrl(kBlack76));
+    if (ctlColor != CTLCOLOR_STATIC || radio) return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
     const bool sides = wnd && (wnd == GetLabel(kLabelCalls) || wnd == GetLabel(kLabelPuts));
     const COLORREF text = sides ? m_Colours.sides_text : m_Colours.text;
     const COLORREF back = sides ? m_Colours.sides_back : m_Colours.background;
