@@ -5,6 +5,7 @@
 #include "common/CommandIds.h"
 #include "options/COptionChain.h"
 #include "options/CVolForIntRate.h"
+#include "options/CZCYCGraphDlg.h"
 
 namespace options {
 
@@ -12,6 +13,8 @@ void Install() {
     RegisterColourRecord({kKindOptionChain, sizeof(COLOR_OPTIONCHAIN),
                           WindowColourRecord<COptionChain, COLOR_OPTIONCHAIN, &COptionChain::Colours>});
     shell::Hooks& hooks = shell::GetHooks();
+    hooks.createZCYCGraphDlg = [](bool flag) -> CWnd* { return zcyc::CreateGraphDialog(flag); };
+    zcyc::RegisterColours();
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
         if (command == ID_VOLATILITY_AND_INTEREST_RATES)
             CVolForIntRate::Open();
