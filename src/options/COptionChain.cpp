@@ -528,6 +528,11 @@ std::string COptionChain::FormatPrice(double price) const {
     return out;
 }
 
+void COptionChain::BindSymbolList() {
+    // The symbol edit completes from the application's list of derivatives symbols.
+    if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kSymbol))) e->SetCompanionList(ui::Services().GetSymbolList(true));
+}
+
 void COptionChain::CheckModelRadio(char model) {
     const int checked = model == 'B' ? kBlackScholes : model == 'G' ? kGarmanKohlhagen : kBlack76;
     for (int n : {kBlackScholes, kGarmanKohlhagen, kBlack76})
@@ -552,6 +557,7 @@ int COptionChain::ShowView(int, int) {
     CAppSession* session = Session();
     CKorvexDB* db = Db();
     if (CMDIChild* f = GetFrame()) f->SetTitle(kTitle);
+    BindSymbolList();
     // The instruments of the options.
     ClearCtrlList(kInstrument);
     if (m_pData) {
@@ -653,6 +659,7 @@ void COptionChain::OnModelCommand(char model) {
     if (m_pData) m_pData->SetPricingModel(model);
     g_cPricingModel = model;
     CheckModelRadio(model);
+    BindSymbolList();
     RebuildChain();
     if (CWnd* e = GetCtrl(kExpiry)) {
         e->ShowWindow(SW_SHOW);

@@ -153,6 +153,7 @@ private:
     void ShowPriceLabels(const INPUTS& in);
     void OnModelCommand(char model);
     void CheckModelRadio(char model);
+    void BindSymbolList();
     void FocusCtrl(int control);
     std::string FormatPrice(double price) const;
     void SetLabel(int label, const std::string& text);
