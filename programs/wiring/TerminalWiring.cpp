@@ -41,6 +41,7 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "options/COptionChain.h"
 #include "options/CTransactionCost.h"
 #include "options/OptionsWiring.h"
 #include "charts/ChartsWiring.h"
@@ -383,6 +384,8 @@ void InstallTerminalWiring() {
     securities::Install();
     // The option settings' command, and the portfolio monitor's "S&et Charges".
     options::Install();
+    // The option chain, made hidden at logon and shown by its command.
+    shell::SetViewClass(kKindOptionChain, RUNTIME_CLASS(COptionChain));
     // The index store view that the logon makes (kind 15).
     charts::Install();
     positions::SetTransactionChargesRunner(&CTransactionCost::Run);
