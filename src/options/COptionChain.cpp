@@ -2,6 +2,7 @@
 // colours and painting, opening and the hidden state.
 #include "options/COptionChain.h"
 #include "options/OptionChainSession.h"
+#include "options/OptionChainSettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +37,7 @@ BEGIN_MESSAGE_MAP(COptionChain, CMDIChildView)
     ON_WM_SETFOCUS()
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColourChange)
@@ -132,6 +134,7 @@ int COptionChain::OnCreate(LPCREATESTRUCT cs) {
     CreateFonts();
     CreateHeader();
     CreateGrid();
+    LoadSettings();
     return 0;
 }
 
@@ -468,6 +471,8 @@ void COptionChain::OnTimer(UINT_PTR id) {
     m_pGrid->SetDeferredPaint(FALSE, kDeferLimit);
 }
 
+void COptionChain::OnRButtonDown(UINT, CPoint) { ShowContextMenu(); }
+
 void COptionChain::OnDestroy() {
     StopHighlightTimer();
     if (m_pData) {
@@ -475,6 +480,7 @@ void COptionChain::OnDestroy() {
         m_pData->UnsubscribeUnderlying();
         m_pData->UnsubscribeFutures();
     }
+    StoreSettings();
     if (m_pGrid) {
         m_pGrid->SetRowSource(nullptr);
         if (m_pGrid->GetSafeHwnd()) m_pGrid->DestroyWindow();
@@ -604,6 +610,9 @@ int COptionChain::ShowView(int, int) {
     }
     if (session) optionchain::SetOptionChainFlag(*session, 1);
     Reposition();
+    // A layout stored on a screen of another width starts again from the defaults.
+    if (!m_nResolutionApplied && optionchain::ResolutionResetsWidths(m_nStoredResolution, ::GetSystemMetrics(SM_CXSCREEN)))
+        SetDefaultWidths();
     m_nResolutionApplied = 1;
     return 1;
 }
@@ -649,6 +658,10 @@ BOOL COptionChain::OnCommand(WPARAM wParam, LPARAM lParam) {
         case kGarmanKohlhagen: OnModelCommand('G'); return TRUE;
         case kBlack76: OnModelCommand('K'); return TRUE;
         default: break;
+    }
+    if (HIWORD(wParam) == 0 && LOWORD(wParam) >= kCmdFirst && LOWORD(wParam) <= kCmdLast) {
+        OnChainCommand(LOWORD(wParam));
+        return TRUE;
     }
     return CMDIChildView::OnCommand(wParam, lParam);
 }

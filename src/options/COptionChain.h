@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/ContractSelection.h"
 #include "options/COptionChainData.h"
@@ -58,6 +59,11 @@ public:
     static constexpr UINT_PTR kHighlightTimer = 1701;
     static constexpr UINT kHighlightPeriodMs = 10000;
     static constexpr int kDeferLimit = 200;
+    // The context menu's commands.
+    enum Command : UINT {
+        kCmdSystemConfig = 51, kCmdGridLines = 52, kCmdHighlight = 58, kCmdGridWindow = 67, kCmdDefaultWidths = 68,
+        kCmdFirst = 51, kCmdLast = 68,
+    };
     // BuildChain's outcomes.
     enum Build : int { kBuilt = 0, kNoContracts = 1, kStrikesFailed = 2, kFillFailed = 3 };
 
@@ -74,6 +80,27 @@ public:
     // Made hidden at the logon: free for the command that shows it, as a
     // chain hidden by Esc is.
     void SetCreatedHidden(int value) override;
+    // The order preset of the selected row's side: the side's offer (buy) or
+    // bid (sell) quantity and price, the other pair as the opposite.
+    int GetSelection(OT_INIT_INFO* info) override;
+    void RestoreWindowState(const BYTE* blob, size_t length) override;
+    uint16_t SaveWindowState(BYTE** blob) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // ---- The contract source ----------------------------------------------------------
+    // The selected row's call or put, else the header's contract; always 1.
+    int GetSelectedContract(CONTRACT_SELECTION& out) const;
+    // Hands the selection to the inquiry window or the open order window.
+    int OnSelectionRequest();
+
+    // ---- Menu and commands --------------------------------------------------------------
+    struct MENU_ITEM {
+        UINT id;           // 0: a separator
+        std::string text;
+    };
+    std::vector<MENU_ITEM> ContextMenuItems() const;
+    void ShowContextMenu();
+    void OnChainCommand(UINT id);
     int IsCreatedHidden() const { return m_nCreatedHidden; }
 
     // ---- The chain ----------------------------------------------------------------------
@@ -98,6 +125,7 @@ public:
     int PriceDecimals() const { return m_nDecimals; }
     bool IsGridActive() const;
     bool IsHighlightOn() const { return m_bHighlight != 0; }
+    bool AreGridLinesOn() const { return m_bGridLines != 0; }
     void SetHighlight(bool on) { m_bHighlight = on ? 1 : 0; }
     std::string CtrlText(int control) const;
     void SetCtrlText(int control, const std::string& text);
@@ -118,6 +146,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* old);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
@@ -162,6 +191,13 @@ private:
     void LiveOpenInterest();
     void LiveCash();
     CAppSession* Session() const;
+    void LoadSettings();
+    void StoreSettings();
+    // The header contract: the shown instrument (edit 0 before a chain),
+    // symbol and expiry.
+    void HeaderContract(CONTRACT_SELECTION& out) const;
+    void FocusGridSide(int side);
+    int OnGridNotify(const CTRL_NOTIFY* n);
     CKorvexDB* Db() const;
 
     COLOR_OPTIONCHAIN m_Colours;
@@ -175,6 +211,7 @@ private:
     int m_nDecimals = 4;
     UINT_PTR m_nTimer = 0;
     int m_nResolutionApplied = 0;
+    int m_nStoredResolution = 0;
     int m_nCreatedHidden = 0;
     std::unique_ptr<COptionChainData> m_pData;
     CFont m_GridFont, m_GridBold;
