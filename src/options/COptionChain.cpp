@@ -40,6 +40,7 @@ BEGIN_MESSAGE_MAP(COptionChain, CMDIChildView)
     ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
+    ON_MESSAGE(WM_MW_OFFER_CONTRACT, OnOfferContract)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColourChange)
     ON_MESSAGE(WM_OC_UNDERLYING_PRICE, OnUnderlyingPrice)
     ON_MESSAGE(WM_OC_REPOSITION, OnReposition)
@@ -330,7 +331,8 @@ void COptionChain::InitFrameDefaults() {
         f->HideTabStrip(1);
         if (CAppSession* s = Session()) s->UpdateZOrder(f, 16);
     }
-    m_bGridShown = m_bGridLines = m_bHighlight = 1;
+    // The grid lines and highlighting keep what the user's settings said.
+    m_bGridShown = 1;
     m_strTitle = kTitle;
     Reposition();
 }
@@ -472,6 +474,9 @@ void COptionChain::OnTimer(UINT_PTR id) {
 }
 
 void COptionChain::OnRButtonDown(UINT, CPoint) { ShowContextMenu(); }
+
+// The message's parameters say nothing here: the chain hands its row on as it is.
+LRESULT COptionChain::OnOfferContract(WPARAM, LPARAM) { return OnSelectionRequest(); }
 
 void COptionChain::OnDestroy() {
     StopHighlightTimer();

@@ -149,6 +149,7 @@ protected:
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOfferContract(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnUnderlyingPrice(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReposition(WPARAM wParam, LPARAM lParam);

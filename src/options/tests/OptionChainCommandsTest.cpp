@@ -1,0 +1,368 @@
+// The option chain as a contract source and an order preset, its menu and
+// commands, its stored settings and its saved view state, on a live chain.
+#include <cstddef>
+#include <utility>
+
+#include "app/CAppCommands.h"
+#include "app/CAppRegistry.h"
+#include "app/COTInitiator.h"
+#include "common/OtInitInfo.h"
+#include "options/OptionChainSettings.h"
+#include "options/tests/OptionChainWindowFixture.h"
+
+namespace octest {
+namespace {
+
+class RecordingInitiator : public COTInitiator {
+public:
+    int OpenOTWindow(OT_INIT_INFO* info) override {
+        opened.push_back(*info);
+        return 1;
+    }
+    std::vector<OT_INIT_INFO> opened;
+};
+
+// A registered window; as the inquiry window it counts the selection news.
+class Inquiry : public CWnd {
+public:
+    int told = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SELECTION_CHANGED) ++told;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class ChainCommandsTest : public ChainWindowTest {
+public:
+    void SetUp() override {
+        ChainWindowTest::SetUp();
+        COTInitiator::SetInstance(&initiator);
+    }
+    void TearDown() override {
+        TearDownTargets();
+        COTInitiator::SetInstance(nullptr);
+        ChainWindowTest::TearDown();
+    }
+    void TearDownTargets() {
+        for (int slot : {toolslot::kOfflnOrd, toolslot::kCloseOut}) session.SetObjectEntry(slot, OBJECT_TABLE_ENTRY{});
+        for (auto& [kind, w] : registered) session.g_WindowList.Unregister(kind, w.get());
+        for (auto& [kind, w] : registered) w->DestroyWindow();
+        registered.clear();
+        for (auto& w : owned) w->DestroyWindow();
+        owned.clear();
+    }
+    Inquiry* Register(int kind, bool visible) {
+        auto w = std::make_unique<Inquiry>();
+        w->CreateEx(0, AfxRegisterWndClass(0), "target", WS_POPUP | (visible ? WS_VISIBLE : 0), CRect(0, 0, 10, 10),
+                    nullptr, 0);
+        session.RegisterWindow(kind, w.get(), ::GetCurrentThreadId(), visible);
+        registered.emplace_back(kind, std::move(w));
+        return static_cast<Inquiry*>(registered.back().second.get());
+    }
+    void Made(int slot) {
+        auto w = std::make_unique<CWnd>();
+        w->CreateEx(0, AfxRegisterWndClass(0), "object", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+        session.SetObjectEntry(slot, OBJECT_TABLE_ENTRY{w.get(), nullptr, ::GetCurrentThreadId()});
+        owned.push_back(std::move(w));
+    }
+    CONTRACT_SELECTION Selected() const {
+        CONTRACT_SELECTION s;
+        std::memset(&s, 0x7f, sizeof s);  // every byte written by the chain
+        EXPECT_EQ(oc->GetSelectedContract(s), 1);
+        return s;
+    }
+    static std::string At(const CONTRACT_SELECTION& s, size_t offset) {
+        return reinterpret_cast<const char*>(&s) + offset;
+    }
+    std::string UserValue(const char* name) {
+        std::string text;
+        CAppRegistry().GetUserValue(name, text, session.GetCurrentMarket());
+        return text;
+    }
+    void SetUserValue(const char* name, const std::string& text) {
+        ASSERT_EQ(CAppRegistry().SetUserValue(name, text, session.GetCurrentMarket()), 1);
+    }
+    // The chain destroyed with its frame and made again, as at the next logon.
+    void Reopen() {
+        session.ClearRegistryEntry(kKindOptionChain, 0);
+        frame->DestroyWindow();
+        PumpPending();
+        oc = Open();
+        ASSERT_NE(oc, nullptr);
+    }
+
+    RecordingInitiator initiator;
+    std::vector<std::unique_ptr<CWnd>> owned;
+    std::vector<std::pair<int, std::unique_ptr<CWnd>>> registered;
+};
+
+TEST_F(ChainCommandsTest, SelectedContractOfARowSideOrTheHeader) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "PE"), 1);
+    const int r8400 = Row(kStrike8400);  // a call only
+    struct Case {
+        const char* name;
+        int side, row;
+        const char* strike;
+        const char* type;
+    } cases[] = {
+        {"the put selected at showing", -1, -1, "83.5000", "PE"},
+        {"the call of a row without a put", kCallSide, r8400, "84.0000", "CE"},
+        {"the missing put of that row: the header", kPutSide, r8400, "", ""},
+        {"no side: the header", kNoSide, -1, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.side == kNoSide) oc->Divider().Select(kNoSide, -1, 0);
+        else if (c.side > 0) oc->Divider().Select(c.side, c.row, 1);
+        const CONTRACT_SELECTION s = Selected();
+        // The record's byte layout, as the windows that read it take it.
+        EXPECT_EQ(At(s, 0), "N");
+        EXPECT_EQ(At(s, 2), "OPTCUR");
+        EXPECT_EQ(At(s, 9), "USDINR");
+        EXPECT_EQ(At(s, 31), "");
+        EXPECT_EQ(At(s, 34), expiryText);
+        EXPECT_EQ(At(s, 46), c.strike);
+        EXPECT_EQ(At(s, 58), c.type);
+    }
+}
+
+TEST_F(ChainCommandsTest, BeforeAnyChainTheHeaderGivesTheTypedInstrumentOnly) {
+    ASSERT_EQ(ShowFor(""), 1);
+    const CONTRACT_SELECTION s = Selected();
+    EXPECT_EQ(At(s, 0), "N");
+    EXPECT_EQ(At(s, 2), "OPTCUR");  // edit 0, label 5 shows "-"
+    EXPECT_EQ(At(s, 9), "");
+    EXPECT_EQ(At(s, 34), "");
+    EXPECT_EQ(At(s, 46), "");
+    EXPECT_EQ(At(s, 58), "");
+}
+
+TEST_F(ChainCommandsTest, OrderPresetTakesTheSidesPricesByBuyOrSell) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "CE"), 1);
+    const int r = Row(kStrike8350);
+    ASSERT_EQ(oc->Divider().GetSide(), kCallSide);
+    OT_INIT_INFO buy{};
+    buy.side = 1;
+    ASSERT_EQ(oc->GetSelection(&buy), 1);
+    EXPECT_EQ(buy.source, 25);
+    EXPECT_STREQ(buy.instrument, "OPTCUR");
+    EXPECT_STREQ(buy.symbol, "USDINR");
+    EXPECT_EQ(std::string(buy.expiry), expiryText);
+    EXPECT_STREQ(buy.strike, "83.5000");
+    EXPECT_STREQ(buy.optionType, "CE");
+    EXPECT_STREQ(buy.price, "0.5100");  // the offer
+    EXPECT_EQ(std::string(buy.quantity), Cell(r, kCallOfferQty));
+    EXPECT_STREQ(buy.price2, "0.4900");  // the bid as the opposite
+    EXPECT_STREQ(buy.quantity2, "10");
+    OT_INIT_INFO sell{};
+    sell.side = 2;
+    oc->GetSelection(&sell);
+    EXPECT_STREQ(sell.price, "0.4900");
+    EXPECT_STREQ(sell.quantity, "10");
+    EXPECT_STREQ(sell.price2, "0.5100");
+    EXPECT_EQ(std::string(sell.quantity2), Cell(r, kCallOfferQty));
+    // No side: the texts but no source, no prices.
+    oc->Divider().Select(kNoSide, -1, 0);
+    OT_INIT_INFO none{};
+    none.side = 1;
+    oc->GetSelection(&none);
+    EXPECT_EQ(none.source, 0);
+    EXPECT_STREQ(none.price, "");
+    // A side without a contract: the source, no prices.
+    oc->Divider().Select(kPutSide, Row(kStrike8400), 1);
+    OT_INIT_INFO absent{};
+    absent.side = 1;
+    oc->GetSelection(&absent);
+    EXPECT_EQ(absent.source, 25);
+    EXPECT_STREQ(absent.price, "");
+}
+
+TEST_F(ChainCommandsTest, OfferedSelectionGoesToTheFirstWindowThatTakesIt) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "PE"), 1);
+    enum Target { kMultiLegVisible, kMultiLegHidden, kOfflineSheet, kCloseOut, kTradeCancel };
+    const struct {
+        const char* name;
+        std::vector<Target> open;
+        int kind;  // -1: none opened
+    } cases[] = {
+        {"nothing open", {}, -1},
+        {"order entry", {kMultiLegVisible, kCloseOut}, 7},
+        {"a hidden order entry is passed over", {kMultiLegHidden, kOfflineSheet}, 10},
+        {"the offline sheet before close-out", {kCloseOut, kOfflineSheet}, 10},
+        {"close-out", {kCloseOut, kTradeCancel}, 16},
+        {"multiple trade cancellation", {kTradeCancel}, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Target t : c.open) switch (t) {
+                case kMultiLegVisible: Register(kKindMultiLegOrderWindow, true); break;
+                case kMultiLegHidden: Register(kKindMultiLegOrderWindow, false); break;
+                case kOfflineSheet: Made(toolslot::kOfflnOrd); break;
+                case kCloseOut: Made(toolslot::kCloseOut); break;
+                case kTradeCancel: Register(kKindMultipleTradeCxl, false); break;
+            }
+        initiator.opened.clear();
+        // The message's parameters are not read.
+        oc->SendMessage(WM_MW_OFFER_CONTRACT, 1, 0);
+        if (c.kind < 0) {
+            EXPECT_TRUE(initiator.opened.empty());
+        } else {
+            ASSERT_EQ(initiator.opened.size(), 1u);
+            EXPECT_EQ(initiator.opened[0].requestKind, c.kind);
+            EXPECT_EQ(initiator.opened[0].source, 2);
+            EXPECT_EQ(initiator.opened[0].side, 1);
+            EXPECT_STREQ(initiator.opened[0].strike, "83.5000");
+            EXPECT_STREQ(initiator.opened[0].optionType, "PE");
+        }
+        TearDownTargets();
+    }
+    // A visible inquiry window is told and nothing else opens.
+    Inquiry* inquiry = Register(kKindComInquiryWnd, true);
+    Register(kKindMultiLegOrderWindow, true);
+    initiator.opened.clear();
+    oc->SendMessage(WM_MW_OFFER_CONTRACT, 0, 0);
+    EXPECT_EQ(inquiry->told, 1);
+    EXPECT_TRUE(initiator.opened.empty());
+}
+
+TEST_F(ChainCommandsTest, MenuTextsFollowTheFlagsAndTheCommandsRecolour) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "PE"), 1);
+    auto texts = [&] {
+        std::vector<std::string> t;
+        for (const auto& item : oc->ContextMenuItems()) t.push_back(item.text);
+        return t;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"System Config&uration", "Disable &HighLight", "",
+                                                 "Hide &Grid Lines", "Set Column &Widths to Default"}));
+    const COLOR_OPTIONCHAIN& k = oc->Colours();
+    CGridCtrl& g = *oc->Grid();
+    EXPECT_EQ(g.GetLineColour(), k.grid_lines);
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdGridLines, 0);
+    EXPECT_FALSE(oc->AreGridLinesOn());
+    EXPECT_EQ(g.GetLineColour(), k.background);
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdHighlight, 0);
+    EXPECT_FALSE(oc->IsHighlightOn());
+    for (int p = kPairNeutral; p <= kPairSpare; ++p) {
+        EXPECT_EQ(g.GetPaletteTextColour(p), k.text) << p;
+        EXPECT_EQ(g.GetPaletteBackColour(p), k.background) << p;
+    }
+    EXPECT_EQ(texts()[1], "Enable &HighLight");
+    EXPECT_EQ(texts()[3], "Show &Grid Lines");
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdHighlight, 0);
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdGridLines, 0);
+    EXPECT_EQ(g.GetLineColour(), k.grid_lines);
+    EXPECT_EQ(g.GetPaletteBackColour(kPairDown), k.down_back);
+    EXPECT_EQ(g.GetPaletteTextColour(kPairDown), k.down_text);
+    EXPECT_EQ(g.GetPaletteBackColour(kPairUp), k.up_back);
+    EXPECT_EQ(g.GetPaletteTextColour(kPairUp), k.up_text);
+    EXPECT_EQ(g.GetPaletteBackColour(kPairSpare), k.background);
+    // 67 hides and shows the grid; 68 puts back the default widths.
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdGridWindow, 0);
+    EXPECT_FALSE(g.IsWindowVisible());
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdGridWindow, 0);
+    EXPECT_TRUE(g.IsWindowVisible());
+    const int strikeWidth = g.GetColumnWidth(kStrike);
+    g.SetColumnWidth(kStrike, 200);
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdDefaultWidths, 0);
+    EXPECT_EQ(g.GetColumnWidth(kStrike), strikeWidth);
+    EXPECT_TRUE(g.IsWindowVisible());
+}
+
+TEST_F(ChainCommandsTest, SettingsAreWrittenAtDestructionAndReadBack) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "PE"), 1);
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdHighlight, 0);
+    oc->Grid()->SetColumnWidth(kStrike, 90);
+    Reopen();
+    EXPECT_EQ(UserValue(optionchain::kHighlightValue), "FALSE");
+    EXPECT_EQ(UserValue(optionchain::kGridLinesValue), "TRUE");
+    EXPECT_EQ(UserValue(optionchain::kResolutionValue), "1024");
+    EXPECT_FALSE(oc->IsHighlightOn());
+    EXPECT_TRUE(oc->AreGridLinesOn());
+    EXPECT_EQ(oc->Grid()->GetColumnWidth(kStrike), 90);
+    // "FALSE" for the lines; anything else for the highlight means on.
+    session.ClearRegistryEntry(kKindOptionChain, 0);
+    frame->DestroyWindow();  // writes its own values: the test's come after
+    PumpPending();
+    SetUserValue(optionchain::kGridLinesValue, "FALSE");
+    SetUserValue(optionchain::kHighlightValue, "no");
+    oc = Open();
+    ASSERT_NE(oc, nullptr);
+    EXPECT_FALSE(oc->AreGridLinesOn());
+    EXPECT_TRUE(oc->IsHighlightOn());
+    EXPECT_EQ(oc->Grid()->GetLineColour(), oc->Colours().background);
+}
+
+TEST_F(ChainCommandsTest, StoredLayoutsAndResolutions) {
+    ASSERT_EQ(ShowFor(""), 1);
+    const int defaultWidth = oc->Grid()->GetColumnWidth(kStrike);
+    // A whole layout in column order with the strike's width changed.
+    auto layout = [&](int strike, int columns) {
+        std::string t;
+        for (int col = 0; col < columns; ++col)
+            t += (col ? "," : "") + std::to_string(col) + ":" +
+                 std::to_string(col == kStrike ? strike : oc->Grid()->GetColumnWidth(col));
+        return t;
+    };
+    const std::string good = layout(80, kColumnCount);
+    struct Case {
+        const char* name;
+        std::string layout, resolution;
+        int strikeWidth;  // -1: the default
+    } cases[] = {
+        {"a good layout, same screen", good, "1024", 80},
+        {"a resolution of 0 never resets", good, "0", 80},
+        {"a resolution that is not a number never resets", good, "wide", 80},
+        {"another screen resets once", good, "1280", -1},
+        {"a column outside the grid", good + ",19:80", "1024", -1},
+        {"a width wider than the screen", layout(2000, kColumnCount), "1024", -1},
+        {"not pairs", layout(80, kColumnCount - 1) + ",18-27", "1024", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.ClearRegistryEntry(kKindOptionChain, 0);
+        frame->DestroyWindow();
+        PumpPending();
+        SetUserValue(optionchain::kColumnSettingsValue, c.layout);
+        SetUserValue(optionchain::kResolutionValue, c.resolution);
+        oc = Open();
+        ASSERT_NE(oc, nullptr);
+        ASSERT_EQ(ShowFor(""), 1);
+        EXPECT_EQ(oc->Grid()->GetColumnWidth(kStrike), c.strikeWidth < 0 ? defaultWidth : c.strikeWidth);
+        // Only the first showing looks at the resolution.
+        oc->Grid()->SetColumnWidth(kStrike, 70);
+        ASSERT_EQ(ShowFor(""), 1);
+        EXPECT_EQ(oc->Grid()->GetColumnWidth(kStrike), 70);
+    }
+}
+
+TEST_F(ChainCommandsTest, ViewStateRoundTripAndBadBlobs) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "PE"), 1);
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdGridLines, 0);  // lines off, highlight on
+    BYTE* blob = nullptr;
+    const uint16_t length = oc->SaveWindowState(&blob);
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(length, 12 + 1 + std::strlen("OPTIONS CHAIN") + 1);
+    std::vector<BYTE> saved(blob, blob + length);
+    delete[] blob;
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdGridLines, 0);
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdHighlight, 0);
+    oc->RestoreWindowState(saved.data(), saved.size());
+    EXPECT_TRUE(oc->IsHighlightOn());
+    EXPECT_FALSE(oc->AreGridLinesOn());  // the word is applied
+    EXPECT_EQ(oc->Grid()->GetLineColour(), oc->Colours().background);
+    EXPECT_EQ(oc->Grid()->GetPaletteBackColour(kPairUp), oc->Colours().up_back);
+    // Short and unterminated blobs restore the defaults; nothing past the length is read.
+    for (size_t cut : {size_t{0}, size_t{11}, saved.size() - 1}) {
+        SCOPED_TRACE(cut);
+        oc->SendMessage(WM_COMMAND, COptionChain::kCmdHighlight, 0);
+        std::vector<BYTE> part(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(cut));
+        oc->RestoreWindowState(part.empty() ? nullptr : part.data(), part.size());
+        EXPECT_TRUE(oc->IsHighlightOn());
+        EXPECT_TRUE(oc->AreGridLinesOn());
+    }
+}
+
+}  // namespace
+}  // namespace octest
