@@ -12,10 +12,13 @@
 #include "common/WindowKinds.h"
 #include "marketwatch/CMarketWatch.h"
 #include "options/COptionChain.h"
+#include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CWinApp.h"
 #include "runtime/CUtility.h"
+#include "test-support/ModalScript.h"
+#include "test-support/OutputPath.h"
 #include "ui/CGEdit.h"
 #include "ui/CGridCtrl.h"
 
@@ -177,6 +180,94 @@ TEST_F(OptionChainEndToEnd, AnOptionRowOpensItsLiveChainAndEscHidesIt) {
     EXPECT_FALSE(::IsWindowVisible(::GetParent(oc->GetSafeHwnd())));
     EXPECT_EQ(s.GetOptionChainFlag(), 0);
     EXPECT_TRUE(oc->Data().GetHeldTokens().empty());
+}
+
+// A click on the put of the chain's middle row makes it the contract the chain
+// hands on; a right click shows the menu; F1 opens the order window preset
+// with that put at its offer price.
+TEST_F(OptionChainEndToEnd, OrderFromAPutRowOfTheChain) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    CAppSession& s = t.Session();
+    COptionChain* oc = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (oc = FindView<COptionChain>(s, kKindOptionChain)) != nullptr; }, 15000));
+    const int32_t middle = MiddleStrike();
+    const hostmaster::ContractLine* call = Option(middle, "CE");
+    const hostmaster::ContractLine* put = Option(middle, "PE");
+    ASSERT_NE(call, nullptr);
+    ASSERT_NE(put, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SelectOption(*call));
+    PressKey(VK_F7, {VK_CONTROL, VK_SHIFT});
+    ASSERT_TRUE(PumpUntil([&] { return oc->IsGridActive(); }, 15000)) << BoxTexts();
+    const int r = RowOf(*oc, middle);
+    ASSERT_EQ(r, 1);
+    const std::string putToken = put->fields[0];
+    ASSERT_EQ(sim.Command("price " + putToken + " 0.3500 bid=0.3400 ask=0.3600").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7208 tokens=" + putToken + " via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return oc->CellText(r, kPutOffer) == "0.3600"; }, 15000)) << sim.Log();
+    EXPECT_EQ(oc->Divider().GetSide(), kCallSide);
+
+    // The click on the put's offer cell moves the selection to the puts side.
+    CGridCtrl& g = *oc->Grid();
+    CRect cell = g.GetCellRect(r, g.GetColumnPosition(kPutOffer));
+    g.ClientToScreen(&cell);
+    const CPoint at = cell.CenterPoint();
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, at.x, at.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, at.x, at.y);
+    ASSERT_TRUE(PumpUntil([&] { return oc->Divider().GetSide() == kPutSide; }, 15000))
+        << "side " << oc->Divider().GetSide() << " at " << at.x << "," << at.y;
+    EXPECT_EQ(g.GetSelectedRow(), r);
+    EXPECT_EQ(s.GetOptionChainFlag(), 1);
+    CONTRACT_SELECTION handed{};
+    oc->GetSelectedContract(handed);
+    char strike[16] = {};
+    std::snprintf(strike, sizeof strike, "%.4f", middle / 1e7);
+    EXPECT_STREQ(handed.strike_price, strike);
+    EXPECT_STREQ(handed.option_type, "PE");
+
+    // A right click opens the chain's menu at the cursor; Esc closes it.
+    std::string menuPicture;
+    testsupport::ModalScript script;
+    // The picture once the menu is up, taken without pumping: the menu's loop runs the steps.
+    script.Add([&] {
+        if (oc->MenusOpened() == 0) return false;
+        auto screen = platform::display::ComposeScreen();
+        menuPicture = screen && screen->SavePng(testsupport::OutputPath("option_chain_menu.png")) ? "saved" : "";
+        return true;
+    });
+    script.Add([&] {
+        platform::display::InjectKeyPress(VK_ESCAPE, 0);
+        return true;
+    });
+    script.Start();
+    platform::display::InjectMouseButton(platform::display::MouseButton::kRight, true, at.x, at.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kRight, false, at.x, at.y);
+    EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 15000));
+    testsupport::PumpPending();
+    EXPECT_FALSE(menuPicture.empty());
+    EXPECT_EQ(oc->Divider().GetSide(), kPutSide);
+
+    // F1: the order window preset with the put at its offer.
+    PressKey(VK_F1, {});
+    COrderWindow* order = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            order = FindView<COrderWindow>(s, kKindOrderWindow);
+            return order && order->GetRequest() && ::IsWindowVisible(::GetParent(order->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    const OT_INIT_INFO& request = *order->GetRequest();
+    EXPECT_EQ(request.side, 1);
+    EXPECT_STREQ(request.instrument, "OPTCUR");
+    EXPECT_STREQ(request.symbol, "USDINR");
+    EXPECT_STREQ(request.strike, strike);
+    EXPECT_STREQ(request.optionType, "PE");
+    EXPECT_EQ(std::atof(request.price), 0.36);
+    // The quantity is the order defaults' (the demo's mode puts the contract's lot in);
+    // the chain's offer quantity reaches the initiator, as its own tests show.
+    EXPECT_EQ(order->FieldText(FLD_OPTION_TYPE), "PE");
+    EXPECT_FALSE(t.SaveFramePng("order_from_chain.png").empty());
 }
 
 }  // namespace

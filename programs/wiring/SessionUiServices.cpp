@@ -9,6 +9,7 @@
 #include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
+#include "options/COptionChain.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
 #include "runtime/CUtility.h"
@@ -66,7 +67,20 @@ int CSessionUiServices::GetOptionChainSelectionFlag() {
     return s ? s->m_OptionChainFlag : 0;
 }
 
-bool CSessionUiServices::GetOptionChainSelection(ui::SelectedContract&) { return false; }
+bool CSessionUiServices::GetOptionChainSelection(ui::SelectedContract& out) {
+    CAppSession* s = GetAppSession();
+    auto* chain = s ? dynamic_cast<COptionChain*>(s->g_WindowList.GetWindow(kKindOptionChain, 0)) : nullptr;
+    if (!chain || !chain->GetSafeHwnd()) return false;
+    CONTRACT_SELECTION c{};
+    chain->GetSelectedContract(c);
+    out.instrument = localdb::TrimmedField(c.instrument_name, sizeof c.instrument_name);
+    out.symbol = localdb::TrimmedField(c.symbol, sizeof c.symbol);
+    out.expiry = localdb::TrimmedField(c.expiry_date, sizeof c.expiry_date);
+    out.strike = localdb::TrimmedField(c.strike_price, sizeof c.strike_price);
+    out.optionType = localdb::TrimmedField(c.option_type, sizeof c.option_type);
+    out.bookTypeLetter = c.book_type[0];
+    return true;
+}
 
 bool CSessionUiServices::GetMarketWatchSelection(ui::SelectedContract& out) {
     CAppSession* s = GetAppSession();

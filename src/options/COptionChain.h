@@ -126,6 +126,7 @@ public:
     bool IsGridActive() const;
     bool IsHighlightOn() const { return m_bHighlight != 0; }
     bool AreGridLinesOn() const { return m_bGridLines != 0; }
+    int MenusOpened() const { return m_nMenusOpened; }
     void SetHighlight(bool on) { m_bHighlight = on ? 1 : 0; }
     std::string CtrlText(int control) const;
     void SetCtrlText(int control, const std::string& text);
@@ -213,6 +214,7 @@ private:
     UINT_PTR m_nTimer = 0;
     int m_nResolutionApplied = 0;
     int m_nStoredResolution = 0;
+    int m_nMenusOpened = 0;
     int m_nCreatedHidden = 0;
     std::unique_ptr<COptionChainData> m_pData;
     CFont m_GridFont, m_GridBold;

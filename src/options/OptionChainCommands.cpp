@@ -166,6 +166,7 @@ void COptionChain::ShowContextMenu() {
     }
     POINT at{};
     ::GetCursorPos(&at);
+    ++m_nMenusOpened;
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
 }
 
