@@ -228,8 +228,12 @@ TEST_F(OptionChainEndToEnd, OrderFromAPutRowOfTheChain) {
     std::string menuPicture;
     testsupport::ModalScript script;
     // The picture once the menu is up, taken without pumping: the menu's loop runs the steps.
+    int tries = 0;
     script.Add([&] {
         if (oc->MenusOpened() == 0) return false;
+        if (++tries < 4) return false;
+        // The menu's window under the cursor painted before the picture.
+        if (HWND popup = ::WindowFromPoint(POINT{at.x + 8, at.y + 8})) ::UpdateWindow(popup);
         auto screen = platform::display::ComposeScreen();
         menuPicture = screen && screen->SavePng(testsupport::OutputPath("option_chain_menu.png")) ? "saved" : "";
         return true;
