@@ -5,6 +5,7 @@
 // cells, the underlying's 7213 its label; under Black-76 a futures trade
 // moves the futures label and reprices the chain; Esc hides it.
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "HostMasterFiles.h"
@@ -272,6 +273,38 @@ TEST_F(OptionChainEndToEnd, OrderFromAPutRowOfTheChain) {
     // the chain's offer quantity reaches the initiator, as its own tests show.
     EXPECT_EQ(order->FieldText(FLD_OPTION_TYPE), "PE");
     EXPECT_FALSE(t.SaveFramePng("order_from_chain.png").empty());
+
+    // Enter places it: the host's book holds a buy under the put's token.
+    order->GetCtrl(FLD_QUANTITY)->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    // Ctrl confirms once the window asks for it (a notice box may come first).
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (order->GetEntryState() == COrderWindow::kWaitingConfirm) {
+                order->SetFocus();
+                platform::display::InjectKeyPress(VK_CONTROL, 1);
+            }
+            return order->GetEntryState() == COrderWindow::kComplete;
+        },
+        15000))
+        << "state " << order->GetEntryState() << " " << order->LabelText(2) << "; boxes " << BoxTexts();
+    const std::string file = sim.Folder() + "/book.txt";
+    bool held = false;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (sim.Command("book dump " + file).substr(0, 2) != "ok") return false;
+            std::ifstream in(file);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.rfind("order ", 0) == 0) {
+                    auto f = hosttest::AnswerFields("ok " + line.substr(line.find(' ', 6) + 1));
+                    held = held || f["token"] == putToken;
+                }
+            return held;
+        },
+        15000))
+        << sim.Log();
 }
 
 }  // namespace
