@@ -22,6 +22,7 @@
 #include "test-support/OutputPath.h"
 #include "ui/CGEdit.h"
 #include "ui/CGridCtrl.h"
+#include "ui/UiServices.h"
 
 namespace {
 
@@ -224,6 +225,13 @@ TEST_F(OptionChainEndToEnd, OrderFromAPutRowOfTheChain) {
     std::snprintf(strike, sizeof strike, "%.4f", middle / 1e7);
     EXPECT_STREQ(handed.strike_price, strike);
     EXPECT_STREQ(handed.option_type, "PE");
+    // What the dialogs and inquiry windows ask of the terminal while the chain is the source.
+    ui::SelectedContract fromChain;
+    EXPECT_EQ(ui::Services().GetOptionChainSelectionFlag(), 1);
+    ASSERT_TRUE(ui::Services().GetOptionChainSelection(fromChain));
+    EXPECT_EQ(fromChain.symbol, "USDINR");
+    EXPECT_EQ(fromChain.strike, strike);
+    EXPECT_EQ(fromChain.optionType, "PE");
 
     // A right click opens the chain's menu at the cursor; Esc closes it.
     std::string menuPicture;
@@ -305,6 +313,15 @@ TEST_F(OptionChainEndToEnd, OrderFromAPutRowOfTheChain) {
         },
         15000))
         << sim.Log();
+
+    // Esc in the chain's header (the order window in front takes the first):
+    // the chain hides and the market watch is the source again.
+    for (int i = 0; i < 3 && ::IsWindowVisible(::GetParent(oc->GetSafeHwnd())); ++i) {
+        oc->GetCtrl(COptionChain::kInstrument)->SetFocus();
+        PressKey(VK_ESCAPE, {});
+    }
+    EXPECT_FALSE(::IsWindowVisible(::GetParent(oc->GetSafeHwnd())));
+    EXPECT_EQ(ui::Services().GetOptionChainSelectionFlag(), 0);
 }
 
 }  // namespace
