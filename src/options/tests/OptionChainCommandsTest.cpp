@@ -7,6 +7,8 @@
 #include "app/CAppRegistry.h"
 #include "app/COTInitiator.h"
 #include "common/OtInitInfo.h"
+#include "options/OptionChainSession.h"
+#include "platform/display/Keys.h"
 #include "options/OptionChainSettings.h"
 #include "options/tests/OptionChainWindowFixture.h"
 
@@ -362,6 +364,96 @@ TEST_F(ChainCommandsTest, ViewStateRoundTripAndBadBlobs) {
         EXPECT_TRUE(oc->IsHighlightOn());
         EXPECT_TRUE(oc->AreGridLinesOn());
     }
+}
+
+}  // namespace
+}  // namespace octest
+
+namespace octest {
+namespace {
+
+// The grid's notifications as the grid sends them to the chain.
+class ChainGridKeysTest : public ChainCommandsTest {
+public:
+    LRESULT Notify(UINT code, int row, int col, UINT key = 0) {
+        CTRL_NOTIFY n{};
+        n.hdr.hwndFrom = oc->Grid()->GetSafeHwnd();
+        n.hdr.idFrom = COptionChain::kGridId;
+        n.hdr.code = code;
+        n.value = row;
+        n.flag = col;
+        n.y = static_cast<intptr_t>(key);
+        return oc->SendMessage(WM_NOTIFY, COptionChain::kGridId, reinterpret_cast<LPARAM>(&n));
+    }
+    int FocusedCtrl() const {
+        const HWND focus = ::GetFocus();
+        for (int c = COptionChain::kInstrument; c <= COptionChain::kBlack76; ++c)
+            if (CWnd* w = oc->GetCtrl(c); w && (w->GetSafeHwnd() == focus || ::IsChild(w->GetSafeHwnd(), focus)))
+                return c;
+        return -1;
+    }
+};
+
+TEST_F(ChainGridKeysTest, ClicksKeysAndTheDoubleClick) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "CE"), 1);
+    CGridCtrl& g = *oc->Grid();
+    const int r8325 = Row(kStrike8325);
+    // A click on a put cell: the puts side, and the chain is the source.
+    optionchain::SetOptionChainFlag(session, 0);
+    EXPECT_EQ(Notify(CGridCtrl::kCodeLDown, r8325, g.GetColumnPosition(kPutBid)), 1);
+    EXPECT_EQ(oc->Divider().GetSide(), kPutSide);
+    EXPECT_EQ(oc->Divider().GetRightRow(), r8325);
+    EXPECT_EQ(session.GetOptionChainFlag(), 1);
+    // End and Home (key up) pick the side's last and first rows.
+    EXPECT_EQ(Notify(CGridCtrl::kCodeKeyUp, r8325, 0, VK_END), 1);
+    EXPECT_EQ(oc->Divider().GetRightRow(), g.GetRowCount() - 1);
+    EXPECT_EQ(Notify(CGridCtrl::kCodeKeyUp, 0, 0, VK_HOME), 1);
+    EXPECT_EQ(oc->Divider().GetRightRow(), 0);
+    // Tab from the puts side leaves the grid for the instrument edit.
+    optionchain::SetOptionChainFlag(session, 0);
+    g.SetFocus();
+    EXPECT_EQ(Notify(CGridCtrl::kCodeKeyDown, 0, 0, VK_TAB), 1);
+    EXPECT_EQ(oc->Divider().GetSide(), kNoSide);
+    EXPECT_EQ(FocusedCtrl(), COptionChain::kInstrument);
+    EXPECT_EQ(session.GetOptionChainFlag(), 1);
+    // Header codes answer 0 and do nothing.
+    for (UINT code : {CGridCtrl::kCodeDividerDbl, CGridCtrl::kCodeHeaderClick, CGridCtrl::kCodeHeaderDbl})
+        EXPECT_EQ(Notify(code, 0, 0), 0) << code;
+    // A double click offers the row to the open order window.
+    Register(kKindMultiLegOrderWindow, true);
+    oc->Divider().Select(kCallSide, r8325, 1);
+    EXPECT_EQ(Notify(CGridCtrl::kCodeLDbl, r8325, g.GetColumnPosition(kCallBid)), 1);
+    ASSERT_EQ(initiator.opened.size(), 1u);
+    EXPECT_EQ(initiator.opened[0].requestKind, 7);
+    EXPECT_STREQ(initiator.opened[0].strike, "83.2500");
+    EXPECT_STREQ(initiator.opened[0].optionType, "CE");
+    // Esc in the grid hides the chain.
+    EXPECT_EQ(Notify(CGridCtrl::kCodeKeyDown, 0, 0, VK_ESCAPE), 1);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(session.GetOptionChainFlag(), 0);
+}
+
+TEST_F(ChainGridKeysTest, HeaderTabsThroughTheEditsAndButtons) {
+    ASSERT_EQ(ShowFor(""), 1);
+    auto key = [&](int control, UINT vk) {
+        CTRL_NOTIFY n{};
+        n.hdr.hwndFrom = oc->GetCtrl(control)->GetSafeHwnd();
+        n.hdr.idFrom = static_cast<UINT_PTR>(control);
+        n.hdr.code = vk;
+        oc->SendMessage(WM_NOTIFY, static_cast<WPARAM>(control), reinterpret_cast<LPARAM>(&n));
+    };
+    key(COptionChain::kInstrument, VK_TAB);
+    EXPECT_EQ(FocusedCtrl(), COptionChain::kSymbol);
+    key(COptionChain::kBlack76, VK_TAB);  // no chain: back to the instrument
+    EXPECT_EQ(FocusedCtrl(), COptionChain::kInstrument);
+    // Enter with the typed contract builds its chain.
+    oc->SetCtrlText(COptionChain::kSymbol, "USDINR");
+    oc->SetCtrlText(COptionChain::kExpiry, expiryText);
+    key(COptionChain::kExpiry, VK_RETURN);
+    PumpPending();
+    EXPECT_TRUE(oc->IsGridActive());
+    key(COptionChain::kBlack76, VK_TAB);  // a chain: into its calls
+    EXPECT_EQ(oc->Divider().GetSide(), kCallSide);
 }
 
 }  // namespace
