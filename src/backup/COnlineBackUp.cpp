@@ -22,13 +22,15 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
-#include "runtime/ExchangeClock.h"
 #include "app/TextIds.h"
 #include "runtime/TextIds.h"
 
 using namespace backup;
 
 namespace {
+
+// Seconds from 1 January 1970 to 1 January 1980.
+constexpr int64_t kUnixTo1980 = 315532800;
 
 constexpr const char* kTradeName = "Trade";
 constexpr const char* kOrderName = "Order";
@@ -254,7 +256,7 @@ void COnlineBackUp::RegisterTemplate() {
         // The categories.
         {0xFFFF, "Static", " Category", label, 0, 202, 84, 50, 10},
         {kCategoryList, "ListBox", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY, 0, 202, 94, 60, 60},
-        {kCategoryGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 0, 268, 80, 135, 118},
+        {kCategoryGroup, "Button", "", WS_VISIBLE | BS_GROUPBOX, 0, 268, 80, 135, 124},
         {kInclude, "Button", "", check, 0, 274, 92, 120, 10},
         {kOpenBuy, "Button", "Open Buy", check, 0, 274, 106, 58, 10},
         {kCloseBuy, "Button", "Close Buy", check, 0, 336, 106, 60, 10},
@@ -348,8 +350,7 @@ std::vector<std::string> COnlineBackUp::ListEntries() const {
 }
 
 void COnlineBackUp::SetInterval(int hour, int minute) {
-    std::tm day{};
-    runtime::ExchangeLocalTime(m_pLink->HostTime(), day);
+    const std::tm day = HostClock();
     SYSTEMTIME st{};
     st.wYear = WORD(day.tm_year + 1900);
     st.wMonth = WORD(day.tm_mon + 1);
@@ -373,9 +374,17 @@ std::string COnlineBackUp::HostDate() const {
     return date;
 }
 
-std::string COnlineBackUp::HostText(const char* format) const {
+std::tm COnlineBackUp::HostClock() const {
+    // The exchange's calendar and clock, as its date and time texts count them
+    // (the frame of CUtility::DateTimeTextToExchTime).
+    const time_t exchange = static_cast<time_t>(m_pLink->HostTime() - CUtility::kExchEpochOffset + kUnixTo1980);
     std::tm t{};
-    if (!runtime::ExchangeLocalTime(m_pLink->HostTime(), t)) return {};
+    gmtime_r(&exchange, &t);
+    return t;
+}
+
+std::string COnlineBackUp::HostText(const char* format) const {
+    const std::tm t = HostClock();
     char text[64] = {};
     std::strftime(text, sizeof text, format, &t);
     return text;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,7 @@ private:
     void GetInterval(int& hour, int& minute) const;
     std::string HostText(const char* format) const;
     std::string HostDate() const;
+    std::tm HostClock() const;
     int Ask(const std::string& text, UINT type);
     void Fail(const std::string& text, UINT focus = 0);
     bool LoggedOn() const;  // the derivatives market
