@@ -834,6 +834,8 @@ void COnlineBackUp::OnTimeUpdate(UINT id) {
     const int length = static_cast<int>(text.size());
     if (n == 0 || n > length) return;
     const char c = text[static_cast<size_t>(n - 1)];
+    // The rewrite's own change notification is not typing.
+    m_bTimeRewriting = true;
     auto remove = [&] {
         text.erase(static_cast<size_t>(n - 1), 1);
         ::SetWindowText(edit, text.c_str());
@@ -850,6 +852,7 @@ void COnlineBackUp::OnTimeUpdate(UINT id) {
     } else {
         remove();
     }
+    m_bTimeRewriting = false;
 }
 
 // ---- Validation ---------------------------------------------------------------------
@@ -1404,7 +1407,11 @@ BOOL COnlineBackUp::OnCommand(WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case kStartTime:
         case kEndTime:
-            if (code == EN_CHANGE) OnTimeUpdate(id);
+            if (code == EN_CHANGE && !m_bTimeRewriting) OnTimeUpdate(id);
+            return TRUE;
+        case kStartDate:
+        case kEndDate:
+            if (code == EN_UPDATE) OnExpiryUpdate();
             return TRUE;
         case kPeriodic:
             if (code == BN_CLICKED) OnPeriodicCheck();

@@ -144,6 +144,7 @@ private:
     bool m_bInRun = false;
     std::string m_PendingEndTime;
     bool m_bOpenedCommonDb = false;
+    bool m_bTimeRewriting = false;
     CGEdit m_editMember{CGEdit::kAlphaNumeric, FALSE, -1};
     CGEdit m_editFileName{CGEdit::kFree, FALSE, -1};
     CGEdit m_editUser{CGEdit::kAlphaNumeric, FALSE, -1};

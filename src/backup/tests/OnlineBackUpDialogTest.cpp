@@ -144,6 +144,23 @@ TEST_F(OnlineBackUpDialogTest, OpensWithTheDefaultsOfTheLoggedOnUser) {
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d.GetSafeHwnd(), COnlineBackUp::kAllBuy)));
 }
 
+// Typed into the start time: digits only, the colon put in by itself, no
+// hour above 23 and no minute above 59.
+TEST_F(OnlineBackUpDialogTest, TimesAreTypedAsHoursAndMinutes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0930", "09:30"}, {"2400", "20:0"}, {"9", ""}, {"1:2a7", "12"}, {"1260", "12:0"}, {"23595", "23:59"},
+    };
+    COnlineBackUp& d = Open();
+    HWND edit = ::GetDlgItem(d.GetSafeHwnd(), COnlineBackUp::kStartTime);
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        d.SetText(COnlineBackUp::kStartTime, "");
+        ::SetFocus(edit);
+        for (const char* c = typed; *c; ++c) ::SendMessage(edit, WM_CHAR, WPARAM(*c), 0);
+        EXPECT_EQ(d.Text(COnlineBackUp::kStartTime), shown);
+    }
+}
+
 TEST_F(OnlineBackUpDialogTest, MarketTypeDecidesWhetherSpreadIsOffered) {
     link.session.user_type = backup::kUserTypeAdmin;
     Open();
