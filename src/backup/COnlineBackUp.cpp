@@ -224,7 +224,7 @@ void COnlineBackUp::RegisterTemplate() {
         {UINT(kInstrumentCombo), "ComboBox", "", list, 0, 68, 58, 56, 120},
         {0xFFFF, "Static", "Symbol", label, 0, 128, 48, 50, 10},
         {UINT(kSymbolEdit), "Edit", "", edit | ES_UPPERCASE, 0, 128, 58, 60, 12},
-        {0xFFFF, "Static", "Series", label, 0, 192, 48, 30, 10},
+        {0xFFFF, "Static", "Series", label, 0, 192, 48, 26, 10},
         {UINT(kSeriesEdit), "Edit", "", edit | ES_UPPERCASE, 0, 192, 58, 24, 12},
         {0xFFFF, "Static", "Expiry Date", label, 0, 220, 48, 50, 10},
         {UINT(kExpiryEdit), "Edit", "", edit | ES_UPPERCASE, 0, 220, 58, 56, 12},
@@ -250,7 +250,7 @@ void COnlineBackUp::RegisterTemplate() {
         {0xFFFF, "Static", " Format", label, 0, 8, 166, 44, 10},
         {kFormat, "Edit", "", edit | WS_DISABLED, 0, 54, 164, 40, 12},
         {kAppendDate, "Button", "Append date to FileName", check, 0, 100, 165, 94, 10},
-        {0xFFFF, "Static", "Backup Folder", label, 0, 8, 182, 50, 10},
+        {0xFFFF, "Static", "Folder", label, 0, 8, 182, 45, 10},
         {kFolder, "Edit", "", edit, 0, 54, 180, 120, 12},
         {kBrowse, "Button", " ...", button, 0, 176, 180, 18, 12},
         // The categories.
