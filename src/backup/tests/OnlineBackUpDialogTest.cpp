@@ -161,6 +161,26 @@ TEST_F(OnlineBackUpDialogTest, TimesAreTypedAsHoursAndMinutes) {
     }
 }
 
+TEST_F(OnlineBackUpDialogTest, LoggedOffTheUserIsTypedAndMustBeGiven) {
+    link.session.logged_on = false;
+    link.session.logged_off = true;
+    COnlineBackUp& d = Open();
+    HWND h = d.GetSafeHwnd();
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, COnlineBackUp::kUserId)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, COnlineBackUp::kMemberId)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, COnlineBackUp::kBranchId)));
+    EXPECT_EQ(d.Text(COnlineBackUp::kUserId), "");
+    EXPECT_EQ(Categories(), (std::vector<std::string>{"Trade", "Order", "Spread"}));
+    Include("Trade");
+    d.SetText(COnlineBackUp::kFolder, "D:\\Backup");
+    d.OnOK();
+    EXPECT_EQ(d.GetStatusText(), "User Id must be entered");
+    d.SetText(COnlineBackUp::kUserId, "4711");
+    d.OnOK();
+    EXPECT_EQ(runs.size(), 1u) << d.GetStatusText();
+    EXPECT_TRUE(values.empty());  // nothing is saved logged off
+}
+
 TEST_F(OnlineBackUpDialogTest, MarketTypeDecidesWhetherSpreadIsOffered) {
     link.session.user_type = backup::kUserTypeAdmin;
     Open();
@@ -312,6 +332,31 @@ TEST_F(OnlineBackUpDialogTest, BoxesOfAnOkRun) {
     platform::MessageBoxService::Instance().PushAnswer(IDYES);
     d.OnOK();
     EXPECT_EQ(runs.size(), 1u);
+}
+
+// A box would let the next tick in: a periodic run's messages go to the status line.
+TEST_F(OnlineBackUpDialogTest, APeriodicRunShowsNoBox) {
+    COnlineBackUp& d = Open();
+    Include("Trade");
+    Include("Spread");
+    d.SetText(COnlineBackUp::kFolder, "D:\\Backup");
+    Click(COnlineBackUp::kPeriodic);
+    Click(COnlineBackUp::kStartStop);
+    Tick();
+    EXPECT_EQ(d.GetStatusText(), "Backup for Spread is not obtainable with Order and/or Trade or Ex and/or PL.");
+    Click(COnlineBackUp::kInclude);  // Spread out again
+    d.SetText(COnlineBackUp::kFolder, "D:\\NoSuchFolder");
+    Tick();
+    EXPECT_EQ(d.GetStatusText(), "Directory does not exist");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(runs.empty());
+    // The first periodic run replaces an existing file without asking.
+    Write("TRADECD.TXT", "old\n");
+    d.SetText(COnlineBackUp::kFolder, "D:\\Backup");
+    Tick();
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(Exists("TRADECD.TXT"));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(OnlineBackUpDialogTest, StatusOfEveryResult) {
