@@ -287,6 +287,7 @@ constexpr int16_t TC_DEALER_SPREAD_LIMIT_MSG = 5772;
 // Messages of the exchange and the market's state.
 constexpr int16_t TC_OUTAGE = 5294;
 constexpr int16_t TC_TEXT_MSG = 5295;
+constexpr int16_t TC_ZCYC_PARAMETERS = 5297;  // the yield curve's four parameters, x 10^4
 constexpr int16_t TC_OUTAGE_2 = 29024;
 constexpr int16_t TC_MARKET_OPEN_MSG = 6013;
 constexpr int16_t TC_PASSWORD_EXPIRY_MSG = 2321;

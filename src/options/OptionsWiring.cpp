@@ -3,11 +3,14 @@
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
 #include "options/CVolForIntRate.h"
+#include "options/CZCYCGraphDlg.h"
 
 namespace options {
 
 void Install() {
     shell::Hooks& hooks = shell::GetHooks();
+    hooks.createZCYCGraphDlg = [](bool flag) -> CWnd* { return zcyc::CreateGraphDialog(flag); };
+    zcyc::RegisterColours();
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
         if (command == ID_VOLATILITY_AND_INTEREST_RATES)
             CVolForIntRate::Open();
