@@ -26,15 +26,11 @@ using namespace logone2e;
 
 class OnlineBackupEndToEnd : public LogonEndToEnd {
 protected:
+    // The logon view, then the dealer's logon with its downloads.
     void LogOn() {
-        CAppSession& s = t.Session();
-        ASSERT_TRUE(PumpUntil([&] { return (logon = FindView<CLogon>(s, 1)) != nullptr; }, 10000)) << BoxTexts();
-        LogOnAsTheDemoDealer();
-        CMarketSession& market = s.GetMarketSession(1);
-        ASSERT_TRUE(PumpUntil(
-            [&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
-            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
-        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return (logon = FindView<CLogon>(t.Session(), 1)) != nullptr; }, 10000))
+            << BoxTexts();
+        LogOnAndWaitForDownloads();
     }
     void UploadMasters() {
         lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
