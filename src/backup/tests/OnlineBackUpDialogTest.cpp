@@ -288,6 +288,10 @@ TEST_F(OnlineBackUpDialogTest, RefusalsOnTheStatusLine) {
         EXPECT_EQ(d.GetStatusText(), c.status);
         EXPECT_TRUE(runs.empty());
         EXPECT_TRUE(d.LastEndTime().empty());
+        // A name with ';' is not saved: it would shift the value's later fields.
+        if (field == "file") {
+            EXPECT_EQ(values["OnlBkpTrade"], "1;1;1;1;1;0.000000;0.000000;;0;0;");
+        }
         d.DestroyWindow();
         dialog = nullptr;
     }
