@@ -68,6 +68,7 @@
 #include "posttrade/BulkUploadWiring.h"
 #include "posttrade/ExPlWiring.h"
 #include "posttrade/GiveUpWiring.h"
+#include "posttrade/MultipleTradeWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
@@ -242,6 +243,8 @@ void InstallTerminalWiring() {
     InstallBulkUploads();
     // The give-up trades dialog, on the bulk uploads' link.
     InstallGiveUpTrades();
+    // The multiple trade cancellation and modification dialog, on the same link.
+    InstallMultipleTrade();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

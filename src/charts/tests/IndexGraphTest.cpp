@@ -29,6 +29,7 @@
 #include "platform/display/Keys.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/gfx/CDC.h"
+#include "platform/registry/Registry.h"
 #include "platform/sys/Paths.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CSysTime.h"
@@ -36,6 +37,7 @@
 #include "runtime/ExchangeClock.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -81,6 +83,9 @@ public:
 protected:
     void SetUp() override {
         FamilyTest::SetUp();
+        // Settings of this process only: the suite's tests run side by side.
+        savedRegistry = platform::RegistryFolder();
+        platform::SetRegistryFolder(registry.path);
         session.m_pDatabase = &db_;
         frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, 0, 0, 1280, 1000, nullptr, nullptr);
         session.SetMainFrame(&frame);
@@ -97,6 +102,7 @@ protected:
         session.SetMainFrame(nullptr);
         frame.DestroyWindow();
         session.m_pDatabase = nullptr;
+        platform::SetRegistryFolder(savedRegistry);
         FamilyTest::TearDown();
     }
     void StoreIndex(const char* name, int32_t close) {
@@ -185,6 +191,8 @@ protected:
                                                      static_cast<WPARAM>(-1), LVNI_SELECTED));
     }
 
+    testsupport::TempFolder registry{"indexgraph_settings"};
+    std::string savedRegistry;
     CAppSession session;
     CWnd frame;
     CountingData data;
@@ -501,8 +509,7 @@ class PictureTest : public IndexGraphTest {
 protected:
     void SetUp() override {
         IndexGraphTest::SetUp();
-        folder = testsupport::OutputPath("index_graph_pictures");
-        std::filesystem::create_directories(folder);
+        folder = pictures.path;
         platform::SetDriveMap({{'P', folder}});
     }
     void TearDown() override {
@@ -514,6 +521,7 @@ protected:
                                                                    static_cast<std::streamsize>(bytes.size()));
         return std::string("P:\\") + name;
     }
+    testsupport::TempFolder pictures{"index_graph_pictures"};
     std::string folder;
 };
 
