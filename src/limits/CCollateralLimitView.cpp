@@ -204,6 +204,15 @@ std::string CCollateralLimitView::ShownLimit(const COLL_LIMIT_VIEW_INFO& row) co
 
 void CCollateralLimitView::HandleLimits(const HostMessage& reply) {
     if (!m_bWaiting) return;
+    int16_t error = 0;
+    if (reply.Has(12, 2)) std::memcpy(&error, reply.data + 12, 2);
+    if (error != 0) {
+        // The host's own text rather than rows it did not send.
+        m_bWaiting = false;
+        m_Rows.clear();
+        SetDlgItemText(kStatus, limits::LimitReplyErrorText(reply).c_str());
+        return;
+    }
     if (!ReadViewRecords(reply, m_Rows)) {
         // A part that cannot be read spoils the answer: nothing is shown as if whole.
         m_bWaiting = false;

@@ -301,4 +301,14 @@ TEST_F(CollateralView, APartThatCannotBeReadSpoilsTheAnswer) {
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(view->GetSafeHwnd(), V::kPrint)));
 }
 
+TEST_F(CollateralView, AnErrorReplyShowsTheHostsText) {
+    OpenView();
+    Bytes refused = Header(TC_COLL_LIMIT_VIEW_REPLY, 182, 16602);
+    const char text[] = "View not available now. Retry";
+    std::memcpy(refused.data() + 54, text, sizeof text - 1);
+    Deliver(*view, refused);
+    EXPECT_EQ(view->Text(V::kStatus), "View not available now.");
+    EXPECT_EQ(view->List().GetItemCount(), 0);
+}
+
 }  // namespace
