@@ -335,7 +335,7 @@ BOOL COnlineBackUp::OnInitDialog() {
         std::vector<ldb_client_info> clients;
         if (db->ReadClientByAccount(clients) == 0)
             for (const ldb_client_info& c : clients)
-                ::SendMessage(client, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FieldOf(c.account_number).c_str()));
+                ::SendMessage(client, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(localdb::FieldText(c.account_number).c_str()));
     }
     InitControls();
     if (LoggedOn()) RestoreOptions();

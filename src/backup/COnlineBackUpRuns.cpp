@@ -121,30 +121,30 @@ void COnlineBackUp::RestoreOptions() {
     const ONLINE_BACKUP_OPTIONS& r = *record;
     // The lists are already those of the first market type: an administrator's
     // category list stays without Spread until another type is chosen.
-    if (ComboSelect(kMarketCombo, FieldOf(r.marketType)) &&
+    if (ComboSelect(kMarketCombo, localdb::FieldText(r.marketType)) &&
         ::SendDlgItemMessage(m_hWnd, kMarketCombo, CB_GETCURSEL, 0, 0) != 0)
         OnMarketTypeChange();
     if (::IsWindowEnabled(::GetDlgItem(m_hWnd, kInstrumentCombo))) {
-        ComboSelect(kInstrumentCombo, FieldOf(r.instrument));
+        ComboSelect(kInstrumentCombo, localdb::FieldText(r.instrument));
         OnInstrumentChange();
     }
-    const std::pair<UINT, std::string> texts[] = {{kSymbolEdit, FieldOf(r.symbol)},
-                                                  {kSeriesEdit, FieldOf(r.series)},
-                                                  {kExpiryEdit, FieldOf(r.expiry)},
-                                                  {kStrikeEdit, FieldOf(r.strike)}};
+    const std::pair<UINT, std::string> texts[] = {{kSymbolEdit, localdb::FieldText(r.symbol)},
+                                                  {kSeriesEdit, localdb::FieldText(r.series)},
+                                                  {kExpiryEdit, localdb::FieldText(r.expiry)},
+                                                  {kStrikeEdit, localdb::FieldText(r.strike)}};
     for (const auto& [id, text] : texts)
         if (::IsWindowEnabled(::GetDlgItem(m_hWnd, static_cast<int>(id)))) SetText(id, text);
     if (::IsWindowEnabled(::GetDlgItem(m_hWnd, kOptionTypeCombo))) {
-        ComboSelect(kOptionTypeCombo, FieldOf(r.optionType));
+        ComboSelect(kOptionTypeCombo, localdb::FieldText(r.optionType));
         OnContractFieldChange();
     }
-    if (!ComboSelect(kClient, FieldOf(r.client))) ::SendDlgItemMessage(m_hWnd, kClient, CB_SETCURSEL, 0, 0);
+    if (!ComboSelect(kClient, localdb::FieldText(r.client))) ::SendDlgItemMessage(m_hWnd, kClient, CB_SETCURSEL, 0, 0);
     if (r.periodic) {
         SetCheck(kPeriodic, true);
         OnPeriodicCheck();
     }
     SetInterval(r.loaded ? r.intervalHour : 0, r.loaded ? r.intervalMinute : 1);
-    if (::IsWindowEnabled(::GetDlgItem(m_hWnd, kBookType))) ComboSelect(kBookType, FieldOf(r.bookType));
+    if (::IsWindowEnabled(::GetDlgItem(m_hWnd, kBookType))) ComboSelect(kBookType, localdb::FieldText(r.bookType));
     if (r.appendDate) SetCheck(kAppendDate, true);
     if (!r.folder.empty()) {
         SetText(kFolder, r.folder);
@@ -163,10 +163,10 @@ void COnlineBackUp::RestoreOptions() {
     t.end_number = r.trade.end;
     t.extra_flag1 = r.trade.giveUp;
     t.extra_flag2 = r.trade.confirm;
-    if (r.trade.fileName[0]) t.file_name = FieldOf(r.trade.fileName);
+    if (r.trade.fileName[0]) t.file_name = localdb::FieldText(r.trade.fileName);
     if (t.extra_flag1) {
-        PutField(m_Options.participant, FieldOf(r.trade.participant));
-        SetText(kParticipant, FieldOf(r.trade.participant));
+        PutField(m_Options.participant, localdb::FieldText(r.trade.participant));
+        SetText(kParticipant, localdb::FieldText(r.trade.participant));
     }
     BACKUP_CATEGORY& o = m_Categories[kCategoryOrder];
     o.include = r.order.include;
@@ -176,12 +176,12 @@ void COnlineBackUp::RestoreOptions() {
     o.close_sell = r.order.closeSell;
     o.start_number = r.order.start;
     o.end_number = r.order.end;
-    if (r.order.fileName[0]) o.file_name = FieldOf(r.order.fileName);
+    if (r.order.fileName[0]) o.file_name = localdb::FieldText(r.order.fileName);
     BACKUP_CATEGORY& s = m_Categories[kCategorySpread];
     s.include = r.spread.include;
     s.start_number = r.spread.start;
     s.end_number = r.spread.end;
-    if (r.spread.fileName[0]) s.file_name = FieldOf(r.spread.fileName);
+    if (r.spread.fileName[0]) s.file_name = localdb::FieldText(r.spread.fileName);
     const int selected = GetSelectedCategory();
     char number[64];
     std::snprintf(number, sizeof number, "%lf", m_Categories[selected].start_number);

@@ -14,6 +14,7 @@
 #include "app/CVRANMain.h"
 #include "app/OnlineBackupOptions.h"
 #include "backup/BackupRecords.h"
+#include "common/FieldText.h"
 #include "runtime/CUtility.h"
 
 namespace backup::dialog {
@@ -90,11 +91,6 @@ template <size_t N>
 void PutField(char (&field)[N], const std::string& text, size_t most = N - 1) {
     std::memset(field, 0, N);
     std::memcpy(field, text.data(), std::min({text.size(), most, N - 1}));
-}
-
-template <size_t N>
-std::string FieldOf(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
 }
 
 inline std::string Cut(const std::string& text, size_t most) { return text.substr(0, std::min(text.size(), most)); }
