@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/base/WinErrors.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/WholeFile.h"
 #include "themes/ThemeSession.h"
@@ -32,11 +31,9 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// The folder of a theme file exists, or was made now.
-bool EnsureFolder(const std::string& folder) {
-    if (folder.empty()) return false;
-    return platform::CreateFolder(folder) || platform::LastFileError() == ERROR_ALREADY_EXISTS;
-}
+// The folder of a theme file exists, or was made now with any missing
+// parent (a fresh data folder has no theme folder yet).
+bool EnsureFolder(const std::string& folder) { return !folder.empty() && platform::CreateFolderTree(folder); }
 
 // "", "." and ".." name no theme: they would name no file inside a theme folder.
 bool IsThemeName(const std::string& name) { return !name.empty() && name != "." && name != ".."; }

@@ -4,7 +4,13 @@
 // theme, the close actions' files and the listing of theme files.
 #include "ThemeTestSupport.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "platform/sys/FileSystem.h"
 #include "themes/ThemeFile.h"
@@ -218,6 +224,12 @@ TEST_F(Themes, FirstLogonPutsTheDefaultOrTheStandardThemeInForce) {
     EXPECT_EQ(themes->themeChecksum, c.header.checksum);
     EXPECT_EQ(themes->defaults[1], "VranCD Standard");
 
+    // A data folder that has no theme folder yet gets one.
+    platform::DeleteFolderTree("D:\\Data");
+    themes->SetTheme("", 0);
+    Theme().CreateStandardTheme();
+    EXPECT_TRUE(Exists(standard));
+
     // A default naming a theme whose file is gone: the standard theme.
     themes->SetTheme("", 0);
     themes->defaults[1] = "Gone";
@@ -355,6 +367,71 @@ TEST_F(Themes, ListingShowsNamedThemesAndFindingSeesAutomaticOnes) {
         path = "kept";
         EXPECT_FALSE(Theme().FindTheme(none, path, themeClass)) << none;
         EXPECT_EQ(path, "kept");
+    }
+}
+
+// Damaged bodies whose checksum still matches: every state a view is given
+// is a run of the body's own bytes, never more than an entry holds.
+TEST_F(Themes, MangledEntriesGiveNoViewMoreThanTheFileHolds) {
+    CMDIChild* depth = OpenState(5);
+    CMDIChild* watch = OpenState(7, CRect(0, 0, 300, 200), 1);
+    StateOf(depth)->state = {1, 2, 3, 4, 5, 6};
+    StateOf(watch)->state = {7, 8, 9};
+    const std::vector<uint8_t> good = Read(Saved("Good"));
+    ThemeFileContents original;
+    ASSERT_EQ(themes::ParseThemeFile(good, original), ThemeReadResult::kOk);
+    const size_t bodyAt = good.size() - original.body.size();
+    std::mt19937 rng(991);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> body = original.body;
+        for (int n = 0; n < 4; ++n) body[rng() % body.size()] = static_cast<uint8_t>(rng());
+        body.resize(body.size() - rng() % 12);
+        std::vector<uint8_t> f(good.begin(), good.begin() + static_cast<long>(bodyAt));
+        const uint32_t checksum = themes::ComputeChecksum(body.data(), body.size(), 0);
+        std::memcpy(f.data() + 2, &checksum, 4);
+        f.insert(f.end(), body.begin(), body.end());
+        Write(Folder() + "\\M.thm", f);
+        StateOf(depth)->given.clear();
+        StateOf(watch)->given.clear();
+        Theme().LoadTheme(Folder() + "\\M.thm", 1, -1, -1, nullptr, 0);
+        for (CMDIChild* frame : {depth, watch})
+            for (const std::vector<uint8_t>& state : StateOf(frame)->given)
+                EXPECT_NE(std::search(body.begin(), body.end(), state.begin(), state.end()), body.end())
+                    << "round " << round;
+    }
+}
+
+TEST_F(Themes, AWriteKilledAtAnyPointLeavesTheOldFileOrTheNewWhole) {
+    CMDIChild* depth = OpenState(5);
+    const std::string path = Folder() + "\\Killed.thm";
+    StateOf(depth)->state.assign(30000, 'o');
+    uint32_t checksum = 0;
+    ASSERT_EQ(Theme().SaveCurrentTheme("Old", path, 1, checksum, CTheme::kWrite, 0), 1);
+    StateOf(depth)->state.assign(30000, 'n');
+    std::mt19937 rng(4113);
+    for (int round = 0; round < 6; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            char go = 1;
+            if (write(fds[1], &go, 1) != 1) _exit(4);
+            for (int i = 0; i < 400; ++i)
+                if (Theme().SaveCurrentTheme("New", path, 1, checksum, CTheme::kWrite, 0) != 1) _exit(3);
+            _exit(0);
+        }
+        close(fds[1]);
+        char go = 0;
+        ASSERT_EQ(read(fds[0], &go, 1), 1);
+        close(fds[0]);
+        usleep(std::uniform_int_distribution<int>(0, 20'000)(rng));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ThemeFileContents c;
+        ASSERT_EQ(themes::ReadThemeFile(path, c), ThemeReadResult::kOk) << "round " << round;
+        EXPECT_TRUE(c.name == "Old" || c.name == "New") << c.name;
     }
 }
 
