@@ -13,9 +13,14 @@
 #include "LogonEndToEnd.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/CSignOff.h"
+#include "app/CVRANMain.h"
 #include "common/WindowKinds.h"
 #include "marketwatch/CMarketWatch.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "runtime/CRegistry.h"
+#include "test-support/ModalScript.h"
 #include "test-support/Pump.h"
 #include "themes/ThemeFile.h"
 #include "ui/CMDIChild.h"
@@ -57,6 +62,65 @@ TEST_F(ThemesEndToEnd, TheFirstLogonWithoutThemesWritesTheStandardTheme) {
     EXPECT_TRUE(marketWatchFrame);
     testsupport::PumpPending();
     EXPECT_FALSE(t.SaveFramePng("theme_standard.png").empty());
+}
+
+// The dealer moves the market watch frame, closes the terminal and signs off
+// by keys (Enter on the permanent sign-off, Enter to confirm): the log-off saves
+// the changed layout as the dealer's modified theme, which becomes the default.
+TEST_F(ThemesEndToEnd, SigningOffAfterTheLayoutChangedWritesTheModifiedTheme) {
+    LogOnAsTheDemoDealer();
+    CAppSession& s = t.Session();
+    ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && s.GetMarketSession(1).m_DownloadComplete.load() == 1; },
+                          30000))
+        << logone2e::BoxTexts();
+    ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    ASSERT_EQ(s.m_ThemeName, "VranCD Standard");
+    testsupport::PumpPending();
+    CMDIChild* frame = MarketWatchFrame();
+    ASSERT_NE(frame, nullptr);
+    CRect moved;
+    frame->GetWindowRect(&moved);
+    ::ScreenToClient(::GetParent(frame->GetSafeHwnd()), reinterpret_cast<POINT*>(&moved.left));
+    ::ScreenToClient(::GetParent(frame->GetSafeHwnd()), reinterpret_cast<POINT*>(&moved.right));
+    moved.OffsetRect(30, 120);
+    moved.right -= 200;
+    frame->MoveWindow(&moved);
+    testsupport::PumpPending();
+    // The sign-off window is modal: its Enters are pressed from inside its loop.
+    testsupport::ModalScript keys;
+    keys.Add([&] {
+        const HWND signOff = t.Frame()->GetSignOff().GetSafeHwnd();
+        if (!signOff || !::IsWindowVisible(signOff)) return false;
+        platform::display::InjectKeyPress(VK_RETURN);  // the permanent sign-off
+        return true;
+    });
+    keys.Add([&] {
+        platform::display::InjectKeyPress(VK_RETURN);  // confirmed
+        return true;
+    });
+    keys.Start();
+    // The close box while logged on: the sign-off window.
+    t.Frame()->PostMessage(WM_CLOSE);
+    const std::string modified = ThemeFolder() + "/User1001CD/Theme_1001_1.thm";
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(modified); }, 20000))
+        << logone2e::BoxTexts();
+    ASSERT_TRUE(PumpUntil([&] { return t.Session().GetLoggedOnMarketCount() == 0; }, 20000));
+    themes::ThemeFileContents file;
+    ASSERT_EQ(themes::ParseThemeFile(ReadBytes(modified), file), themes::ThemeReadResult::kOk);
+    EXPECT_EQ(file.name, "VranCD Standard (Modified)");
+    EXPECT_EQ(file.header.themeClass, themes::kClassAutomatic);
+    // The dealer's own value (the session's user is gone with the sign-off).
+    CRegistry key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, "SOFTWARE\\ZEMLO\\VranCD-QWX\\User Settings\\CD\\1001", "", 0), 1);
+    EXPECT_EQ(key.ReadString("DefaultTheme"), "VranCD Standard (Modified)");
+    int width = 0;
+    for (const themes::ThemeEntry& e : themes::WalkEntries(file.body))
+        if (e.header.windowKind == -1 && e.header.frameKey == kMarketWatchFrameKey && e.length >= sizeof(FRAME_STATE)) {
+            FRAME_STATE kept{};
+            std::memcpy(&kept, e.data, sizeof kept);
+            width = kept.rect.right - kept.rect.left;
+        }
+    EXPECT_EQ(width, moved.Width());
 }
 
 // What an earlier run left: the dealer's modified theme, named as the
