@@ -182,7 +182,10 @@ int CTheme::LoadTheme(const std::string& path, int apply, int kindFilter, int in
     CollectFrames(frames);
     ThemeFileContents file;
     if (ReadThemeFile(path, file) != ThemeReadResult::kOk) {
-        ResetWindows(frames);
+        // Taking a closed window's entry out happens while a layout is being
+        // saved: resetting the windows then would save the defaults in place
+        // of the user's layout.
+        if (apply) ResetWindows(frames);
         return 1;
     }
     if (file.header.version >= themes::kFirstRefusedVersion) {

@@ -188,7 +188,7 @@ TEST_F(Themes, OneMarketWatchEntryTouchesOnlyThatWatchAndMovesNoFrame) {
 }
 
 TEST_F(Themes, ClosedMarketWatchNumbersKeepTheirStoredState) {
-    OpenState(7, CRect(0, 0, 300, 200), 1);
+    CMDIChild* first = OpenState(7, CRect(0, 0, 300, 200), 1);
     StateOf(OpenState(7, CRect(0, 0, 300, 200), 2))->state = {'s', 'e', 'c'};
     const std::string in = Saved("Held");
     ASSERT_EQ((WindowEntries(in)[{7, 2}]), (std::vector<uint8_t>{'s', 'e', 'c'}));
@@ -207,6 +207,18 @@ TEST_F(Themes, ClosedMarketWatchNumbersKeepTheirStoredState) {
     entries = WindowEntries(Saved("Copied"));
     EXPECT_EQ((entries[{7, 2}]), (std::vector<uint8_t>{'d', 'e', 'f'}));
     EXPECT_EQ((entries[{7, 3}]), (std::vector<uint8_t>{'d', 'e', 'f'}));
+    // A damaged theme in force gives nothing for them, and the open windows
+    // are not reset to their defaults by the save.
+    std::vector<uint8_t> damaged = Read(Folder() + "\\Held.thm");
+    damaged.back() ^= 1;
+    Write(Folder() + "\\Held.thm", damaged);
+    themes->SetTheme("Held", 0);
+    StateOf(first)->state = {'k', 'e', 'p', 't'};
+    entries = WindowEntries(Saved("AfterDamage"));
+    EXPECT_EQ(entries.count({7, 2}), 0u);
+    EXPECT_EQ((entries[{7, 1}]), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+    EXPECT_EQ(StateOf(first)->state, (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+    EXPECT_EQ(StateOf(first)->resets, 0);
 }
 
 TEST_F(Themes, FirstLogonPutsTheDefaultOrTheStandardThemeInForce) {
