@@ -1,5 +1,6 @@
 #include "sim/Emit.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -121,6 +122,17 @@ bool Write(Bytes& m, const FieldSpec& f, const std::string& value, bool given, s
                 return false;
             }
             PutF64(m, f.offset, d);
+            return true;
+        }
+        case FieldType::Fixed4: {
+            char* end = nullptr;
+            const double d = std::strtod(value.c_str(), &end);
+            const double scaled = std::round(d * 10000.0);
+            if (value.empty() || *end || !(scaled >= INT32_MIN && scaled <= INT32_MAX)) {
+                reason = "field " + f.name + " takes a decimal number, not '" + value + "'";
+                return false;
+            }
+            PutU32(m, f.offset, uint32_t(int32_t(scaled)));
             return true;
         }
         case FieldType::Char:

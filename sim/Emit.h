@@ -39,6 +39,7 @@ enum class FieldType {
     I32,
     I64,
     F64,      // IEEE double, big-endian
+    Fixed4,   // a decimal number written times 10^4 as a big-endian int32
     Char,     // one character
     Text,     // blank-padded text of `width` bytes
     VarText,  // text of up to `width` bytes at `offset`, its 16-bit length at `lengthAt`;

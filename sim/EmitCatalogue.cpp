@@ -408,6 +408,10 @@ std::vector<MessageSpec> Build() {
     v.push_back(Spec(2321, 278, I,
                      {F("password_expiry", 14, T::I64, "0"), F("user", 40, T::I32, "$user"),
                       Text("name", 76, 26, "$username"), Text("member", 106, 5, "$member")}));
+    // The yield curve's parameters, given as decimals.
+    v.push_back(Spec(5297, 56, I,
+                     {F("b0", 40, T::Fixed4, "7.5"), F("b1", 44, T::Fixed4, "-1"), F("b2", 48, T::Fixed4, "2"),
+                      F("tau", 52, T::Fixed4, "1.5")}));
     v.push_back(Spec(5295, 50, I, {Text("category", 44, 3, "SYS"), VarText(50, 48, "Free text from the exchange.")}));
     Fields outage = {F("market", 40, T::I16, "1"), F("state", 42, T::I16, "1")};
     v.push_back(Spec(5294, 44, I, outage));

@@ -102,6 +102,15 @@ protected:
         logon->GetCtrl(CLogon::kPassword)->SetWindowText("demo1001");
         logon->OnControlEnter(CLogon::kConfirm, 0);
     }
+    // Logs the demo dealer on and waits for the market's downloads to end.
+    void LogOnAndWaitForDownloads() {
+        CAppSession& s = t.Session();
+        LogOnAsTheDemoDealer();
+        CMarketSession& market = s.GetMarketSession(1);
+        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
 
     KeepTheStpDefault boxes;
     // The host's broadcast feed on the demo group at a free port of this

@@ -91,12 +91,7 @@ protected:
     }
 
     void LogOn() {
-        CAppSession& s = t.Session();
-        LogOnAsTheDemoDealer();
-        CMarketSession& market = s.GetMarketSession(1);
-        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
-            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
-        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        LogOnAndWaitForDownloads();
     }
 
     CMarketWatch* ViewOfWatch(int number) {

@@ -44,12 +44,7 @@ protected:
     void SetUp() override {
         LogonEndToEnd::SetUp();
         if (HasFatalFailure()) return;
-        CAppSession& s = t.Session();
-        LogOnAsTheDemoDealer();
-        CMarketSession& market = s.GetMarketSession(1);
-        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
-            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
-        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        LogOnAndWaitForDownloads();
         platform::MessageBoxService::Instance().Clear();
     }
     void TearDown() override {

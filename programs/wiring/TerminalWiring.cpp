@@ -41,6 +41,7 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "options/COptionChain.h"
 #include "options/CTransactionCost.h"
 #include "options/OptionsWiring.h"
 #include "charts/ChartsWiring.h"
@@ -67,6 +68,7 @@
 #include "posttrade/BulkUploadWiring.h"
 #include "posttrade/ExPlWiring.h"
 #include "posttrade/GiveUpWiring.h"
+#include "posttrade/MultipleTradeWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
@@ -241,6 +243,8 @@ void InstallTerminalWiring() {
     InstallBulkUploads();
     // The give-up trades dialog, on the bulk uploads' link.
     InstallGiveUpTrades();
+    // The multiple trade cancellation and modification dialog, on the same link.
+    InstallMultipleTrade();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
@@ -380,6 +384,8 @@ void InstallTerminalWiring() {
     securities::Install();
     // The option settings' command, and the portfolio monitor's "S&et Charges".
     options::Install();
+    // The option chain, made hidden at logon and shown by its command.
+    shell::SetViewClass(kKindOptionChain, RUNTIME_CLASS(COptionChain));
     // The index store view that the logon makes (kind 15).
     charts::Install();
     positions::SetTransactionChargesRunner(&CTransactionCost::Run);

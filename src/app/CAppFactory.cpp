@@ -159,6 +159,11 @@ CMDIChildWnd* CAppFactory::Create(int kind, bool flag) {
     return NewestFrame(kind);
 }
 
+CWnd* CAppFactory::CreateZCYCGraphDlg(bool flag) {
+    auto& create = shell::GetHooks().createZCYCGraphDlg;
+    return create ? create(flag) : nullptr;
+}
+
 CMDIChildWnd* CAppFactory::CreateLogon(bool flag) {
     CAppSession* s = GetAppSession();
     if (!flag || (s && s->g_WindowList.Count(kKindLogon) > 0)) return nullptr;

@@ -51,6 +51,8 @@ public:
     CMDIChildWnd* CreateMBAWnd(bool flag) { return Create(kKindMBAWnd, flag); }
     CMDIChildWnd* CreateTBillMBP(bool flag) { return Create(kKind91TBillMBP, flag); }
     CMDIChildWnd* CreateOptionChain(bool flag) { return Create(kKindOptionChain, flag); }
+    // The yield curve dialog: no frame; made once, hidden, as kind 60.
+    CWnd* CreateZCYCGraphDlg(bool flag);
 
     int StartPrintThreadHandler();
     int StartTickerThreadHandler();

@@ -62,6 +62,9 @@ struct Hooks {
     // Creates and shows the liquidity schedule window (no parent); null when
     // it could not be made.
     std::function<CWnd*()> openLiquiditySchedule;
+    // Makes the yield curve dialog (kind 60, hidden) once when `flag`; the
+    // dialog, or null when there is none.
+    std::function<CWnd*(bool flag)> createZCYCGraphDlg;
     // Clears the logon view's first entry control.
     std::function<void(CWnd* logonView)> clearLogonEntry;
     // Ends the sign-off dialog with OK when it is open.

@@ -7,6 +7,7 @@
 #include "limits/CClientDetails.h"
 #include "limits/CClientMasterUpdt.h"
 #include "limits/CDebarredClient.h"
+#include "limits/CUsrBrLimitsSheet.h"
 
 void InstallLimits() {
     ClientDetailsMaker() = []() -> std::unique_ptr<IClientDetails> { return std::make_unique<CClientDetails>(); };
@@ -22,5 +23,9 @@ void InstallLimits() {
         } else if (other) {
             other(frame, command);
         }
+    };
+    hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
+        if (command == ID_USER_BRANCH_LIMITS) return CUsrBrLimitsSheet::RunCommand(frame);
+        if (other) other(frame, command, slot);
     };
 }

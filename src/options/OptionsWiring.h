@@ -1,6 +1,6 @@
 // Puts this folder's windows into the shell: the volatility and interest-rate
-// settings behind their command. The program's wiring also hands the
-// transaction cost dialog (CTransactionCost::Run) to the portfolio monitor.
+// settings behind their command, the yield curve dialog's maker and colours.
+// The program's wiring also hands the transaction cost dialog (CTransactionCost::Run) to the portfolio monitor.
 #pragma once
 
 namespace options {

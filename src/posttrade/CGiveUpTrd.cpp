@@ -315,6 +315,8 @@ int CGiveUpTrd::ValidateUploadLine(const std::string& line, GiveUpUploadFields& 
     CONTRACT_DESC desc{};
     std::snprintf(desc.instrument_name, sizeof desc.instrument_name, "%s", instrument.c_str());
     std::snprintf(desc.symbol, sizeof desc.symbol, "%.10s", fields[kUpSymbol].c_str());
+    // The derivatives contracts of the master are stored under series "XX".
+    std::snprintf(desc.series, sizeof desc.series, "XX");
     std::snprintf(desc.option_type, sizeof desc.option_type, "%.2s",
                   fields[kUpOptionType].empty() ? "XX" : fields[kUpOptionType].c_str());
     desc.expiry_date = record.trade_state == kAuctionBook ? 0 : CUtility::ExpiryTextToExchTime(fields[kUpExpiry].c_str());
