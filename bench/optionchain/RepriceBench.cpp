@@ -9,6 +9,8 @@
 // same inputs. BM_RepriceRatio200 alternates the two nine times in one run
 // and reports each round's ratio and their median (ratio). Goal: within 3.0.
 //   build/bench/optionchain/optionchain_bench --benchmark_filter=BM_RepriceRatio200
+// or, a process a run:
+//   bench/run-ratio build/bench/optionchain/optionchain_bench BM_RepriceChain200 BM_BareReprice200
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
 #include "support/MarketWatchFeed.h"
+#include "support/RunOrder.h"
 #include "test-support/Pump.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
@@ -303,22 +306,26 @@ Bench& Shared() {
     return *b;
 }
 
-void BM_RepriceChain200(benchmark::State& state) {
-    Bench& b = Shared();
-    for (auto _ : state) state.SetIterationTime(b.TimedReprice());
-    state.SetItemsProcessed(state.iterations() * kOptions);
-}
-
-void BM_BareReprice200(benchmark::State& state) {
-    Bench& b = Shared();
-    for (auto _ : state) state.SetIterationTime(b.TimedBare());
-    state.SetItemsProcessed(state.iterations() * kOptions);
-}
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.empty() ? 0 : v[v.size() / 2];
 }
+
+// Each iteration's time, and their median in microseconds for bench/run-ratio.
+void Measure(benchmark::State& state, double (Bench::*timed)()) {
+    Bench& b = Shared();
+    std::vector<double> us;
+    for (auto _ : state) {
+        const double took = (b.*timed)();
+        state.SetIterationTime(took);
+        us.push_back(took * 1e6);
+    }
+    state.SetItemsProcessed(state.iterations() * kOptions);
+    state.counters["median_us"] = Median(us);
+}
+
+void BM_RepriceChain200(benchmark::State& state) { Measure(state, &Bench::TimedReprice); }
+void BM_BareReprice200(benchmark::State& state) { Measure(state, &Bench::TimedBare); }
 
 void BM_RepriceRatio200(benchmark::State& state) {
     Bench& b = Shared();
@@ -346,8 +353,21 @@ void BM_RepriceRatio200(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RepriceChain200)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_BareReprice200)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_RepriceRatio200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchpeer::RunInOrder(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("BM_RepriceChain200", BM_RepriceChain200)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseManualTime();
+        },
+        [] {
+            benchmark::RegisterBenchmark("BM_BareReprice200", BM_BareReprice200)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseManualTime();
+            benchmark::RegisterBenchmark("BM_RepriceRatio200", BM_RepriceRatio200)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1);
+        });
+}
