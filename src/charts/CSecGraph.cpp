@@ -424,12 +424,19 @@ void CSecGraph::PresetContract() {
     }
     if (!got || FieldText(c.book_type, sizeof c.book_type) != "N") return;
     const std::string instrument = FieldText(c.instrument_name, sizeof c.instrument_name);
-    const int code = CUtility::LookupNameCode(instrument);
+    int code = CUtility::LookupNameCode(instrument);
     const LRESULT n = SendDlgItemMessage(kInstrument, CB_GETCOUNT);
     LRESULT found = CB_ERR;
-    for (LRESULT i = 0; i < n; ++i)
-        if (SendDlgItemMessage(kInstrument, CB_GETITEMDATA, static_cast<WPARAM>(i)) == code) found = i;
+    for (LRESULT i = 0; i < n && found == CB_ERR; ++i) {
+        const LRESULT data = SendDlgItemMessage(kInstrument, CB_GETITEMDATA, static_cast<WPARAM>(i));
+        char name[16] = {};
+        if (SendDlgItemMessage(kInstrument, CB_GETLBTEXTLEN, static_cast<WPARAM>(i)) < LRESULT(sizeof name))
+            SendDlgItemMessage(kInstrument, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+        // The list's code where the session knows none.
+        if (data == code || (code <= 0 && instrument == name)) found = i;
+    }
     if (found == CB_ERR) return;
+    code = static_cast<int>(SendDlgItemMessage(kInstrument, CB_GETITEMDATA, static_cast<WPARAM>(found)));
     SendDlgItemMessage(kInstrument, CB_SETCURSEL, static_cast<WPARAM>(found));
     OnInstrumentChange();
     SetText(kSymbol, FieldText(c.symbol, sizeof c.symbol));
