@@ -349,6 +349,25 @@ TEST_F(SecGraphTest, AStalledBlockLeavesTheThreadAnsweringUntilTheTimeOut) {
     platform::SetClock(nullptr);
 }
 
+TEST_F(SecGraphTest, ClosingWithARequestOutstandingEndsIt) {
+    platform::TestClock clock;
+    platform::SetClock(&clock);
+    std::atomic<bool> asked{false};
+    ChartPeer peer([&](SOCKET, const CHART_REQUEST&) { asked = true; });  // never answers
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(PumpUntil([&] { return asked.load(); }, 10000));
+    ASSERT_TRUE(dialog->IsRequestPending());
+    Click(CSecGraph::kExit);
+    EXPECT_FALSE(dialog->IsRequestPending());
+    EXPECT_FALSE(dialog->Client().IsConnected());
+    clock.Advance(20000);
+    PumpPending();
+    EXPECT_NE(dialog->StatusText(), "Request Timed Out");
+    platform::SetClock(nullptr);
+}
+
 TEST_F(SecGraphTest, ChecksShowTheirTextAndFocusTheField) {
     Open(1);
     struct Case {
