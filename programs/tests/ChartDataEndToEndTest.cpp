@@ -213,8 +213,9 @@ TEST_F(ChartDataEndToEnd, DayAndHistoricalRecordsOfAFutureThenTheServerGone) {
     PressCtrlShift('S');
     ASSERT_TRUE(PumpUntil([&] { return Dialog() != nullptr && ::IsWindowVisible(Dialog()); }, 10000))
         << logone2e::BoxTexts();
+    // The chart thread shows it with the Day interval.
+    ASSERT_TRUE(PumpUntil([&] { return Text(CSecGraph::kStart) == "09:00"; }, 10000)) << logone2e::BoxTexts();
     // After logon the default windows are open: nothing is preset or asked.
-    PumpPending();
     EXPECT_EQ(Text(CSecGraph::kSymbol), "SYMBOL");
     EXPECT_EQ(Requests(), 0);
 
