@@ -189,6 +189,13 @@ protected:
         });
         return pending;
     }
+    bool Connected() {
+        bool connected = true;
+        AfxCallOnWindowThread(Dialog(), [&](CWnd& w) {
+            if (auto* d = dynamic_cast<CSecGraph*>(&w)) connected = d->Client().IsConnected();
+        });
+        return connected;
+    }
     void Picture(const char* name) {
         std::shared_ptr<platform::gfx::MemorySurface> picture;
         AfxCallOnWindowThread(Dialog(), [&](CWnd& w) {
@@ -249,6 +256,7 @@ TEST_F(ChartDataEndToEnd, DayAndHistoricalRecordsOfAFutureThenTheServerGone) {
 
     // The server stops: the connection goes, the next request is refused.
     ASSERT_EQ(chartsim->Command("stop").back().rfind("ok", 0), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return !Connected(); }, 10000));
     platform::MessageBoxService::Instance().Clear();
     Click(CSecGraph::kDay);
     ASSERT_TRUE(PumpUntil([] { return platform::MessageBoxService::Instance().Count() > 0; }, 10000))
