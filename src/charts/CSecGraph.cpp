@@ -22,6 +22,9 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CKorvThread.h"
 #include "runtime/CUtility.h"
+#include "ui/CMDIChild.h"
+#include "common/OtInitInfo.h"
+#include "ui/CMDIChildView.h"
 
 namespace {
 
@@ -84,6 +87,39 @@ std::string Trimmed(std::string s) {
 }
 
 std::string FieldText(const char* field, size_t size) { return Trimmed(std::string(field, strnlen(field, size))); }
+
+template <size_t N, size_t M>
+void CopyField(char (&to)[N], const char (&from)[M]) {
+    std::snprintf(to, N, "%.*s", static_cast<int>(strnlen(from, M)), from);
+}
+
+// The option chain's selected contract, asked on the chain's own thread by
+// the handle its list entry keeps; 0 when it is not shown or has none.
+int OptionChainSelection(CONTRACT_SELECTION& c) {
+    CAppSession* s = GetAppSession();
+    const HWND chain = s ? s->g_WindowList.GetHandle(kKindOptionChain, 0) : nullptr;
+    if (!chain) return 0;
+    OT_INIT_INFO info{};
+    int got = 0;
+    AfxCallOnWindowThread(chain, [&](CWnd& w) {
+        auto* view = dynamic_cast<CMDIChildView*>(&w);
+        if (!view)
+            if (auto* frame = dynamic_cast<CMDIChild*>(&w)) view = frame->GetView();
+        CWnd* parent = w.GetParent();
+        CWnd* frame = dynamic_cast<CMDIChildWnd*>(parent) ? parent : &w;
+        if (view && CUtility::IsWindowShown(frame)) got = view->GetSelection(&info);
+    });
+    if (!got) return 0;
+    c = {};
+    // A regular-lot selection is of the normal market.
+    if (info.bookType[0] == 'R' || info.bookType[0] == 'N') c.book_type[0] = 'N';
+    CopyField(c.instrument_name, info.instrument);
+    CopyField(c.symbol, info.symbol);
+    CopyField(c.expiry_date, info.expiry);
+    CopyField(c.strike_price, info.strike);
+    CopyField(c.option_type, info.optionType);
+    return 1;
+}
 
 }  // namespace
 
@@ -417,8 +453,11 @@ void CSecGraph::ApplyPeriodEnabling() {
 void CSecGraph::PresetContract() {
     CONTRACT_SELECTION c{};
     int got = 0;
+    CAppSession* s = GetAppSession();
     if (m_Selection) {
         got = m_Selection(c);
+    } else if (s && s->m_OptionChainFlag == 1) {
+        got = OptionChainSelection(c);
     } else {
         got = CUtility::GetMarketWatchSelection(c);
     }
@@ -1079,7 +1118,8 @@ void CSecGraph::FillList(int id, const Entries& entries, const std::string& want
     LRESULT none = CB_ERR;
     for (size_t i = 0; i < entries.size(); ++i) {
         const LRESULT at = SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entries[i].second));
-        SendDlgItemMessage(id, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
+        // The code, which the drawing compares; the entries are static.
+        SendDlgItemMessage(id, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(entries[i].first));
         if (wanted == entries[i].second) chosen = at;
         if (std::strcmp(entries[i].second, kNone) == 0) none = at;
     }
