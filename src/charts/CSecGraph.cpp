@@ -129,6 +129,7 @@ BEGIN_MESSAGE_MAP(CSecGraph, CDialog)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_SOCKET_EVENT, OnSocketEvent)
     ON_WM_TIMER()
+    ON_WM_SHOWWINDOW()
     ON_WM_CLOSE()
     ON_WM_HSCROLL()
     ON_BN_CLICKED(kRequest, OnRequest)
@@ -301,6 +302,11 @@ void CSecGraph::CloseDialog() {
     m_Client.Close();
     m_nBlockFilled = 0;
     m_Client.Cleanup();
+}
+
+// Only a showing takes the default handling.
+void CSecGraph::OnShowWindow(BOOL show, UINT status) {
+    if (show) CDialog::OnShowWindow(show, status);
 }
 
 void CSecGraph::OnClose() { CloseDialog(); }

@@ -126,6 +126,7 @@ protected:
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSocketEvent(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnClose();
     afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     afx_msg void OnRequest();

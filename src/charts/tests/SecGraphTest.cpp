@@ -349,6 +349,29 @@ TEST_F(SecGraphTest, AStalledBlockLeavesTheThreadAnsweringUntilTheTimeOut) {
     platform::SetClock(nullptr);
 }
 
+TEST_F(SecGraphTest, AServerGoneMidBlockEndsTheRequestByTheTimeOut) {
+    platform::TestClock clock;
+    platform::SetClock(&clock);
+    std::atomic<bool> sent{false};
+    ChartPeer peer([&](SOCKET s, const CHART_REQUEST&) {
+        const std::vector<uint8_t> b = Block(CHART_REQ_DAY, Minutes(0, 30), {}, 1);
+        ChartPeer::Write(s, {b.begin(), b.begin() + 500});
+        sock::shutdown(s, SD_BOTH);
+        sent = true;
+    });
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(PumpUntil([&] { return sent.load() && !dialog->Client().IsConnected(); }, 10000));
+    EXPECT_EQ(dialog->Store().Count(), 0);  // half a block is no records
+    EXPECT_TRUE(dialog->IsRequestPending());
+    clock.Advance(20000);
+    EXPECT_TRUE(PumpUntil([&] { return !dialog->IsRequestPending(); }, 5000));
+    EXPECT_EQ(dialog->StatusText(), "Request Timed Out");
+    EXPECT_TRUE(Enabled(CSecGraph::kRequest));
+    platform::SetClock(nullptr);
+}
+
 TEST_F(SecGraphTest, ClosingWithARequestOutstandingEndsIt) {
     platform::TestClock clock;
     platform::SetClock(&clock);
