@@ -105,6 +105,7 @@ protected:
     void PostNcDestroy() override;
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnMoving(UINT side, LPRECT rect);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnDisplayChange(WPARAM, LPARAM);
     afx_msg void OnNcPaint();
     afx_msg void OnClose();
