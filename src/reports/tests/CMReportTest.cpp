@@ -2,6 +2,11 @@
 // and trade reports of each user type with their data files and N-files, the
 // market statistics and indices, the copies, the request-file stamp and the
 // print decision, fed with records as the host sends them.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -463,6 +468,40 @@ TEST_F(CMReport, TheInteractivePrintAnswerIsReadByTheReportsUser) {
     report.PrintDownloadedReports(1);
     EXPECT_EQ(host.viewReads.back(), "123/0");
     EXPECT_EQ(report.printed, std::vector<std::string>{"0 " + kFolder + "17120123.COO"});
+}
+
+// ---- A full disk -------------------------------------------------------------
+
+// Exit codes of the child: 0 all as expected, else the first check that failed.
+int WriteOnAFullDisk() {
+    rlimit limit{3000, 3000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    signal(SIGXFSZ, SIG_IGN);
+    NotingCMReport r;
+    if (r.Feed(CMHeader(kOpenOrders, 0, 7)) != 1) return 11;
+    std::vector<Order> o;
+    for (int i = 0; i < 30; ++i) o.push_back({"ABC", "EQ", 1, 4000.0 + i, 10, 10, 100, 7, 1});
+    if (r.Feed(Orders(kOpenOrders, 1, "B", o)) != 1) return 12;
+    if (r.Feed(CMTrailer(kOpenOrders)) != 1) return 13;
+    if (r.Complete(kCompleteOpenOrders) != 0) return 14;
+    if (FakeReportHost::Boxes().size() != 1) return 15;  // said once
+    return 0;
+}
+
+TEST_F(CMReport, AReportThatMeetsAFullDiskIsSaidOnceMarkedIncompleteAndNotStamped) {
+    ASSERT_EQ(UpdateRequestFile(0, 7, 1, 99), 1);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(WriteOnAFullDisk());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    CM_RRQ_FILE image;
+    const std::string rrq = File("TRPT00007.RRQ");
+    ASSERT_EQ(rrq.size(), sizeof image);
+    std::memcpy(&image, rrq.data(), sizeof image);
+    EXPECT_EQ(image.entries[0].lastGenerated, 99);
 }
 
 }  // namespace
