@@ -85,4 +85,11 @@ TEST_F(CMReportWindow, TheIndexCopyOfMarketZeroStaysWithTheCapitalMarket) {
     EXPECT_EQ(ReadText("R:\\VranCDData-QWX\\CDReports\\17120000.DIN"), "<missing>");
 }
 
+TEST_F(CMReportWindow, ASecurityCopyWithoutItsHeaderIsRefusedAndNotHandedOn) {
+    Feed(CapitalMarket({{"MIRAB COMP", "EQ", 1, 10500, 9900, 10200, 5000, 5.1e9}}));
+    Feed(Trailer(1833, true, 82));
+    EXPECT_EQ(ReadText("R:\\KorvexData-QWX\\CMReports\\TRPT0000.A04"), "<missing>");
+    EXPECT_TRUE(platform::FindFiles("R:\\VranCDData-QWX\\CDReports\\*").empty());
+}
+
 }  // namespace
