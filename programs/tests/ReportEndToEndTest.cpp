@@ -68,6 +68,12 @@ protected:
                                "DEMO", 1),
                   1);
         ASSERT_TRUE(profile.WriteString("X25Routes", ("1001=127.0.0.1:" + std::to_string(sim.X25Port())).c_str()));
+        if (WritesCMProfile()) {
+            // The capital market takes the same profile: its report folder is on the same drive.
+            CRegistry settings;
+            ASSERT_EQ(settings.Open(HKEY_CURRENT_USER, CAppRegistry::kRootPath, "Application Settings", 1), 1);
+            ASSERT_TRUE(settings.WriteString("CMDefault", "DEMO"));
+        }
         std::string error;
         ASSERT_EQ(demosetup::WriteDemoDatabases(error), 1) << error;
         ASSERT_TRUE(t.Start());
@@ -82,6 +88,7 @@ protected:
         ASSERT_NE(report, nullptr);
     }
     void TearDown() override { EXPECT_TRUE(t.Close()); }
+    virtual bool WritesCMProfile() const { return false; }
 
     const int broadcastPort = hosttest::FreeUdpPort();
     hosttest::HostSim sim{
@@ -511,3 +518,94 @@ TEST_F(ReportEndToEnd, AnIncompleteTradesReportIsPrintedOnlyAfterYes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A capital-market bhav copy record as the host sends it: the header's code
+// and length in machine order, the rest big-endian.
+struct CMBhavRecord {
+    CMBhavRecord(int16_t code, size_t length, char kind) : b(length, 0) {
+        std::memcpy(&b[10], &code, 2);
+        const int16_t n = static_cast<int16_t>(length);
+        std::memcpy(&b[38], &n, 2);
+        b[40] = static_cast<uint8_t>(kind);
+    }
+    CMBhavRecord& I16(size_t at, int16_t v) {
+        b[at] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+        b[at + 1] = static_cast<uint8_t>(v);
+        return *this;
+    }
+    CMBhavRecord& I32(size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (24 - 8 * i));
+        return *this;
+    }
+    CMBhavRecord& F64(size_t at, double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        I32(at, static_cast<int32_t>(bits >> 32));
+        return I32(at + 4, static_cast<int32_t>(bits));
+    }
+    CMBhavRecord& Text(size_t at, size_t width, const std::string& t) {
+        std::memset(&b[at], ' ', width);
+        std::memcpy(&b[at], t.data(), std::min(width, t.size()));
+        return *this;
+    }
+    std::vector<uint8_t> b;
+};
+
+}  // namespace
+
+// hostsim has no capital-market broadcast feed: the market's bhav copies are
+// handed to the report window as the receiver table delivers them, and the
+// security copy reaches the derivatives report as well.
+class ReportEndToEndCM : public ReportEndToEnd {
+protected:
+    bool WritesCMProfile() const override { return true; }
+};
+
+TEST_F(ReportEndToEndCM, TheCapitalMarketBhavCopiesFillBothReportFolders) {
+    CAppSession& s = t.Session();
+    const int32_t day = static_cast<int32_t>(1798545600 - CUtility::kExchEpochOffset);  // a fixed December day
+    auto feed = [&](const std::vector<uint8_t>& m) {
+        MSG_POOL_NODE* node = s.GetUtility().CopyToPooledBuffer(m.data(), m.size());
+        report->SendMessage(WM_HOST_DATA, MAKEWPARAM(0, m.size()), reinterpret_cast<LPARAM>(node));
+    };
+    auto header = [&](int16_t code) {
+        CMBhavRecord r(code, 82, 'H');
+        r.I32(42, day).I16(46, 0).Text(48, 5, "DEM01").Text(53, 25, "DEMO MEMBER").I32(78, 0);
+        return r.b;
+    };
+    // The workstation's saved choice (user 0) answers the broadcast question: nobody is asked.
+    feed(header(1833));
+    CMBhavRecord rows(1833, 448, 'R');
+    rows.I16(42, 2);
+    rows.Text(44, 10, "MIRAB COMP").Text(54, 2, "EQ").I16(56, 1).I32(58, 10000).I32(62, 10500).I32(66, 9900);
+    rows.I32(70, 10200).I32(74, 5000).F64(78, 5.1e9).I32(86, 10000).I32(90, 12000).I32(94, 8000);
+    rows.Text(102, 10, "OTHER CO").Text(112, 2, "BE").I16(114, 2).I32(116, 2000).I32(120, 2100).I32(124, 2000);
+    rows.I32(128, 2050).I32(132, 40).F64(136, 8.2e6);
+    feed(rows.b);
+    CMBhavRecord trailer(1833, 82, 'T');
+    trailer.I32(42, 3);
+    trailer.b[46] = 'F';
+    feed(trailer.b);
+
+    const std::string cmFolder = ReportFolderOf(0), cdFolder = ReportFolderOf(1);
+    const std::vector<platform::FindEntry> statistics = platform::FindFiles(cmFolder + "*0000.DMS");
+    ASSERT_EQ(statistics.size(), 1u) << cmFolder << " | " << cdFolder << " | " << logone2e::BoxTexts();
+    const std::string stem = statistics[0].name.substr(0, 8);
+    const std::string text = ReadWhole(cmFolder + stem + ".DMS");
+    EXPECT_NE(text.find("MIRAB COMP"), std::string::npos);
+    EXPECT_NE(text.find("TOTAL TRADED QTY  (ODDLOT MARKET) :"), std::string::npos);
+    EXPECT_NE(text.find("******   END OF MARKET STATISTICS REPORT ******"), std::string::npos);
+    EXPECT_EQ(ReadWhole(cmFolder + "TRPT0000.A04"), text);
+    EXPECT_EQ(ReadWhole(cmFolder + stem + ".DMD").rfind("NORMAL ,MIRAB COMP,EQ,", 0), 0u);
+    const std::string rrq = ReadWhole(cmFolder + "TRPT00000.RRQ");
+    ASSERT_EQ(rrq.size(), sizeof(CM_RRQ_FILE));
+    CM_RRQ_FILE image;
+    std::memcpy(&image, rrq.data(), sizeof image);
+    EXPECT_EQ(image.entries[3].lastGenerated, day);
+    // The derivatives report's copy of the same rows.
+    const std::string cmbhav = ReadWhole(cdFolder + stem + "CMBHAV.DMD");
+    EXPECT_NE(cmbhav.find("MIRAB COMP"), std::string::npos) << cmbhav;
+    EXPECT_NE(cmbhav.find("OTHER CO"), std::string::npos);
+}

@@ -14,6 +14,7 @@
 #include "app/CTempLogOffTimeout.h"
 #include "app/CVRANMain.h"
 #include "app/ShellHooks.h"
+#include "backup/BackupWiring.h"
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "depth/DepthWiring.h"
@@ -382,6 +383,8 @@ void InstallTerminalWiring() {
     // The asset window, the tickers, the market watch's descriptor band and
     // the folder's dialogs (their commands go before the hooks above).
     securities::Install();
+    // The online backup dialog of the main frame's command.
+    backup::Install();
     // The option settings' command, and the portfolio monitor's "S&et Charges".
     options::Install();
     // The option chain, made hidden at logon and shown by its command.

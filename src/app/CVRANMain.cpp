@@ -37,6 +37,7 @@ IMPLEMENT_DYNAMIC(CVRANMain, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CVRANMain, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_MOVING()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
     ON_WM_NCPAINT()
     ON_WM_CLOSE()
@@ -115,6 +116,22 @@ void CVRANMain::PostNcDestroy() {
 void CVRANMain::RecalcLayout(BOOL notify) {
     CPosition().Arrange(kKindMessageWindow);
     CMDIFrameWnd::RecalcLayout(notify);
+}
+
+// The chart dialog lives on its own thread: it is reached by the handle its
+// list entry keeps. Minimised, the frame hides it; restored, shows it again.
+void CVRANMain::OnSize(UINT type, int cx, int cy) {
+    CMDIFrameWnd::OnSize(type, cx, cy);
+    CAppSession* s = GetAppSession();
+    if (!s) return;
+    TASK_INFO entry{};
+    const HWND chart = s->g_WindowList.GetHandle(kKindSecGraph, 0);
+    if (!chart || !s->g_WindowList.GetEntry(kKindSecGraph, 0, entry) || entry.free_flag != 0) return;
+    if (type == SIZE_MINIMIZED) {
+        if (::IsWindowVisible(chart)) ::ShowWindow(chart, SW_HIDE);
+    } else if (type == SIZE_RESTORED || type == SIZE_MAXIMIZED) {
+        ::ShowWindow(chart, SW_SHOW);
+    }
 }
 
 void CVRANMain::OnMoving(UINT, LPRECT rect) {

@@ -3,8 +3,11 @@
 #include "app/ShellHooks.h"
 #include "charts/CIndexDBHandler.h"
 #include "charts/CIndexGraph.h"
+#include "charts/CSecGraph.h"
 #include "common/ColourRecords.h"
+#include "common/CommandIds.h"
 #include "common/WindowKinds.h"
+#include "runtime/ThreadObjectFactory.h"
 
 namespace charts {
 
@@ -12,6 +15,17 @@ void Install() {
     shell::SetViewClass(kKindIndexDBHandler, RUNTIME_CLASS(CIndexDBHandler));
     RegisterColourRecord({kKindIndexGraph, sizeof(COLOR_INDEX_GRAPH),
                           WindowColourRecord<CIndexGraph, COLOR_INDEX_GRAPH, &CIndexGraph::Colours>});
+    // The security chart dialog: made hidden on the chart thread, opened by
+    // its menu command.
+    ThreadObjectFactory::SetModelessCreator(kKindSecGraph, [](CWnd*) {
+        CSecGraph* dialog = CSecGraph::CreateHidden();
+        return MODELESS_OBJECT{dialog, dialog, nullptr};
+    });
+    shell::Hooks& hooks = shell::GetHooks();
+    hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
+        if (command == ID_GRAPHS_AND_CHARTING_TOOL) return CSecGraph::Open();
+        if (other) other(frame, command, slot);
+    };
 }
 
 }  // namespace charts

@@ -175,8 +175,10 @@ private:
     void DefaultInputs();
     int FillRows(const std::vector<int32_t>& strikes, const OcContractMap& calls, const OcContractMap& puts,
                  int32_t assetToken);
-    int FillRow(int row, int32_t strike, const ldb_security_info* call, const ldb_security_info* put);
-    void WriteContractValues(int row, const ldb_security_info* call, const ldb_security_info* put, bool reprice);
+    int FillRow(int row, int32_t strike, const ldb_security_info* call, const ldb_security_info* put,
+                const OC_CHAIN_PRICES& prices);
+    void WriteContractValues(int row, const ldb_security_info* call, const ldb_security_info* put,
+                             const OC_CHAIN_PRICES& prices, bool reprice);
     void WriteSide(int row, int side, const OC_CONTRACT_VALUES& v, bool reprice);
     bool FindFuturesToken(const INPUTS& in, int32_t& token);
     // Reloads the shown chain: rewritten in place (a reprice) or rows cleared first.

@@ -191,6 +191,8 @@ int COptionChain::FillRows(const std::vector<int32_t>& strikes, const OcContract
     CAppSession* s = Session();
     m_nDecimals = s ? s->GetUtility().GetPriceDecimals(CtrlText(kSymbol)) : CUtility::kUnknownDecimals;
     bool ratesLoaded = false;
+    // The underlying's and futures' prices are the chain's, read once for all its rows.
+    const OC_CHAIN_PRICES prices = m_pData->ReadChainPrices(assetToken, m_Request);
     int row = 0;
     for (int32_t strike : strikes) {
         if (strike <= 0) continue;
@@ -203,7 +205,7 @@ int COptionChain::FillRows(const std::vector<int32_t>& strikes, const OcContract
             ratesLoaded = true;
         }
         // A strike with neither contract takes no row: the rows stay one per shown strike.
-        if (FillRow(row, strike, call, put)) ++row;
+        if (FillRow(row, strike, call, put, prices)) ++row;
     }
     if (row == 0) return 0;
     if (row < m_pGrid->GetRowCount()) m_pGrid->SetRowCount(row);
@@ -221,12 +223,13 @@ int COptionChain::FillRows(const std::vector<int32_t>& strikes, const OcContract
     return 1;
 }
 
-int COptionChain::FillRow(int row, int32_t strike, const ldb_security_info* call, const ldb_security_info* put) {
+int COptionChain::FillRow(int row, int32_t strike, const ldb_security_info* call, const ldb_security_info* put,
+                          const OC_CHAIN_PRICES& prices) {
     if ((!call && !put) || row < 0 || strike <= 0) return 0;
     m_Rows.ClearRow(row, m_nDecimals);
     m_Rows.SetStrike(row, strike);
     for (int slot = 0; slot < kSlotCount; ++slot) m_pGrid->SetRowData(row, 0, slot);
-    WriteContractValues(row, call, put, false);
+    WriteContractValues(row, call, put, prices, false);
     const ldb_security_info* sides[2] = {call, put};
     for (int i = 0; i < 2; ++i) {
         const int side = i == 0 ? kCallSide : kPutSide;
@@ -245,12 +248,12 @@ int COptionChain::FillRow(int row, int32_t strike, const ldb_security_info* call
 }
 
 void COptionChain::WriteContractValues(int row, const ldb_security_info* call, const ldb_security_info* put,
-                                       bool reprice) {
+                                       const OC_CHAIN_PRICES& prices, bool reprice) {
     const ldb_security_info* sides[2] = {call, put};
     for (int i = 0; i < 2; ++i) {
         if (!sides[i]) continue;
         OC_CONTRACT_VALUES v;
-        if (!m_pData->GetContractValues(sides[i], v, m_Request)) continue;
+        if (!m_pData->GetContractValues(sides[i], v, prices)) continue;
         WriteSide(row, i == 0 ? kCallSide : kPutSide, v, reprice);
     }
 }
@@ -354,6 +357,7 @@ void COptionChain::ReloadChain(bool inPlace) {
     }
     std::vector<const ldb_security_info*> held;
     bool ratesLoaded = false;
+    const OC_CHAIN_PRICES prices = m_pData->ReadChainPrices(contracts.front()->asset_token, request);
     {
         CDeferredPaint defer(*m_pGrid, kDeferLimit);
         if (!sameRows) {
@@ -372,8 +376,8 @@ void COptionChain::ReloadChain(bool inPlace) {
                 ratesLoaded = true;
             }
             if (!call && !put) continue;
-            if (sameRows) WriteContractValues(row, call, put, true);
-            else FillRow(row, strike, call, put);
+            if (sameRows) WriteContractValues(row, call, put, prices, true);
+            else FillRow(row, strike, call, put, prices);
             for (const ldb_security_info* k : {call, put})
                 if (k && m_pData->IsContractActive(k)) held.push_back(k);
             ++row;

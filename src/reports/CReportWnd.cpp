@@ -13,6 +13,7 @@
 #include "platform/framework/MessageMap.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/StringTable.h"
+#include "reports/CCMReport.h"
 #include "reports/CFOReport.h"
 #include "reports/CPlainReport.h"
 #include "reports/CReport.h"
@@ -65,6 +66,7 @@ bool IsInteractive(int16_t code) { return InteractiveTypeOfCode(code) >= 0; }
 CReport* MakeReport(int market) {
     if (market == 0 || market == 1)
         if (g_Makers[market]) return g_Makers[market]();
+    if (market == 0) return new CCMReport();
     if (market == 1) return new CFOReport();
     return new CPlainReport(market);
 }
