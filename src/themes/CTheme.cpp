@@ -168,6 +168,10 @@ int CTheme::SaveCurrentTheme(const std::string& name, const std::string& path, i
 void CTheme::ResetWindows(const FrameMap& frames) {
     for (const auto& [key, frame] : frames)
         if (::IsWindow(frame->m_hWnd)) frame->RestoreFrameState(nullptr, 0);
+    ResetViews();
+}
+
+void CTheme::ResetViews() {
     for (int kind : m_Kinds) {
         if (!m_Session.IsKindShown(kind)) continue;
         const int count = m_Session.WindowCount(kind);
@@ -307,7 +311,10 @@ void CTheme::CreateStandardTheme() {
     if (FindTheme(kStandardTheme, path, themeClass)) {
         LoadTheme(path, 1, -1, -1, nullptr, 1);
     } else {
-        LoadTheme("", 1, -1, -1, nullptr, 0);
+        // The views are given their defaults; the frames of a first logon
+        // stand at their own places already (putting a frame's defaults back
+        // here re-placed the market watch's frame without its caption band).
+        ResetViews();
         uint32_t checksum = 0;
         const std::string target = GetThemeFolder() + "\\" + kStandardTheme + ".thm";
         if (SaveCurrentTheme(kStandardTheme, target, themes::kClassStandard, checksum, kWrite, 0) == 1)

@@ -61,6 +61,7 @@ public:
 
 private:
     void ResetWindows(const FrameMap& frames);
+    void ResetViews();
     bool BuildBody(themes::ThemeBody& body);
     // The file written whole; false leaves the old one.
     bool WriteFile(const std::string& path, const std::string& name, int themeClass, uint32_t checksum,
