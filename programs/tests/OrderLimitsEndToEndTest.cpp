@@ -70,12 +70,17 @@ protected:
             PumpUntil([h] { return ::GetKeyState(static_cast<int>(h)) < 0; }, 5000);
         }
         MSG m{::GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
-        for (UINT h : held) platform::display::InjectKey(h, false, 0);
         if (!AfxGetApp()->PreTranslateMessage(&m)) {
             ::TranslateMessage(&m);
             ::DispatchMessage(&m);
         }
+        ReleaseHeld();
         testsupport::PumpPending();
+    }
+    // The modifiers let go (inside the sheet's modal run, or after it).
+    static void ReleaseHeld() {
+        for (UINT h : {VK_CONTROL, VK_SHIFT})
+            if (::GetKeyState(static_cast<int>(h)) < 0) platform::display::InjectKey(h, false, 0);
     }
     static HWND Item(CWnd* page, UINT id) { return ::GetDlgItem(page->GetSafeHwnd(), static_cast<int>(id)); }
     static bool Enabled(CWnd* page, UINT id) { return ::IsWindowEnabled(Item(page, id)) != FALSE; }
@@ -128,6 +133,7 @@ TEST_F(OrderLimitsEndToEnd, TheCorporateManagerSetsAUsersLimitsUploadsAndSavesMp
     std::string spreadAfterRecheck;
     testsupport::ModalScript script;
     script.Add([&] {
+        ReleaseHeld();
         sheet = CLimitsSheet::GetOpen();
         if (!sheet || !::IsWindowVisible(sheet->GetSafeHwnd())) return false;
         for (int i = 0; i < sheet->GetPageCount(); ++i) {
@@ -140,38 +146,43 @@ TEST_F(OrderLimitsEndToEnd, TheCorporateManagerSetsAUsersLimitsUploadsAndSavesMp
         return true;
     });
     // The member's users arrive, then the own limits.
-    script.Add([&] { return page->GetSafeHwnd() && Enabled(page, P::kCheckLimits); });
+    script.Add([&] { return page && page->GetSafeHwnd() && Enabled(page, P::kCheckLimits); });
     script.Add([&] {
+        if (!page) return true;  // the sheet never opened
         Pick(page, P::kUserList, "1101");
         Click(page, P::kCheckLimits);
         return true;
     });
-    script.Add([&] { return Text(page, P::kValue) == "12.50" && Text(page, P::kSpreadQuantity) == "200"; });
+    script.Add([&] { return page && Text(page, P::kValue) == "12.50" && Text(page, P::kSpreadQuantity) == "200"; });
     script.Add([&] {
+        if (!page) return true;  // the sheet never opened
         Keys(page, P::kValue, "20.75");
         Keys(page, P::kQuantity, "6000");
         ::SetFocus(Item(page, P::kQuantity));
         // Enter in the edit presses the group's "&Set".
-        MSG m{::GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-        if (!page->PreTranslateMessage(&m)) ::DispatchMessage(&m);
+        platform::display::InjectKeyPress(VK_RETURN, 0);
         return true;
     });
-    script.Add([&] { return Text(page, P::kStatus) == P::kTextUpdateSuccessful; });
+    script.Add([&] { return page && Text(page, P::kStatus) == P::kTextUpdateSuccessful; });
     script.Add([&] {
+        if (!page) return true;  // the sheet never opened
         afterSet = Text(page, P::kValue) + "/" + Text(page, P::kQuantity);
         Click(page, P::kSpreadUnlimited);
         Click(page, P::kSetSpread);
         return true;
     });
-    script.Add([&] { return Text(page, P::kStatus) == P::kTextUpdateSuccessful; });
+    script.Add([&] { return page && Text(page, P::kStatus) == P::kTextUpdateSuccessful; });
     // A fresh inquiry shows what the host now holds.
     script.Add([&] {
+        if (!page) return true;  // the sheet never opened
         Pick(page, P::kUserList, "1101");
         Click(page, P::kCheckLimits);
         return true;
     });
-    script.Add([&] { return Text(page, P::kValue) == "20.75" && Enabled(page, P::kSet); });
+    script.Add([&] { return page && Text(page, P::kValue) == "20.75" && Enabled(page, P::kSet) &&
+                                     ::SendMessage(Item(page, P::kSpreadUnlimited), BM_GETCHECK, 0, 0) == BST_CHECKED; });
     script.Add([&] {
+        if (!page) return true;  // the sheet never opened
         afterRecheck = Text(page, P::kValue) + "/" + Text(page, P::kQuantity);
         spreadAfterRecheck = ::SendMessage(Item(page, P::kSpreadUnlimited), BM_GETCHECK, 0, 0) == BST_CHECKED
                                  ? "Unlimited"
@@ -182,6 +193,7 @@ TEST_F(OrderLimitsEndToEnd, TheCorporateManagerSetsAUsersLimitsUploadsAndSavesMp
         return true;
     });
     script.Add([&] {
+        if (!page) return true;  // the sheet never opened
         const std::string s = Text(page, P::kStatus);
         if (s.rfind("Upload process finished.", 0) != 0) return false;
         uploadDone = s;
@@ -190,6 +202,7 @@ TEST_F(OrderLimitsEndToEnd, TheCorporateManagerSetsAUsersLimitsUploadsAndSavesMp
         return true;
     });
     script.Add([&] {
+        if (!page) return true;  // the sheet never opened
         CMppSave* mpp = sheet->MppPage();
         if (!mpp->GetSafeHwnd()) return false;
         Keys(mpp, CMppSave::kPercent, "2.5");
@@ -206,7 +219,7 @@ TEST_F(OrderLimitsEndToEnd, TheCorporateManagerSetsAUsersLimitsUploadsAndSavesMp
     EXPECT_EQ(tabs, (std::vector<std::string>{"Spread Order Price Limits", "Asset Precision", "Order Limits", "MPP"}));
     EXPECT_EQ(afterSet, "20.75/6000");
     EXPECT_EQ(afterRecheck, "20.75/6000");
-    EXPECT_EQ(spreadAfterRecheck, "Unlimited");
+    EXPECT_EQ(spreadAfterRecheck, "Unlimited") << sim.Log();
     EXPECT_EQ(uploadDone, "Upload process finished. See file for details. (10 Records Processed: 9 Successful: 1 Failed)");
     EXPECT_EQ(mppStatus, "Update successful");
     EXPECT_EQ(CLimitsSheet::GetOpen(), nullptr);
