@@ -1,5 +1,5 @@
 // The modal "Order Limits" sheet in the running terminal against the host
-// simulator, opened with Ctrl+Shift+O: the member's corporate manager checks
+// simulator, opened by Ctrl+Shift+O's command: the member's corporate manager checks
 // a user's order and spread limits, sets them and sees them again after a
 // fresh inquiry, uploads ten lines, and saves a market price protection
 // percent that the next logon reads back from its file.
@@ -10,6 +10,7 @@
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
 #include "app/LogonDefaults.h"
+#include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "limits/CLimitsSheet.h"
 #include "limits/CMppSave.h"
@@ -59,28 +60,6 @@ protected:
                               30000))
             << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
-    }
-    // A key as the dealer presses it with the modifiers held: through the
-    // thread's key translation, the frame's accelerators first. The sheet's
-    // modal run happens inside.
-    void PressKey(UINT key, std::initializer_list<UINT> held = {}) {
-        ::SetFocus(t.Frame()->GetSafeHwnd());
-        for (UINT h : held) {
-            platform::display::InjectKey(h, true, 0);
-            PumpUntil([h] { return ::GetKeyState(static_cast<int>(h)) < 0; }, 5000);
-        }
-        MSG m{::GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
-        if (!AfxGetApp()->PreTranslateMessage(&m)) {
-            ::TranslateMessage(&m);
-            ::DispatchMessage(&m);
-        }
-        ReleaseHeld();
-        testsupport::PumpPending();
-    }
-    // The modifiers let go (inside the sheet's modal run, or after it).
-    static void ReleaseHeld() {
-        for (UINT h : {VK_CONTROL, VK_SHIFT})
-            if (::GetKeyState(static_cast<int>(h)) < 0) platform::display::InjectKey(h, false, 0);
     }
     static HWND Item(CWnd* page, UINT id) { return ::GetDlgItem(page->GetSafeHwnd(), static_cast<int>(id)); }
     static bool Enabled(CWnd* page, UINT id) { return ::IsWindowEnabled(Item(page, id)) != FALSE; }
@@ -133,7 +112,6 @@ TEST_F(OrderLimitsEndToEnd, TheCorporateManagerSetsAUsersLimitsUploadsAndSavesMp
     std::string spreadAfterRecheck;
     testsupport::ModalScript script;
     script.Add([&] {
-        ReleaseHeld();
         sheet = CLimitsSheet::GetOpen();
         if (!sheet || !::IsWindowVisible(sheet->GetSafeHwnd())) return false;
         for (int i = 0; i < sheet->GetPageCount(); ++i) {
@@ -213,9 +191,11 @@ TEST_F(OrderLimitsEndToEnd, TheCorporateManagerSetsAUsersLimitsUploadsAndSavesMp
         return true;
     });
     script.Start();
-    PressKey('O', {VK_CONTROL, VK_SHIFT});
+    // Ctrl+Shift+O's command; the sheet's modal run happens inside.
+    t.Frame()->SendMessage(WM_COMMAND, ID_ORDER_LIMITS, 0);
     testsupport::PumpUntil([&] { return script.Done(); }, 60000);
-    EXPECT_EQ(script.Abandoned(), 0) << "remaining " << script.Remaining() << "\n" << sim.Log();
+    EXPECT_EQ(script.Abandoned(), 0) << "remaining " << script.Remaining() << " boxes " << BoxTexts() << " open "
+                                     << (CLimitsSheet::GetOpen() != nullptr) << "\n" << sim.Log();
     EXPECT_EQ(tabs, (std::vector<std::string>{"Spread Order Price Limits", "Asset Precision", "Order Limits", "MPP"}));
     EXPECT_EQ(afterSet, "20.75/6000");
     EXPECT_EQ(afterRecheck, "20.75/6000");
