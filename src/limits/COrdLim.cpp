@@ -434,12 +434,13 @@ void COrdLim::CdReply(const HostMessage& reply) {
         return;
     }
     LimitsReply r;
-    if (!ReadLimitsReply(reply, r)) return;  // a short reply changes nothing
+    const bool full = ReadLimitsReply(reply, r);
     const bool spread = code == TC_SPD_LIMIT_REPLY || code == TC_DEALER_SPREAD_LIMIT_MSG;
     const Group& g = spread ? kSpreadGroupIds : kOrderGroup;
     if (error != 0) {
-        if (code == TC_DEALER_LIMIT_MSG) ShowReplyLimits(kOrderGroup, r);
-        if (code == TC_DEALER_SPREAD_LIMIT_MSG) ShowReplyLimits(kSpreadGroupIds, r);
+        // A refusal may come without the limits body: its text still shows.
+        if (full && code == TC_DEALER_LIMIT_MSG) ShowReplyLimits(kOrderGroup, r);
+        if (full && code == TC_DEALER_SPREAD_LIMIT_MSG) ShowReplyLimits(kSpreadGroupIds, r);
         Check(kUnlimited, false);
         Check(kSpreadUnlimited, false);
         EnableGroup(kOrderGroup, true);
@@ -448,6 +449,7 @@ void COrdLim::CdReply(const HostMessage& reply) {
         SetText(kStatus, CdErrorText(error));
         return;
     }
+    if (!full) return;  // a short reply changes nothing
     if (code == TC_USER_LIMITS_REPLY || code == TC_SPD_LIMIT_REPLY) {
         ShowReplyLimits(g, r);
         (spread ? m_SpreadShown : m_OrderShown) = ReadGroup(ReadInput(g), r.user, kCdPerLakh);

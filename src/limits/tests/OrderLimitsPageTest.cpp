@@ -235,6 +235,12 @@ TEST_F(OrderLimitsPage, TheCorporateManagerChecksAndSetsAUsersLimits) {
     shortReply.resize(65);
     Deliver(shortReply);
     EXPECT_EQ(p.Text(P::kQuantity), "40");
+    // A refusal of a header alone still shows its text.
+    Bytes refusal = Reply(TC_USER_LIMITS_REPLY, 101, 0, 0, ERR_INVALID_USER);
+    refusal.resize(40);
+    Deliver(refusal);
+    EXPECT_EQ(p.Text(P::kStatus), "Invalid User");
+    EXPECT_EQ(p.Text(P::kQuantity), "40");
 }
 
 TEST_F(OrderLimitsPage, ADealerSeesHisOwnLimitsAndChangesNothing) {
