@@ -61,7 +61,8 @@ set(folder_rows
   "19:limits:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions,securities,spread"
   "19:themes:common,localdb/records,runtime,app,ui,marketwatch"
   "19:charts:common,localdb/records,runtime,localdb,app,ui,printing,host,securities"
-  "19:backup:common,localdb/records,runtime,localdb,app,ui")
+  "19:backup:common,localdb/records,runtime,localdb,app,ui"
+  "19:installer:common,runtime")
 # What tools/ may include of src/: up to src/app.
 set(tools_row common localdb/records runtime analytics localdb app localdb/upload)
 # What the chart kit may include of platform/ (its tests may add print); of

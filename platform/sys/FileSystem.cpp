@@ -95,7 +95,8 @@ bool CopyNative(const std::string& from, const std::string& to, bool failIfExist
         if (!ok) break;
     }
     close(in);
-    if (!(st.st_mode & S_IWUSR) && ok) fchmod(out, st.st_mode & 07555);  // the copy keeps the read-only attribute
+    // The copy keeps the read-only attribute and a program stays runnable.
+    if (ok && (!(st.st_mode & S_IWUSR) || (st.st_mode & 0111))) fchmod(out, st.st_mode & 0777);
     if (sync && ok && fsync(out) != 0) ok = FailErrno();
     if (close(out) != 0 && ok) ok = FailErrno();
     if (!ok) {
@@ -247,6 +248,12 @@ bool PathExists(const std::string& path) {
     std::string native;
     struct stat st;
     return ResolvePath(path, native) && lstat(native.c_str(), &st) == 0;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    std::string native;
+    struct stat st;
+    return ResolvePath(path, native) && lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool CreateFolder(const std::string& path) {
@@ -405,11 +412,20 @@ std::vector<FindEntry> FindFiles(const std::string& pattern) {
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == ".." || !WildcardMatch(mask, name)) continue;
+        // A link is listed as what it points to; a dangling one as a link alone.
         struct stat st;
-        if (stat((native + "/" + name).c_str(), &st) != 0) continue;
+        struct stat ls;
+        const std::string child = native + "/" + name;
+        if (lstat(child.c_str(), &ls) != 0) continue;
+        const bool isLink = S_ISLNK(ls.st_mode);
+        if (stat(child.c_str(), &st) != 0) {
+            if (!isLink) continue;
+            st = ls;
+        }
         FindEntry f;
         f.name = name;
         f.isFolder = S_ISDIR(st.st_mode);
+        f.isLink = isLink;
         f.readOnly = !(st.st_mode & S_IWUSR);
         f.size = f.isFolder ? 0 : static_cast<uint64_t>(st.st_size);
         f.modifiedUnix = static_cast<int64_t>(st.st_mtime);

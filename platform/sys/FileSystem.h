@@ -22,6 +22,7 @@ std::string FileErrorText(LONG code);
 bool FileExists(const std::string& path);    // a file (not a folder)
 bool FolderExists(const std::string& path);
 bool PathExists(const std::string& path);    // either
+bool IsSymbolicLink(const std::string& path);  // the last component itself, not followed
 // Creates one folder; false with ERROR_ALREADY_EXISTS when it exists,
 // ERROR_PATH_NOT_FOUND when its parent is missing.
 bool CreateFolder(const std::string& path);
@@ -43,7 +44,8 @@ bool ExpandCopyFile(const std::string& from, const std::string& to);
 
 struct FindEntry {
     std::string name;  // as stored, without the folder
-    bool isFolder = false;
+    bool isFolder = false;  // also a symbolic link to a folder
+    bool isLink = false;    // the entry itself is a symbolic link
     bool readOnly = false;
     uint64_t size = 0;
     int64_t modifiedUnix = 0;  // seconds since 1970

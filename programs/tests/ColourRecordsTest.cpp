@@ -36,7 +36,7 @@ TEST(ColourRecords, EveryColouredKindHasARowThatReachesItsWindowsRecord) {
                           {kKindActivityLogInq, 16, true}, {kKindSpdActivityLog, 12, true},
                           {kKindOrderStatusWin, 16, true}, {kKindSpdOrderStatusWin, 16, true},
                           {kKindAucInquiry, 16, true},     {kKindOTCMBP, 32, false},
-                          {kKindMBAWnd, 44, false}};
+                          {kKindMBAWnd, 44, false},        {kKindOptionChain, 48, false}};
     for (const Kind& k : kinds) {
         const COLOUR_RECORD_ROW* row = FindColourRecord(k.kind);
         ASSERT_NE(row, nullptr) << k.kind;

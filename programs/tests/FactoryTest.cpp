@@ -5,6 +5,7 @@
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
+#include "app/ShellHooks.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "host/CLogon.h"
@@ -142,6 +143,13 @@ TEST_F(Factory, PlaceholderViewsSayWhatTheirWindowWillShow) {
     const Case cases[] = {
         {77, &CAppFactory::CreateOptionChain, "Option chain: not available in this version", "placeholder_view.png"},
     };
+    // Every kind has its window now: the chain's class is taken away for the case.
+    const CRuntimeClass* chain = shell::GetViewClass(kKindOptionChain);
+    shell::SetViewClass(kKindOptionChain, nullptr);
+    struct Restore {
+        const CRuntimeClass* cls;
+        ~Restore() { shell::SetViewClass(kKindOptionChain, cls); }
+    } restore{chain};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         CAppFactory factory;

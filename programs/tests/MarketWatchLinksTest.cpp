@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
@@ -71,9 +73,9 @@ TEST_F(MarketWatchLinks, TradedQuantitiesComeFromTheMessageServersHandler) {
     s.g_WindowList.Unregister(kKindMsgServerTH, &handler);
 }
 
-// Until the theme store is built the stand-in keeps the theme's name, names
-// the user's theme folder and writes no file.
-TEST_F(MarketWatchLinks, TheThemeStandInKeepsTheNameAndWritesNoFile) {
+// The market watch's theme store is the themes' own: the theme in force with
+// its checksum, the user's theme folder, and the layout written as a file.
+TEST_F(MarketWatchLinks, TheThemeStoreKeepsTheThemeInForceAndWritesTheLayout) {
     CMarketWatchTheme* theme = CMarketWatch::GetTheme();
     ASSERT_NE(theme, nullptr);
     CAppSession& s = t.Session();
@@ -81,15 +83,20 @@ TEST_F(MarketWatchLinks, TheThemeStandInKeepsTheNameAndWritesNoFile) {
     EXPECT_EQ(theme->GetCurrentThemeName(), "Night");
     theme->SetCurrentTheme("Night (Modified)", 77);
     EXPECT_EQ(s.m_ThemeName, "Night (Modified)");
+    EXPECT_EQ(s.m_ThemeChecksum, 77u);
     s.SetCurrentMarket(1);
     s.GetMarketSession(1).m_UserId = 1001;
     const std::string folder = theme->GetUserThemeFolder();
     EXPECT_EQ(folder, CUtility::GetPath(1, 11) + "\\User1001CD");
     uint32_t checksum = 0;
-    EXPECT_EQ(theme->SaveCurrentTheme("Night (Modified)", folder + "\\Theme_1001_1.thm", 0, checksum, 1, 0), 0);
+    EXPECT_EQ(theme->SaveCurrentTheme("Night (Modified)", folder + "\\Theme_1001_1.thm", 0, checksum, 1, 0), 1);
     std::string native;
     ASSERT_TRUE(platform::ResolvePath(folder + "\\Theme_1001_1.thm", native));
-    EXPECT_FALSE(std::filesystem::exists(native));
+    ASSERT_TRUE(std::filesystem::exists(native));
+    // The header's name follows its 12 bytes.
+    std::ifstream in(native, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(12, 16), "Night (Modified)");
 }
 
 TEST_F(MarketWatchLinks, OrderWindowsOpenThroughTheInitiator) {

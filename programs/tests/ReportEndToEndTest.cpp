@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,7 @@ protected:
     const int broadcastPort = hosttest::FreeUdpPort();
     hosttest::HostSim sim{
         "user = 2001, ctrl2001, DEM01, 1, Demo Control User\n"
+        "user = 7001, corp7001, DEM01, 4, Demo Corporate Manager\n"
         "x25_listen = 127.0.0.1:0\n"
         "broadcast = 239.255.42.1:" + std::to_string(broadcastPort) + "\n"
         "broadcast_interface = 127.0.0.1\nbroadcast_stream_id = 6\nbroadcast_rate = 0\n"};
@@ -307,6 +311,203 @@ TEST_F(ReportEndToEnd, ABroadcastOfTheBhavCopiesFillsTheReportFolder) {
     t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
     EXPECT_EQ(s.GetLoggedOnMarketCount(), 0);
     platform::MessageBoxService::Instance().SetPresenter(nullptr);
+}
+
+
+// The orders and fills of hostsim's book, from its dump.
+struct BookDump {
+    std::vector<std::string> open, orders, fills;  // numbers as the host gave them
+    std::map<std::string, std::string> fillOrder;   // fill number -> its order number
+};
+BookDump ReadBook(const std::string& path) {
+    BookDump book;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind, number;
+        words >> kind >> number;
+        if (kind == "order") {
+            book.orders.push_back(number);
+            if (line.find(" state=open") != std::string::npos) book.open.push_back(number);
+        } else if (kind == "fill") {
+            book.fills.push_back(number);
+            const size_t at = line.find(" order=");
+            if (at != std::string::npos) book.fillOrder[number] = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
+        }
+    }
+    return book;
+}
+
+// An order number as the report lines write it: width 16, no decimals.
+std::string OrderText(const std::string& number) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%16.0f", std::stod(number));
+    return text;
+}
+
+// A user's report download, as the user does it: the logon fields typed, Enter on
+// Report, No (or the answer given) to the print question, OK in the status
+// dialog once the replay has ticked the three reports with rows.
+void DownloadReports(CLogon* logon, CReportWnd* report, hosttest::HostSim& sim, const std::string& user,
+                     const std::string& password, UINT printAnswer = 'N') {
+    // Each field emptied, then typed as the user types it.
+    auto type = [&](int field, const std::string& text) {
+        CWnd* edit = logon->GetCtrl(field);
+        edit->SetWindowText("");
+        edit->SetFocus();
+        testsupport::PumpPending();
+        for (char c : text) {
+            const bool capital = c >= 'A' && c <= 'Z';
+            if (capital) platform::display::InjectKey(VK_SHIFT, true);
+            platform::display::InjectKeyPress(static_cast<UINT>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+            if (capital) platform::display::InjectKey(VK_SHIFT, false);
+        }
+        testsupport::PumpPending();
+        EXPECT_EQ(testsupport::WindowText(edit->GetSafeHwnd()), text);
+    };
+    type(CLogon::kUserId, user);
+    type(CLogon::kMemberId, "DEM01");
+    type(CLogon::kPassword, password);
+    CReportStatDialog* dialog = report->GetStatusDialog();
+    CPrintSelector* selector = report->GetReport(1)->m_pPrintSelector.get();
+    testsupport::ModalScript script;
+    script.Add([&] {
+        const HWND q = selector->GetSafeHwnd();
+        if (!q || !::IsWindowVisible(q)) return false;
+        platform::display::InjectKey(VK_MENU, true);
+        platform::display::InjectKeyPress(printAnswer);
+        platform::display::InjectKey(VK_MENU, false);
+        return true;
+    });
+    script.Add([&] {
+        const HWND d = dialog->GetSafeHwnd();
+        if (!d || !::IsWindowEnabled(::GetDlgItem(d, IDOK)) || report->m_DownloadMarket >= 0) return false;
+        for (int n = 1; n <= 3; ++n)
+            if (::SendDlgItemMessage(d, CReportStatDialog::BoxOfReport(n), BM_GETCHECK, 0, 0) != BST_CHECKED)
+                return false;
+        ::RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(platform::display::SaveWindowPng(d, testsupport::OutputPath("report_orders_" + user + ".png")));
+        ::PostMessage(d, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    script.Start();
+    logon->GetCtrl(CLogon::kReport)->SetFocus();
+    testsupport::PumpPending();
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60000)) << script.Remaining() << "\n" << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return logon->GetStatusText() == "Reports downloaded successfully."; }, 15000))
+        << logon->GetStatusText();
+}
+
+// The files of a user's reports: day and month, the user in five digits, the
+// user-type letter and the kind.
+std::string Stem(const std::string& folder, const std::string& user, char letter) {
+    const std::vector<platform::FindEntry> found =
+        platform::FindFiles(folder + "*" + user + "." + std::string(1, letter) + "OO");
+    return found.size() == 1 ? folder + found[0].name.substr(0, 4) + user + "." + std::string(1, letter) : "";
+}
+
+// A book of 40 orders and 25 fills for dealer 1001: its download and the
+// corporate manager's write every open order, order-log entry and fill with
+// the host's order and fill numbers into the reports' text and data files,
+// copied for reprinting; the corporate manager's trades end with the TOTAL
+// blocks and the gross total.
+TEST_F(ReportEndToEnd, TheOrderAndTradeReportsHoldTheWholeBook) {
+    // 12 cycles of two orders and two fills, a traded open order, 15 orders left open.
+    ASSERT_EQ(sim.Command("burst 72 user=1001 side=mix"), "ok burst 72");
+    ASSERT_EQ(sim.Command("burst 3 user=1001"), "ok burst 3");
+    for (int i = 0; i < 15; ++i) ASSERT_EQ(sim.Command("burst 1 user=1001"), "ok burst 1");
+    const std::string dump = testsupport::OutputPath("report_book.txt");
+    ASSERT_EQ(sim.Command("book dump " + dump).substr(0, 2), "ok");
+    const BookDump book = ReadBook(dump);
+    ASSERT_EQ(book.orders.size(), 40u) << sim.Command("book");
+    ASSERT_EQ(book.fills.size(), 25u) << sim.Command("book");
+    ASSERT_EQ(book.open.size(), 16u) << sim.Command("book");
+
+    DownloadReports(logon, report, sim, "1001", "demo1001");
+    const std::string folder = ReportFolderOf(1);
+    const std::string dealer = Stem(folder, "01001", 'D');
+    ASSERT_FALSE(dealer.empty());
+    for (const char* kind : {"OO", "OD", "OL", "LD", "TD", "TT", "SPL", "SLD", "SPT", "STT"})
+        EXPECT_TRUE(platform::FileExists(dealer + kind)) << dealer << kind;
+    const std::string openOrders = ReadWhole(dealer + "OO"), orderLog = ReadWhole(dealer + "OL");
+    const std::string trades = ReadWhole(dealer + "TD"), tradeData = ReadWhole(dealer + "TT");
+    for (const std::string& number : book.open) EXPECT_NE(openOrders.find(OrderText(number)), std::string::npos) << number;
+    for (const std::string& number : book.orders) EXPECT_NE(orderLog.find(OrderText(number)), std::string::npos) << number;
+    for (const std::string& fill : book.fills) {
+        char field[64];
+        std::snprintf(field, sizeof field, ",%8.2ld,%s,", std::stol(fill), OrderText(book.fillOrder.at(fill)).c_str());
+        EXPECT_NE(tradeData.find(field), std::string::npos) << field;
+    }
+    EXPECT_NE(ReadWhole(dealer + "SPL").find("NO SPREAD ORDER LOG RECORDS"), std::string::npos);
+    EXPECT_EQ(ReadWhole(folder + "TRPT01001.A01"), openOrders);
+    EXPECT_EQ(ReadWhole(folder + "TRPT01001.A02"), orderLog);
+    EXPECT_EQ(ReadWhole(folder + "TRPT01001.A03"), trades);
+    EXPECT_TRUE(platform::FileExists(folder + "TRPT01001.A06"));
+    EXPECT_TRUE(platform::FileExists(folder + "TRPT01001.A07"));
+    // A dealer's trades: no blocks, the gross total of every traded fill.
+    EXPECT_EQ(trades.find("TOTAL                      BUY  QTY:"), std::string::npos);
+    EXPECT_NE(trades.find("GROSS TOTAL VALUE"), std::string::npos);
+
+    // The corporate manager sees the member's orders: the same numbers, the totals.
+    DownloadReports(logon, report, sim, "7001", "corp7001");
+    const std::string corporate = Stem(folder, "07001", 'C');
+    ASSERT_FALSE(corporate.empty());
+    for (const char* kind : {"OO", "OD", "OL", "LD", "TD", "TT", "SPL", "SLD", "SPT", "STT"})
+        EXPECT_TRUE(platform::FileExists(corporate + kind)) << corporate << kind;
+    const std::string corporateTrades = ReadWhole(corporate + "TD");
+    for (const std::string& fill : book.fills)
+        EXPECT_NE(ReadWhole(corporate + "TT").find(OrderText(book.fillOrder.at(fill))), std::string::npos) << fill;
+    const size_t total = corporateTrades.find("TOTAL                      BUY  QTY:");
+    ASSERT_NE(total, std::string::npos) << corporateTrades;
+    EXPECT_LT(total, corporateTrades.find("TOTAL                      SELL QTY:"));
+    EXPECT_LT(total, corporateTrades.find("GROSS TOTAL VALUE (Total Bought + Total Sold ):"));
+    EXPECT_LT(corporateTrades.find("GROSS TOTAL VALUE"), corporateTrades.find("END OF TRADES DONE TODAY REPORT"));
+    EXPECT_NE(ReadWhole(corporate + "OO").find("(CORPORATE MANAGER)"), std::string::npos);
+    EXPECT_EQ(ReadWhole(folder + "TRPT07001.A03"), corporateTrades);
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// The report status question of an incomplete report, noted and answered Yes.
+class ReportStatusYes : public platform::MessageBoxPresenter {
+public:
+    int Present(const platform::MessageBoxRequest& request) override {
+        if (request.caption == "Report Status") {
+            questions.push_back(request.text);
+            printedBeforeYes = !platform::FindFiles(ReportFolderOf(1) + "*.pr3").empty();
+            return IDYES;
+        }
+        return platform::MessageBoxService::DefaultAnswer(request.type);
+    }
+    std::vector<std::string> questions;
+    bool printedBeforeYes = false;
+};
+
+// The host's trailer of the trades report counts one record too many: the
+// download marks that report incomplete, and with printing asked for the
+// trades report is printed (its print copy made) only after Yes to the
+// "Report Status" question; the complete reports are printed unasked.
+TEST_F(ReportEndToEnd, AnIncompleteTradesReportIsPrintedOnlyAfterYes) {
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    ReportStatusYes boxes;
+    platform::MessageBoxService::Instance().SetPresenter(&boxes);
+    ASSERT_EQ(sim.Command("burst 8 user=1001"), "ok burst 8");
+    ASSERT_EQ(sim.Command("report_miscount 1827").substr(0, 2), "ok");
+    DownloadReports(logon, report, sim, "1001", "demo1001", 'Y');
+    platform::MessageBoxService::Instance().SetPresenter(nullptr);
+    const std::string folder = ReportFolderOf(1);
+    const std::string dealer = Stem(folder, "01001", 'D');
+    ASSERT_FALSE(dealer.empty());
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    EXPECT_NE(boxes.questions[0].find("Trades Done Today Report Not Complete"), std::string::npos) << boxes.questions[0];
+    EXPECT_NE(boxes.questions[0].find("Continue Printing Anyway ?"), std::string::npos);
+    EXPECT_FALSE(boxes.printedBeforeYes);
+    const std::string stem = dealer.substr(0, dealer.size() - 1);  // up to the dot
+    EXPECT_TRUE(platform::FileExists(stem + "pr3")) << stem;
+    EXPECT_EQ(ReadWhole(stem + "pr3"), ReadWhole(dealer + "TD"));
+    EXPECT_TRUE(platform::FileExists(stem + "pr1"));
+    EXPECT_TRUE(platform::FileExists(stem + "pr2"));
 }
 
 }  // namespace

@@ -151,12 +151,18 @@ TEST_F(ScriptedLogon, FirstLogonSecondLogonAndTheConnectionsLoss) {
     EXPECT_TRUE(FrameVisible(s, 65));
     EXPECT_TRUE(FrameVisible(s, kKindMarketWatch));
     EXPECT_FALSE(FrameVisible(s, kKindLogon));
-    // Every window so far may be taken again by its command.
-    for (int kind : {4, 5, 9, 16, 20, 28, 33, 7}) {
+    // Every window so far may be taken again by its command, but the message
+    // window: the standard theme, put in force at the first logon, placed and
+    // showed it, and a shown frame is in use.
+    for (int kind : {5, 9, 16, 20, 28, 33, 7}) {
         TASK_INFO entry{};
         ASSERT_TRUE(s.GetRegistryEntry(kind, 0, entry)) << kind;
         EXPECT_EQ(entry.free_flag, 1) << kind;
     }
+    TASK_INFO message{};
+    ASSERT_TRUE(s.GetRegistryEntry(kKindMessageWindow, 0, message));
+    EXPECT_EQ(message.free_flag, 0);
+    EXPECT_TRUE(FrameVisible(s, kKindMessageWindow));
     EXPECT_TRUE(frame->GetStyle() & WS_MINIMIZEBOX);
     EXPECT_EQ(s.m_FocusHistoryRecording, 1);
 

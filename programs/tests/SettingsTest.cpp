@@ -8,6 +8,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CConfig.h"
+#include "common/FieldText.h"
 #include "app/CKORVEXApp.h"
 #include "app/CPosition.h"
 #include "harness/TerminalHarness.h"
@@ -67,20 +68,20 @@ TEST(Settings, ProfilesAndReportConnection) {
 
     CConfig config;
     config.LoadConnection("P1");
-    EXPECT_EQ(CConfig::Field(config.m_Report.InteractiveCallData), "AB_CD_rpt");
+    EXPECT_EQ(localdb::FieldText(config.m_Report.InteractiveCallData), "AB_CD_rpt");
     Write(kRoot + "\\Application Settings\\P1", "InteractiveCallData", "NOSEP");
     config.LoadConnection("P1");
-    EXPECT_EQ(CConfig::Field(config.m_Report.InteractiveCallData), "rpt");
+    EXPECT_EQ(localdb::FieldText(config.m_Report.InteractiveCallData), "rpt");
 
     // A value longer than its field is cut, keeping the terminating zero.
     Write(kRoot + "\\Application Settings\\P1", "LogDrive", "DRIVE");
     config.LoadConnection("P1");
-    EXPECT_EQ(CConfig::Field(config.m_Current.LogDrive), "DRI");
+    EXPECT_EQ(localdb::FieldText(config.m_Current.LogDrive), "DRI");
 
     // A name that names no profile reads empty and leaves no profile behind.
     config.LoadConnection("P1X");
-    EXPECT_EQ(CConfig::Field(config.m_Current.Market), "");
-    EXPECT_EQ(CConfig::Field(config.m_Current.InteractiveCallData), "");
+    EXPECT_EQ(localdb::FieldText(config.m_Current.Market), "");
+    EXPECT_EQ(localdb::FieldText(config.m_Current.InteractiveCallData), "");
     EXPECT_EQ(Value(kRoot + "\\Application Settings\\P1X", "Market"), "<no key>");
 }
 

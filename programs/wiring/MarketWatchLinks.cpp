@@ -6,8 +6,8 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "marketwatch/CMarketWatch.h"
-#include "runtime/CUtility.h"
 #include "themes/ColourSchemeWiring.h"
+#include "themes/ThemeWiring.h"
 
 namespace wiring {
 
@@ -34,41 +34,17 @@ public:
         if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
     }
     void ApplyColourSchemeToNewestView() override { themes::ApplySchemeToNewestMarketWatch(); }
-};
-
-// The theme files belong to the colour and theme code, not built yet: this
-// stand-in keeps the name of the theme in force and writes no file, so a
-// closing pane changes neither the theme in force nor the default theme.
-class StandInTheme : public CMarketWatchTheme {
-public:
-    std::string GetCurrentThemeName() override {
-        CAppSession* s = GetAppSession();
-        return s ? s->m_ThemeName : std::string();
-    }
-    void SetCurrentTheme(const std::string& name, uint32_t) override {
-        if (CAppSession* s = GetAppSession()) s->m_ThemeName = name;
-    }
-    // The common theme folder, "\User", the user id and the market's segment code.
-    std::string GetUserThemeFolder() override {
-        CAppSession* s = GetAppSession();
-        const int market = s ? s->GetCurrentMarket() : 0;
-        const int user = s ? s->GetMarketSession(market).m_UserId : 0;
-        return CUtility::GetPath(static_cast<int16_t>(market), 11) + "\\User" + std::to_string(user) +
-               (market == 0 ? "CM" : "CD");
-    }
-    int SaveCurrentTheme(const std::string& name, const std::string& path, int, uint32_t&, int, uint32_t) override {
-        CUtility::WriteAppLog("Theme \"" + name + "\" not saved to " + path + ": no theme store yet");
-        return 0;
-    }
+    // The new pane takes its number's state from the theme in force.
+    void ApplyThemeToWatch(int) override { themes::RestoreNewestMarketWatch(); }
 };
 
 }  // namespace
 
 void InstallMarketWatchLinks() {
     static TerminalMarketWatchLinks links;
-    static StandInTheme theme;
     CMarketWatch::SetLinks(&links);
-    CMarketWatch::SetTheme(&theme);
+    CMarketWatch::SetTheme(&themes::GetMarketWatchTheme());
+    themes::InstallThemes();
 }
 
 }  // namespace wiring

@@ -14,6 +14,7 @@
 #include "app/CTempLogOffTimeout.h"
 #include "app/CVRANMain.h"
 #include "app/ShellHooks.h"
+#include "backup/BackupWiring.h"
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "depth/DepthWiring.h"
@@ -41,6 +42,7 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "options/COptionChain.h"
 #include "options/CTransactionCost.h"
 #include "options/OptionsWiring.h"
 #include "charts/ChartsWiring.h"
@@ -67,6 +69,7 @@
 #include "posttrade/BulkUploadWiring.h"
 #include "posttrade/ExPlWiring.h"
 #include "posttrade/GiveUpWiring.h"
+#include "posttrade/MultipleTradeWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
@@ -241,6 +244,8 @@ void InstallTerminalWiring() {
     InstallBulkUploads();
     // The give-up trades dialog, on the bulk uploads' link.
     InstallGiveUpTrades();
+    // The multiple trade cancellation and modification dialog, on the same link.
+    InstallMultipleTrade();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
@@ -378,8 +383,12 @@ void InstallTerminalWiring() {
     // The asset window, the tickers, the market watch's descriptor band and
     // the folder's dialogs (their commands go before the hooks above).
     securities::Install();
+    // The online backup dialog of the main frame's command.
+    backup::Install();
     // The option settings' command, and the portfolio monitor's "S&et Charges".
     options::Install();
+    // The option chain, made hidden at logon and shown by its command.
+    shell::SetViewClass(kKindOptionChain, RUNTIME_CLASS(COptionChain));
     // The index store view that the logon makes (kind 15).
     charts::Install();
     positions::SetTransactionChargesRunner(&CTransactionCost::Run);

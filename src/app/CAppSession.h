@@ -298,6 +298,7 @@ public:
     int m_ResetView = 0;
     std::string m_ColorSchemeName;
     std::string m_ThemeName;
+    uint32_t m_ThemeChecksum = 0;  // the stored checksum of the theme in force
     int m_RememberedScreenWidth = 0;  // compared on a display change
     int m_MenuShown = 0;
     HMENU m_hMainMenu = nullptr;  // menu 143, loaded once by the frame

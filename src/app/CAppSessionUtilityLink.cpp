@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "app/CAppCommands.h"
+#include "app/CAppFactory.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/UserLayout.h"
 #include "common/FieldText.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/CWnd.h"
@@ -90,7 +92,10 @@ int CAppSession::CheckUserRights(int kind) const {
     return app ? app->CheckUserRights(kind) : 0;
 }
 
-CWnd* CAppSession::CreateOptionChain() { return nullptr; }
+CWnd* CAppSession::CreateOptionChain() {
+    if (!CAppFactory().CreateOptionChain(true)) return nullptr;
+    return GetRegisteredWindow(kKindOptionChain, 0);
+}
 
 // ---- Values the session holds -------------------------------------------------
 

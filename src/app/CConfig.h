@@ -42,11 +42,6 @@ public:
     template <size_t N>
     static void SetField(char (&field)[N], const std::string& text) { SetField(field, N, text); }
     // A field's text, for the callers outside this folder that read it here.
-    template <size_t N>
-    static std::string Field(const char (&field)[N]) {
-        return localdb::FieldText(field);
-    }
-
     std::string m_ProfileName;
     std::string m_UserNumber;
     CONNECTION_SETTINGS m_Current{};

@@ -66,6 +66,9 @@ public:
     void ResetOnlineBackupOptions() { onlinebackup::ResetOptions(m_OnlineBackupOptions); }
     void LoadOnlineBackupOptions();
     ONLINE_BACKUP_OPTIONS& GetOnlineBackupOptions() { return m_OnlineBackupOptions; }
+    // The one online backup dialog while its window lives (command 7017 makes it).
+    CWnd* GetOnlineBackUp() const { return m_pOnlineBackUp; }
+    void SetOnlineBackUp(CWnd* dialog) { m_pOnlineBackUp = dialog; }
     void DestroyObjectTable();
     void CloseAllWindows();
     // Toolbar 128 as the frame's docked bar (0xE800); 1, or -1 on failure.
@@ -139,5 +142,6 @@ private:
     ULONGLONG m_LockDeadline = 0;
     bool m_LockStarted = false;
     ONLINE_BACKUP_OPTIONS m_OnlineBackupOptions{};
+    CWnd* m_pOnlineBackUp = nullptr;
     COLORREF m_FrameColours[2] = {0, 0};
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backup/CFOOnlineBackup.h"
+#include "common/FieldText.h"
 #include "runtime/CUtility.h"
 
 using namespace backup;
@@ -21,11 +22,6 @@ constexpr int16_t kOneLeg = 1;
 constexpr int16_t kCovered = 1;
 constexpr int16_t kBookStopLoss = 3, kBookNegotiated = 4;
 constexpr char kMarketOrder = '1';
-
-template <size_t N>
-std::string FieldText(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
 
 // One line under construction, written straight into its buffer.
 class Line {
@@ -150,17 +146,17 @@ template <class R>
 void CFOOnlineBackup::BuildOrderLine(R* record, const std::string& contractName, bool auction) {
     R& r = *record;
     if (r.signed_trigger_price != 0) r.book_type = kBookStopLoss;
-    const int decimals = m_pLink->PriceDecimals(FieldText(r.symbol));
+    const int decimals = m_pLink->PriceDecimals(localdb::FieldText(r.symbol));
     const bool futures = r.strike_price == kFuturesStrike;
     Line l(m_OrderLines);
     l.Put(OrderNumber(r.order_number));
     l.Raw(Int(r.status));
     l.Raw(" ,");
-    l.Put(FieldText(r.instrument_name));
-    l.Left(FieldText(r.symbol), 10);
+    l.Put(localdb::FieldText(r.instrument_name));
+    l.Left(localdb::FieldText(r.symbol), 10);
     l.Put(auction ? Spaces(9) : DateText(r.expiry_date));
     l.Right(Strike(r.strike_price, decimals), 11);
-    l.Left(futures ? Spaces(2) : FieldText(r.option_type), 2);
+    l.Left(futures ? Spaces(2) : localdb::FieldText(r.option_type), 2);
     l.Left(contractName, 25);
     l.Left(Int(r.book_type), 2);
     l.Put(BookTypeText(r.book_type, MtFlag(r), auction));
@@ -173,7 +169,7 @@ void CFOOnlineBackup::BuildOrderLine(R* record, const std::string& contractName,
     else if (!m_Session.logged_off)
         user = Int(m_Session.session_user_id);
     else
-        user = FieldText(m_pOptions->member_id);
+        user = localdb::FieldText(m_pOptions->member_id);
     l.Left(user, 5);
     l.Left(Int(m_Session.logged_off ? r.confirmation_value_260 : m_Session.reply_branch_id), 3);
     l.Put(Int(r.buy_sell));
@@ -185,21 +181,21 @@ void CFOOnlineBackup::BuildOrderLine(R* record, const std::string& contractName,
     l.Put(CharOrZero(r.all_or_none, 0));
     l.Left(Int(r.confirmation_value_252), 9);
     l.Put(Float(r.price_kind == kMarketOrder ? 0.01 : std::fabs(r.signed_price / kPriceUnits), decimals, 0));
-    l.Left(NilIfEmpty(FieldText(r.broker_id)), 5);
+    l.Left(NilIfEmpty(localdb::FieldText(r.broker_id)), 5);
     l.Put(Char(r.price_kind));
     l.Left(DateTimeOrNil(r.good_till_date), 20);
     l.Put(Char(r.validity));
     l.Put(Int(r.pro_client));
-    l.Left(FieldText(r.account_number), 10);
-    const std::string participant = FieldText(r.participant_code);
+    l.Left(localdb::FieldText(r.account_number), 10);
+    const std::string participant = localdb::FieldText(r.participant_code);
     l.Left(participant.empty() || participant == " " ? "Nil" : participant, 12);
     l.Put(r.open_close == 'O' ? "OPEN " : "CLOSE ");
     l.Put(r.confirmation_value_290 == kCovered ? "COL    " : "UNCOVER");
     l.Left(DateTimeOrNil(r.version_time), 20);
-    l.Left(NilIfEmpty(FieldText(r.confirmation_text_128)), 24);
+    l.Left(NilIfEmpty(localdb::FieldText(r.confirmation_text_128)), 24);
     l.Left(DateTimeText(r.entry_time), 20);
     if (r.book_type == kBookNegotiated)
-        l.LastLeft(FieldText(r.counter_broker_id), 5);
+        l.LastLeft(localdb::FieldText(r.counter_broker_id), 5);
     else
         l.LastLeft("Nil", 6);
 }
@@ -207,16 +203,16 @@ void CFOOnlineBackup::BuildOrderLine(R* record, const std::string& contractName,
 template <class R>
 void CFOOnlineBackup::BuildTradeLine(const R* record, const std::string& contractName, bool auction) {
     const R& r = *record;
-    const int decimals = m_pLink->PriceDecimals(FieldText(r.symbol));
+    const int decimals = m_pLink->PriceDecimals(localdb::FieldText(r.symbol));
     const bool futures = r.strike_price == kFuturesStrike;
     Line l(m_TradeLines);
     l.Left(Int(r.fill_number), 8);
     l.Put(Int(r.status));
-    l.Left(FieldText(r.instrument_name), 6);
-    l.Left(FieldText(r.symbol), 10);
+    l.Left(localdb::FieldText(r.instrument_name), 6);
+    l.Left(localdb::FieldText(r.symbol), 10);
     l.Put(auction ? Spaces(9) : DateText(r.expiry_date));
     l.Right(Strike(r.strike_price, decimals), 11);
-    l.Left(futures ? Spaces(2) : FieldText(r.option_type), 2);
+    l.Left(futures ? Spaces(2) : localdb::FieldText(r.option_type), 2);
     l.Left(contractName, 25);
     l.Raw(Int(r.book_type));
     l.Raw(" ,");
@@ -229,8 +225,8 @@ void CFOOnlineBackup::BuildTradeLine(const R* record, const std::string& contrac
     l.Left(Int(r.fill_quantity), 9);
     l.Put(Float(r.fill_price / kPriceUnits, decimals, 0));
     l.Put(Int(r.pro_client));
-    l.Left(FieldText(r.account_number), 10);
-    l.Left(NilIfEmpty(FieldText(r.participant_code)), 12);
+    l.Left(localdb::FieldText(r.account_number), 10);
+    l.Left(NilIfEmpty(localdb::FieldText(r.participant_code)), 12);
     l.Put(r.open_close == 'O' ? "OPEN " : "CLOSE ");
     l.Put(r.cover_uncover == 'V' ? "COVER " : "UNCOVER");
     l.Left(DateTimeOrNil(r.fill_time), 20);
@@ -238,9 +234,9 @@ void CFOOnlineBackup::BuildTradeLine(const R* record, const std::string& contrac
     l.Put(OrderNumber(r.order_number));
     std::string broker;
     if (m_Session.user_type == kUserTypeAdmin)
-        broker = FieldText(r.broker_id);
+        broker = localdb::FieldText(r.broker_id);
     else if (r.book_type == kBookNegotiated)
-        broker = FieldText(r.counter_broker_id);
+        broker = localdb::FieldText(r.counter_broker_id);
     else
         broker = "Nil";
     l.Left(broker, 5);
@@ -267,8 +263,8 @@ void CFOOnlineBackup::WriteAuctionTradeLine(ldb_auction_order_info* record, cons
 
 void CFOOnlineBackup::WriteSpreadLine(ldb_spd_order_info r, const std::string names[3], const std::string[3]) {
     if (r.leg1.trigger_price != 0) r.book_type = kBookStopLoss;
-    const int p1 = m_pLink->PriceDecimals(FieldText(r.leg1_symbol));
-    const int p2 = m_pLink->PriceDecimals(FieldText(r.leg2_symbol));
+    const int p1 = m_pLink->PriceDecimals(localdb::FieldText(r.leg1_symbol));
+    const int p2 = m_pLink->PriceDecimals(localdb::FieldText(r.leg2_symbol));
     const bool oneLeg = r.order_kind == kOneLeg;
     std::string user;
     if (m_Session.logon_reply_received)
@@ -276,7 +272,7 @@ void CFOOnlineBackup::WriteSpreadLine(ldb_spd_order_info r, const std::string na
     else if (!m_Session.logged_off)
         user = Int(m_Session.session_user_id);
     else
-        user = FieldText(m_pOptions->member_id);
+        user = localdb::FieldText(m_pOptions->member_id);
     auto bookText = [](int b) -> std::string {
         switch (b) {
             case 1: return "RL ";
@@ -291,42 +287,42 @@ void CFOOnlineBackup::WriteSpreadLine(ldb_spd_order_info r, const std::string na
     l.Left(Int(r.order_kind), 2);
     l.Left(OrderNumber(r.order_number), 16);
     l.Left(Int(r.activity), 2);
-    l.Left(FieldText(r.leg1_instrument), 6);
-    l.Left(FieldText(r.leg1_symbol), 10);
+    l.Left(localdb::FieldText(r.leg1_instrument), 6);
+    l.Left(localdb::FieldText(r.leg1_symbol), 10);
     l.Put(DateText(r.leg1_expiry));
     l.Right(Strike(r.leg1_strike, p1), 11);
-    l.Left(r.leg1_strike == kFuturesStrike ? Spaces(2) : FieldText(r.leg1_option_type), 2);
+    l.Left(r.leg1_strike == kFuturesStrike ? Spaces(2) : localdb::FieldText(r.leg1_option_type), 2);
     l.Left(names[0], 25);
     l.Left(Int(r.book_type), 2);
     l.Put(bookText(r.book_type));
     l.Left(Int(r.market_type), 2);
     l.Left(user, 5);
-    l.Left(m_Session.logged_off ? FieldText(m_pOptions->branch_id) : Int(r.order_field_a), 3);
+    l.Left(m_Session.logged_off ? localdb::FieldText(m_pOptions->branch_id) : Int(r.order_field_a), 3);
     l.Put(Int(r.leg1.buy_sell));
     for (int32_t v : {r.leg1.quantity1, r.leg1.quantity2, r.leg1.remaining_quantity, r.leg1.order_quantity,
                       r.leg1.capped_quantity})
         l.Left(Int(v), 9);
     l.Put(CharOrZero(r.flag_char, 0));
     if (!oneLeg) l.Left(Float(std::fabs(r.leg1.leg_price / kPriceUnits), p1, 1), 13);
-    l.Left(NilIfEmpty(FieldText(r.broker_id)), 5);
+    l.Left(NilIfEmpty(localdb::FieldText(r.broker_id)), 5);
     l.Put(CharOrZero(r.leg1.price_kind, ' '));
     l.Put(CharOrZero(r.duration, ' '));
     l.Put(Int(r.order_field_b));
-    l.Left(FieldText(r.account_number), 10);
-    l.Left(NilIfEmpty(FieldText(r.participant)), 12);
+    l.Left(localdb::FieldText(r.account_number), 10);
+    l.Left(NilIfEmpty(localdb::FieldText(r.participant)), 12);
     l.Put(openClose(r.leg1.open_close));
     l.Put(cover);
     if (r.confirmation_time != 0)
         l.Put(DateTimeText(r.confirmation_time));
     else
         l.Left("Nil", 20);
-    l.Left(NilIfEmpty(FieldText(r.remarks)), 24);
+    l.Left(NilIfEmpty(localdb::FieldText(r.remarks)), 24);
     l.Put(DateTimeText(r.entry_time));
-    l.Left(FieldText(r.leg2_instrument), 6);
-    l.Left(FieldText(r.leg2_symbol), 10);
+    l.Left(localdb::FieldText(r.leg2_instrument), 6);
+    l.Left(localdb::FieldText(r.leg2_symbol), 10);
     l.Put(DateText(r.leg2_expiry));
     l.Right(Strike(r.leg2_strike, p2), 11);
-    l.Left(r.leg2_strike == kFuturesStrike ? " " : FieldText(r.leg2_option_type), 2);
+    l.Left(r.leg2_strike == kFuturesStrike ? " " : localdb::FieldText(r.leg2_option_type), 2);
     l.Left(names[1], 25);
     l.Left(user, 5);
     l.Put(Int(r.leg2.buy_sell));
@@ -346,12 +342,12 @@ void CFOOnlineBackup::WriteSpreadLine(ldb_spd_order_info r, const std::string na
         return;
     }
     l.Left(cover, 7);
-    const int p3 = m_pLink->PriceDecimals(FieldText(r.leg3_symbol));
-    l.Left(FieldText(r.leg3_instrument), 6);
-    l.Left(FieldText(r.leg3_symbol), 10);
+    const int p3 = m_pLink->PriceDecimals(localdb::FieldText(r.leg3_symbol));
+    l.Left(localdb::FieldText(r.leg3_instrument), 6);
+    l.Left(localdb::FieldText(r.leg3_symbol), 10);
     l.Put(DateText(r.leg3_expiry));
     l.Right(Strike(r.leg3_strike, p3), 11);
-    l.Put(r.leg3_strike == kFuturesStrike ? Spaces(2) : FieldText(r.leg3_option_type));
+    l.Put(r.leg3_strike == kFuturesStrike ? Spaces(2) : localdb::FieldText(r.leg3_option_type));
     l.Left(names[2], 25);
     l.Put(Int(r.leg3.buy_sell));
     for (int32_t v : {r.leg3.quantity1, r.leg3.quantity2, r.leg3.remaining_quantity, r.leg3.order_quantity,

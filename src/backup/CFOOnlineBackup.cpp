@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "backup/TextIds.h"
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/base/WinErrors.h"
 #include "platform/sys/FileSystem.h"
@@ -187,10 +188,6 @@ void CFOOnlineBackup::WriteOrderTradeFiles(int bookType) {
 }
 
 namespace {
-template <size_t N>
-std::string FieldText(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
 }  // namespace
 
 const CFOOnlineBackup::KnownContract& CFOOnlineBackup::FindContract(const CONTRACT_DESC& key) {
@@ -208,8 +205,8 @@ const CFOOnlineBackup::KnownContract& CFOOnlineBackup::FindContract(const CONTRA
     const int r = m_pLink->Database()->LDBReadContract(key, &contract);
     if (r == 0) {
         known.found = true;
-        known.name = FieldText(contract.contract_name);
-        known.shortText = FieldText(contract.master_text_52);
+        known.name = localdb::FieldText(contract.contract_name);
+        known.shortText = localdb::FieldText(contract.master_text_52);
     }
     // A refused lock is asked again for the next record.
     if (r != 0 && r != kLdbNotFound) {

@@ -65,7 +65,9 @@ void CSessionBackupLink::ShowMessage(const std::string& text, UINT type) { AfxMe
 
 void CSessionBackupLink::WriteAppLog(const std::string& text) { CUtility::WriteAppLog(text); }
 
-int64_t CSessionBackupLink::HostTime() { return GetSysTime().GetHostTime(); }
+// The host clock now, not its last tick: a dialog opened before the first
+// tick would read 0.
+int64_t CSessionBackupLink::HostTime() { return GetSysTime().ComputeHostTime(); }
 
 std::string CSessionBackupLink::DataFolder() { return CUtility::GetPath(kMarketCD, 0); }
 

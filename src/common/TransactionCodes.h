@@ -267,7 +267,14 @@ constexpr int16_t TC_USER_UNLOCKED = 5428;
 constexpr int16_t TC_USER_UNLOCKED_2 = 5483;
 constexpr int16_t TC_USER_UNLOCKED_3 = 5484;
 constexpr int16_t TC_BRANCH_LIMIT_MSG = 5717;  // the reply to a branch limit setting (5716)
-constexpr int16_t TC_COLLATERAL_MSG = 5719;
+constexpr int16_t TC_COLLATERAL_MSG = 5719;  // the reply to a collateral limit setting (5718)
+constexpr int16_t TC_COLL_CODE_LIST_REQ = 5302;
+constexpr int16_t TC_COLL_CODE_LIST_REPLY = 5303;
+constexpr int16_t TC_COLL_LIMIT_INQ = 5304;
+constexpr int16_t TC_COLL_LIMIT_INQ_REPLY = 5305;
+constexpr int16_t TC_COLL_LIMIT_SET = 5718;
+constexpr int16_t TC_COLL_LIMIT_VIEW_REQ = 5318;
+constexpr int16_t TC_COLL_LIMIT_VIEW_REPLY = 5319;
 constexpr int16_t TC_USER_LIMIT_MSG = 5731;  // the reply to a user limit setting (5730)
 // Order value limits of branches and users.
 constexpr int16_t TC_BRANCH_LIST_REQ = 5122;

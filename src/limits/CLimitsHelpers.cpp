@@ -30,12 +30,7 @@ void PutHeader(uint8_t* out, int16_t code) {
     std::memcpy(out + 38, &length, 2);
 }
 
-void PutBeDouble(uint8_t* p, double v) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &v, 8);
-    wire::PutBe32(p, static_cast<uint32_t>(bits >> 32));
-    wire::PutBe32(p + 4, static_cast<uint32_t>(bits));
-}
+using wire::PutBeDouble;
 
 // The member id's characters only (at most five), the rest left as it is.
 void PutMember(uint8_t* at, const char* member) { std::memcpy(at, member, strnlen(member, 5)); }

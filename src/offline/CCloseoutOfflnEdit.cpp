@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -119,11 +120,6 @@ void Copy(char (&to)[N], const std::string& text, size_t limit = N - 1) {
     std::memcpy(to, text.data(), n);
 }
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
-
 bool SameNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
@@ -156,7 +152,7 @@ COrderEntryLink* CCloseoutOfflnEdit::Link() const { return m_pLink ? m_pLink : G
 CKorvexDB* CCloseoutOfflnEdit::Db() const { return Link() ? Link()->Db() : nullptr; }
 
 std::string CCloseoutOfflnEdit::MemberId() const {
-    return Link() ? Field(Link()->Session(kCd).m_MemberId) : std::string();
+    return Link() ? localdb::FieldText(Link()->Session(kCd).m_MemberId) : std::string();
 }
 
 UINT CCloseoutOfflnEdit::ErrorFieldControl(int field) {
@@ -286,8 +282,8 @@ void CCloseoutOfflnEdit::ResetControls() {
     if (CKorvexDB* db = Db(); db && db->ReadClientByAccount(clients) != kNoClients) {
         const std::string member = MemberId();
         for (const ldb_client_info& c : clients)
-            if (Field(c.broker_id) == member)
-                ::SendMessage(account, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Field(c.account_number).c_str()));
+            if (localdb::FieldText(c.broker_id) == member)
+                ::SendMessage(account, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(localdb::FieldText(c.account_number).c_str()));
     }
     ::SendMessage(account, CB_SETCURSEL, 0, 0);
     ::SendMessage(account, CB_LIMITTEXT, 10, 0);
@@ -355,53 +351,53 @@ void CCloseoutOfflnEdit::FillFromOrder() {
     int type = -1;
     ldb_instrument_info info{};
     char key[7] = {};
-    Copy(key, Field(o.instrument_name), 6);
+    Copy(key, localdb::FieldText(o.instrument_name), 6);
     if (key[0] != '\0' && Db() && Db()->GetInstrumentInfo(key, &info) == 0) type = info.instrument_id;
     SelectNumber(kInstrument, type);
     EnableContractFields();
-    SetText(kSymbol, Field(o.symbol));
-    SetText(kExpiry, Field(o.expiry_date));
-    if (!SameNoCase(Field(o.strike_price), "-1")) SetText(kStrike, Field(o.strike_price));
+    SetText(kSymbol, localdb::FieldText(o.symbol));
+    SetText(kExpiry, localdb::FieldText(o.expiry_date));
+    if (!SameNoCase(localdb::FieldText(o.strike_price), "-1")) SetText(kStrike, localdb::FieldText(o.strike_price));
     int option = -1;
     const char* options[] = {"CA", "CE", "PA", "PE"};
     for (int i = 0; i < 4; ++i)
-        if (SameNoCase(Field(o.option_type), options[i])) option = i + 1;
+        if (SameNoCase(localdb::FieldText(o.option_type), options[i])) option = i + 1;
     ::SendMessage(Ctl(kOptionType), CB_SETCURSEL, static_cast<WPARAM>(option), 0);
     SelectNumber(kBuySell, o.side == 1 || o.side == 2 ? o.side : -1);
     SelectNumber(kProCli, o.pro_client == kPro || o.pro_client == kCli ? o.pro_client : -1);
     ApplyProCliRule();
-    ::SetWindowText(Ctl(kAccount), Field(o.account).c_str());
-    SetText(kQuantity, Field(o.quantity));
-    if (SameNoCase(Field(o.price), kMarketText)) {
+    ::SetWindowText(Ctl(kAccount), localdb::FieldText(o.account).c_str());
+    SetText(kQuantity, localdb::FieldText(o.quantity));
+    if (SameNoCase(localdb::FieldText(o.price), kMarketText)) {
         SetChecked(kLimitPrice, false);
         SetChecked(kMarketPrice, true);
         Enable(kPriceWhole, false);
         Enable(kPriceDecimals, false);
     } else {
         SetChecked(kLimitPrice, true);
-        SplitPrice(Field(o.price));
+        SplitPrice(localdb::FieldText(o.price));
     }
     SetChecked(kCol, o.collateral_kind == kColSet);
-    SetText(kBrokerId, Field(o.participant));
-    SetText(kPan, Field(o.pan));
+    SetText(kBrokerId, localdb::FieldText(o.participant));
+    SetText(kPan, localdb::FieldText(o.pan));
 }
 
 void CCloseoutOfflnEdit::FillFromSelection(const OT_INIT_INFO& s) {
     int type = -1;
     ldb_instrument_info info{};
     char key[7] = {};
-    Copy(key, Field(s.instrument), 6);
+    Copy(key, localdb::FieldText(s.instrument), 6);
     if (Db() && Db()->GetInstrumentInfo(key, &info) == 0) type = info.instrument_id;
     if (type < 201 && m_nMarket == kCd) return;
     SelectNumber(kInstrument, type);
     EnableContractFields();
-    SetText(kSymbol, Field(s.symbol));
-    SetText(kSeries, Field(s.series));
-    SetText(kExpiry, Field(s.expiry));
-    SetText(kStrike, Field(s.strike));
+    SetText(kSymbol, localdb::FieldText(s.symbol));
+    SetText(kSeries, localdb::FieldText(s.series));
+    SetText(kExpiry, localdb::FieldText(s.expiry));
+    SetText(kStrike, localdb::FieldText(s.strike));
     SetChecked(kLimitPrice, true);
     SetChecked(kMarketPrice, false);
-    const std::string option = Field(s.optionType);
+    const std::string option = localdb::FieldText(s.optionType);
     if (!option.empty())
         ::SendMessage(Ctl(kOptionType), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(option.c_str()));
     if (m_bNewOrder) {
@@ -411,20 +407,20 @@ void CCloseoutOfflnEdit::FillFromSelection(const OT_INIT_INFO& s) {
         if (s.proClient == kPro) {
             ::SetWindowText(Ctl(kAccount), "");
         } else {
-            const std::string account = Field(s.account);
+            const std::string account = localdb::FieldText(s.account);
             ::SetWindowText(Ctl(kAccount), account.c_str());
             // The participant itself stays hidden: the field only says one is there.
             const CLIENT_DETAIL& d = g_ClientDetail[m_nMarket];
-            if ((d.remember_participant == 1 && !Field(d.participant).empty()) || CheckClientId(account))
+            if ((d.remember_participant == 1 && !localdb::FieldText(d.participant).empty()) || CheckClientId(account))
                 SetText(kPartId, kPartIdCaption);
         }
-        SetText(kQuantity, Field(s.quantity));
+        SetText(kQuantity, localdb::FieldText(s.quantity));
         SetText(kRemark, "");
     }
     m_bNewOrder = false;
     m_LastAccount = Text(kAccount);
-    ::SendMessage(Ctl(kPriceDecimals), EM_LIMITTEXT, static_cast<WPARAM>(PriceDecimals(Field(s.symbol))), 0);
-    SplitPrice(Field(s.price));
+    ::SendMessage(Ctl(kPriceDecimals), EM_LIMITTEXT, static_cast<WPARAM>(PriceDecimals(localdb::FieldText(s.symbol))), 0);
+    SplitPrice(localdb::FieldText(s.price));
     SetChecked(kCol, s.colOrder == 1);
 }
 
@@ -471,7 +467,7 @@ int CCloseoutOfflnEdit::CheckClientId(const std::string& account) {
     std::vector<ldb_client_info> clients;
     bool found = false;
     if (db->SearchClientDB(search, clients) == 0)
-        for (const ldb_client_info& c : clients) found = found || Field(c.account_number) == search.account_number;
+        for (const ldb_client_info& c : clients) found = found || localdb::FieldText(c.account_number) == search.account_number;
     const bool other = found && account != m_LastAccount;
     m_LastAccount = account;
     return other ? 1 : 0;

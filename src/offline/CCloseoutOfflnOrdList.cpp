@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "common/FieldText.h"
 #include "common/OrderFlags.h"
 #include "common/WindowMessages.h"
 #include "offline/CCloseoutOfflnOrd.h"
@@ -81,11 +82,6 @@ const Column kColumns[] = {
     {"Remarks", LVCFMT_LEFT, 150},
 };
 static_assert(std::size(kColumns) == CCloseoutOfflnOrdList::kResultColumn + 1);
-
-template <size_t N>
-std::string Text(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
 
 std::string Format(const char* format, int a, int b = 0, int c = 0) {
     char s[128];
@@ -224,17 +220,17 @@ void CCloseoutOfflnOrdList::OnLoad() {
 
 void CCloseoutOfflnOrdList::SetRowTexts(int row, const CLOSEOUT_OFFLN_DISPLAY& d) {
     m_List.SetItemText(row, 0, SideText(d.BuySell));
-    m_List.SetItemText(row, 1, Text(d.BrokerId).c_str());
-    m_List.SetItemText(row, 2, Text(d.InstrumentName).c_str());
-    m_List.SetItemText(row, 3, Text(d.Symbol).c_str());
+    m_List.SetItemText(row, 1, localdb::FieldText(d.BrokerId).c_str());
+    m_List.SetItemText(row, 2, localdb::FieldText(d.InstrumentName).c_str());
+    m_List.SetItemText(row, 3, localdb::FieldText(d.Symbol).c_str());
     m_List.SetItemText(row, 4, "");
-    m_List.SetItemText(row, 5, Text(d.ExpiryDate).c_str());
-    m_List.SetItemText(row, 6, Text(d.StrikePrice).c_str());
-    m_List.SetItemText(row, 7, Text(d.OptionType).c_str());
-    m_List.SetItemText(row, 8, Text(d.Quantity).c_str());
-    m_List.SetItemText(row, 9, Text(d.Price).c_str());
-    m_List.SetItemText(row, 10, Text(d.AccountNo).c_str());
-    m_List.SetItemText(row, 11, Text(d.PanId).c_str());
+    m_List.SetItemText(row, 5, localdb::FieldText(d.ExpiryDate).c_str());
+    m_List.SetItemText(row, 6, localdb::FieldText(d.StrikePrice).c_str());
+    m_List.SetItemText(row, 7, localdb::FieldText(d.OptionType).c_str());
+    m_List.SetItemText(row, 8, localdb::FieldText(d.Quantity).c_str());
+    m_List.SetItemText(row, 9, localdb::FieldText(d.Price).c_str());
+    m_List.SetItemText(row, 10, localdb::FieldText(d.AccountNo).c_str());
+    m_List.SetItemText(row, 11, localdb::FieldText(d.PanId).c_str());
     m_List.SetItemData(row, static_cast<DWORD_PTR>(d.Index));
 }
 
@@ -249,11 +245,11 @@ void CCloseoutOfflnOrdList::LoadOrderFile(const std::string& path) {
     for (const CLOSEOUT_OFFLN_DISPLAY& d : rows) {
         const int at = m_List.InsertItem(m_List.GetItemCount(), "");
         SetRowTexts(at, d);
-        std::string note = Text(d.Note);
+        std::string note = localdb::FieldText(d.Note);
         CUtility::TrimRightStr(note);
         CUtility::KeepDigits(note);
         // An order already handed over shows its number: it is not sent again.
-        const std::string number = Text(d.OrderNumber);
+        const std::string number = localdb::FieldText(d.OrderNumber);
         m_List.SetItemText(at, kResultColumn, number.empty() ? note.c_str() : number.c_str());
         if (!note.empty()) ++inError;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -121,11 +122,6 @@ void Copy(char (&to)[N], const std::string& text, size_t limit = N - 1) {
     std::memcpy(to, text.data(), n);
 }
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
-
 bool SameNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 void AddEntry(HWND combo, const char* text, LPARAM number) {
@@ -171,7 +167,7 @@ COrderEntryLink* COfflnEdit::Link() const { return m_pLink ? m_pLink : GetOrderE
 CKorvexDB* COfflnEdit::Db() const { return Link() ? Link()->Db() : nullptr; }
 
 std::string COfflnEdit::MemberId() const {
-    return Link() ? Field(Link()->Session(m_nMarket).m_MemberId) : std::string();
+    return Link() ? localdb::FieldText(Link()->Session(m_nMarket).m_MemberId) : std::string();
 }
 
 UINT COfflnEdit::ErrorFieldControl(int field) {
@@ -346,8 +342,8 @@ void COfflnEdit::ResetControls() {
     if (CKorvexDB* db = Db(); db && db->ReadClientByAccount(clients) != kNoClients) {
         const std::string member = MemberId();
         for (const ldb_client_info& c : clients)
-            if (Field(c.broker_id) == member)
-                ::SendMessage(account, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Field(c.account_number).c_str()));
+            if (localdb::FieldText(c.broker_id) == member)
+                ::SendMessage(account, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(localdb::FieldText(c.account_number).c_str()));
     }
     ::SendMessage(account, CB_SETCURSEL, 0, 0);
     ::SendMessage(account, CB_LIMITTEXT, 10, 0);
@@ -411,25 +407,25 @@ void COfflnEdit::FillFromOrder0() {
     const ORDER_INFO& o = m_Order;
     SelectNumber(kBook, o.book_type == kRL || o.book_type == kST || o.book_type == kSL || o.book_type == kRD ? o.book_type : -1);
     ApplyBookRule();
-    SetText(kSymbolEdit, Field(o.symbol));
-    SetText(kSeriesEdit, Field(o.series));
+    SetText(kSymbolEdit, localdb::FieldText(o.symbol));
+    SetText(kSeriesEdit, localdb::FieldText(o.series));
     SelectNumber(kBuySell, o.side == 1 || o.side == 2 ? o.side : -1);
     SelectNumber(kProCli, o.pro_client == kPro || o.pro_client == kCli ? o.pro_client : -1);
     ApplyProCliRule();
-    ::SetWindowText(Ctl(kAccount), Field(o.account).c_str());
-    SetText(kQuantity, Field(o.quantity));
-    SetText(kPriceWhole, SameNoCase(Field(o.price), kMarketText) ? "MKT" : Field(o.price));
+    ::SetWindowText(Ctl(kAccount), localdb::FieldText(o.account).c_str());
+    SetText(kQuantity, localdb::FieldText(o.quantity));
+    SetText(kPriceWhole, SameNoCase(localdb::FieldText(o.price), kMarketText) ? "MKT" : localdb::FieldText(o.price));
     SelectText(kOrdType, DurationText(o.validity));
     ApplyDurationRule();
     SetText(kRemark, "");
-    SetText(kPartId, Field(o.participant));
-    if (!SameNoCase(Field(o.disclosed_quantity), kDisclosedNone)) SetText(kDisclosed, Field(o.disclosed_quantity));
-    SetText(kTrigger, Field(o.trigger_price));
+    SetText(kPartId, localdb::FieldText(o.participant));
+    if (!SameNoCase(localdb::FieldText(o.disclosed_quantity), kDisclosedNone)) SetText(kDisclosed, localdb::FieldText(o.disclosed_quantity));
+    SetText(kTrigger, localdb::FieldText(o.trigger_price));
     SelectNumber(kMfAon, o.fill_condition == kMf || o.fill_condition == kAon ? o.fill_condition : -1);
     ApplyMfAonRule();
-    SetText(kMfQuantity, Field(o.min_fill_quantity));
-    if (o.validity == kGtd) SetText(kGoodTill, Field(o.good_till_date));
-    if (o.validity == kGtDays) SetText(kGoodTill, Field(o.good_till_days));
+    SetText(kMfQuantity, localdb::FieldText(o.min_fill_quantity));
+    if (o.validity == kGtd) SetText(kGoodTill, localdb::FieldText(o.good_till_date));
+    if (o.validity == kGtDays) SetText(kGoodTill, localdb::FieldText(o.good_till_days));
 }
 
 void COfflnEdit::FillFromOrder1() {
@@ -440,56 +436,56 @@ void COfflnEdit::FillFromOrder1() {
     int type = -1;
     ldb_instrument_info info{};
     char key[7] = {};
-    Copy(key, Field(o.instrument_name), 6);
+    Copy(key, localdb::FieldText(o.instrument_name), 6);
     if (key[0] != '\0' && Db() && Db()->GetInstrumentInfo(key, &info) == 0) type = info.instrument_id;
     SelectNumber(kInstrumentCombo, type);
     OnInstrumentChange();
-    SetText(kSymbolEdit, Field(o.symbol));
-    SetText(kExpiryEdit, Field(o.expiry_date));
-    if (!SameNoCase(Field(o.strike_price), "-1")) SetText(kStrikeEdit, Field(o.strike_price));
+    SetText(kSymbolEdit, localdb::FieldText(o.symbol));
+    SetText(kExpiryEdit, localdb::FieldText(o.expiry_date));
+    if (!SameNoCase(localdb::FieldText(o.strike_price), "-1")) SetText(kStrikeEdit, localdb::FieldText(o.strike_price));
     int option = -1;
     const char* options[] = {"CA", "CE", "PA", "PE"};
     for (int i = 0; i < 4; ++i)
-        if (SameNoCase(Field(o.option_type), options[i])) option = i + 1;
+        if (SameNoCase(localdb::FieldText(o.option_type), options[i])) option = i + 1;
     ::SendMessage(Ctl(kOptionTypeCombo), CB_SETCURSEL, static_cast<WPARAM>(option), 0);
     SelectNumber(kBuySell, o.side == 1 || o.side == 2 ? o.side : -1);
     SelectNumber(kProCli, o.pro_client == kPro || o.pro_client == kCli ? o.pro_client : -1);
     ApplyProCliRule();
-    ::SetWindowText(Ctl(kAccount), Field(o.account).c_str());
-    SetText(kQuantity, Field(o.quantity));
-    if (SameNoCase(Field(o.price), kMarketText)) {
+    ::SetWindowText(Ctl(kAccount), localdb::FieldText(o.account).c_str());
+    SetText(kQuantity, localdb::FieldText(o.quantity));
+    if (SameNoCase(localdb::FieldText(o.price), kMarketText)) {
         SetChecked(kLimitPrice, false);
         SetChecked(kMarketPrice, true);
         Enable(kPriceWhole, false);
         Enable(kPriceDecimals, false);
     } else {
         SetChecked(kLimitPrice, true);
-        SplitPrice(Field(o.price));
+        SplitPrice(localdb::FieldText(o.price));
     }
     // A BOC order names a duration the list never holds: the dealer chooses one.
     const bool boc = o.collateral_kind == 2 || o.collateral_kind == 3;
     SetChecked(kCol, o.collateral_kind == 1 || o.collateral_kind == 3);
     SelectText(kOrdType, boc ? "BOC" : DurationText(o.validity));
     ApplyDurationRule();
-    SetText(kPartId, Field(o.participant));
-    if (!SameNoCase(Field(o.disclosed_quantity), kDisclosedNone)) SetText(kDisclosed, Field(o.disclosed_quantity));
-    SetText(kTrigger, Field(o.trigger_price));
+    SetText(kPartId, localdb::FieldText(o.participant));
+    if (!SameNoCase(localdb::FieldText(o.disclosed_quantity), kDisclosedNone)) SetText(kDisclosed, localdb::FieldText(o.disclosed_quantity));
+    SetText(kTrigger, localdb::FieldText(o.trigger_price));
     SelectNumber(kMfAon, o.fill_condition == kMf || o.fill_condition == kAon ? o.fill_condition : -1);
     ApplyMfAonRule();
-    SetText(kMfQuantity, Field(o.min_fill_quantity));
-    if (o.validity == kGtd) SetText(kGoodTill, Field(o.good_till_date));
-    if (o.validity == kGtDays) SetText(kGoodTill, Field(o.good_till_days));
+    SetText(kMfQuantity, localdb::FieldText(o.min_fill_quantity));
+    if (o.validity == kGtd) SetText(kGoodTill, localdb::FieldText(o.good_till_date));
+    if (o.validity == kGtDays) SetText(kGoodTill, localdb::FieldText(o.good_till_days));
 }
 
 void COfflnEdit::FillFromSelection(const OT_INIT_INFO& s) {
     int type = -1;
     ldb_instrument_info info{};
     char key[7] = {};
-    Copy(key, Field(s.instrument), 6);
+    Copy(key, localdb::FieldText(s.instrument), 6);
     if (Db() && Db()->GetInstrumentInfo(key, &info) == 0) type = info.instrument_id;
     // A contract of the other segment is not this page's.
     if ((type < 201 && m_nMarket == kCd) || (type >= 201 && m_nMarket == kCm)) return;
-    const std::string book = Field(s.bookType);
+    const std::string book = localdb::FieldText(s.bookType);
     const int bookNumber = book == "RL" ? kRL : book == "RD" ? kRD : -1;
     if (bookNumber != -1) {
         SelectNumber(kBook, bookNumber);
@@ -497,13 +493,13 @@ void COfflnEdit::FillFromSelection(const OT_INIT_INFO& s) {
     }
     SelectNumber(kInstrumentCombo, type);
     OnInstrumentChange();
-    SetText(kSymbolEdit, Field(s.symbol));
-    SetText(kSeriesEdit, Field(s.series));
-    SetText(kExpiryEdit, Field(s.expiry));
-    SetText(kStrikeEdit, Field(s.strike));
+    SetText(kSymbolEdit, localdb::FieldText(s.symbol));
+    SetText(kSeriesEdit, localdb::FieldText(s.series));
+    SetText(kExpiryEdit, localdb::FieldText(s.expiry));
+    SetText(kStrikeEdit, localdb::FieldText(s.strike));
     SetChecked(kLimitPrice, true);
     SetChecked(kMarketPrice, false);
-    const std::string option = Field(s.optionType);
+    const std::string option = localdb::FieldText(s.optionType);
     if (!option.empty())
         ::SendMessage(Ctl(kOptionTypeCombo), CB_SELECTSTRING, static_cast<WPARAM>(-1),
                       reinterpret_cast<LPARAM>(option.c_str()));
@@ -514,23 +510,23 @@ void COfflnEdit::FillFromSelection(const OT_INIT_INFO& s) {
         if (s.proClient == kPro) {
             ::SetWindowText(Ctl(kAccount), "");
         } else {
-            const std::string account = Field(s.account);
+            const std::string account = localdb::FieldText(s.account);
             ::SetWindowText(Ctl(kAccount), account.c_str());
             const CLIENT_DETAIL& d = g_ClientDetail[m_nMarket];
             std::string participant;
-            if (d.remember_participant == 1 && !Field(d.participant).empty())
-                SetText(kPartId, Field(d.participant));
+            if (d.remember_participant == 1 && !localdb::FieldText(d.participant).empty())
+                SetText(kPartId, localdb::FieldText(d.participant));
             else if (CheckClientId(account, participant, false))
                 SetText(kPartId, participant);
         }
-        SetText(kQuantity, Field(s.quantity));
-        SetText(kPriceWhole, Field(s.price));
+        SetText(kQuantity, localdb::FieldText(s.quantity));
+        SetText(kPriceWhole, localdb::FieldText(s.price));
         SetText(kRemark, "");
     }
     m_bNewOrder = false;
     m_LastAccount = Text(kAccount);
-    ::SendMessage(Ctl(kPriceDecimals), EM_LIMITTEXT, static_cast<WPARAM>(PriceDecimals(Field(s.symbol))), 0);
-    SplitPrice(Field(s.price));
+    ::SendMessage(Ctl(kPriceDecimals), EM_LIMITTEXT, static_cast<WPARAM>(PriceDecimals(localdb::FieldText(s.symbol))), 0);
+    SplitPrice(localdb::FieldText(s.price));
     SetChecked(kCol, s.colOrder == 1);
 }
 
@@ -720,7 +716,7 @@ bool COfflnEdit::FindClient(const std::string& account, ldb_client_info& out) co
     std::vector<ldb_client_info> clients;
     if (db->SearchClientDB(search, clients) != 0) return false;
     for (const ldb_client_info& c : clients)
-        if (Field(c.account_number) == search.account_number) {
+        if (localdb::FieldText(c.account_number) == search.account_number) {
             out = c;
             return true;
         }
@@ -731,7 +727,7 @@ int COfflnEdit::CheckClientId(const std::string& account, std::string& participa
     ldb_client_info client{};
     if (FindClient(account, client)) {
         if (account == m_LastAccount) return 0;
-        const std::string own = Field(client.participant_id);
+        const std::string own = localdb::FieldText(client.participant_id);
         participant = own.empty() ? MemberId() : own;
         m_LastAccount = account;
         return 1;
@@ -752,7 +748,7 @@ int COfflnEdit::CheckClientId(const std::string& account, std::string& participa
 
 bool COfflnEdit::IsPanMissing(const std::string& account) {
     ldb_client_info client{};
-    return !FindClient(account, client) || Field(client.pan).empty();
+    return !FindClient(account, client) || localdb::FieldText(client.pan).empty();
 }
 
 // ---- Accept ----------------------------------------------------------------------------------------------
@@ -840,8 +836,8 @@ void COfflnEdit::OnOK() {
         if (CheckClientId(account, participant, true)) SetText(kPartId, participant);
     }
     if (m_Order.pro_client == kPro && g_ProPan.empty()) return refuse(kTextPanMissing, kProCli);
-    if (m_Order.pro_client == kCli && IsPanMissing(Field(m_Order.account))) {
-        SetText(kPartId, Field(m_Order.participant));
+    if (m_Order.pro_client == kCli && IsPanMissing(localdb::FieldText(m_Order.account))) {
+        SetText(kPartId, localdb::FieldText(m_Order.participant));
         return refuse(kTextPanMissing, kAccount);
     }
     SetText(kStatus, kTextOrderOk);

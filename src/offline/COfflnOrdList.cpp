@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "common/OrderFlags.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
@@ -94,11 +95,6 @@ const Column kSpreadColumns[] = {
     {"Qty", LVCFMT_RIGHT, 55},        {"Price Diff", LVCFMT_RIGHT, 70}, {"Account No", LVCFMT_LEFT, 30},
     {"Remark", LVCFMT_LEFT, 150},
 };
-
-template <size_t N>
-std::string Text(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
 
 std::string Format(const char* format, int a) {
     char s[128];
@@ -316,19 +312,19 @@ bool COfflnOrdList::Placed(int index) const {
 
 void COfflnOrdList::SetRowTexts(int row, const OFFLN_DISPLAY& d, bool withResult) {
     m_List.SetItemText(row, 0, SideText(d.buy_sell));
-    m_List.SetItemText(row, 1, Text(d.instrument_name).c_str());
-    m_List.SetItemText(row, 2, Text(d.symbol).c_str());
-    m_List.SetItemText(row, 3, Text(d.series).c_str());
-    m_List.SetItemText(row, 4, Text(d.expiry_date).c_str());
-    m_List.SetItemText(row, 5, Text(d.strike_price).c_str());
-    m_List.SetItemText(row, 6, Text(d.option_type).c_str());
-    m_List.SetItemText(row, 7, Text(d.quantity).c_str());
-    m_List.SetItemText(row, 8, Text(d.price).c_str());
-    m_List.SetItemText(row, 9, Text(d.account).c_str());
+    m_List.SetItemText(row, 1, localdb::FieldText(d.instrument_name).c_str());
+    m_List.SetItemText(row, 2, localdb::FieldText(d.symbol).c_str());
+    m_List.SetItemText(row, 3, localdb::FieldText(d.series).c_str());
+    m_List.SetItemText(row, 4, localdb::FieldText(d.expiry_date).c_str());
+    m_List.SetItemText(row, 5, localdb::FieldText(d.strike_price).c_str());
+    m_List.SetItemText(row, 6, localdb::FieldText(d.option_type).c_str());
+    m_List.SetItemText(row, 7, localdb::FieldText(d.quantity).c_str());
+    m_List.SetItemText(row, 8, localdb::FieldText(d.price).c_str());
+    m_List.SetItemText(row, 9, localdb::FieldText(d.account).c_str());
     // A loaded result file shows what its lines already say.
     if (withResult) {
-        std::string result = Text(d.order_number);
-        if (result.empty()) result = Text(d.result_text);
+        std::string result = localdb::FieldText(d.order_number);
+        if (result.empty()) result = localdb::FieldText(d.result_text);
         m_List.SetItemText(row, 10, result.c_str());
     }
     m_List.SetItemData(row, static_cast<DWORD_PTR>(d.Index));
@@ -336,14 +332,14 @@ void COfflnOrdList::SetRowTexts(int row, const OFFLN_DISPLAY& d, bool withResult
 
 void COfflnOrdList::SetSpdRowTexts(int row, const SPD_OFFLN_DISPLAY& d) {
     m_List.SetItemText(row, 0, SpreadSideText(d.Leg1Buys));
-    m_List.SetItemText(row, 1, Text(d.instrument_name).c_str());
-    m_List.SetItemText(row, 2, Text(d.symbol1).c_str());
-    m_List.SetItemText(row, 3, Text(d.symbol2).c_str());
-    m_List.SetItemText(row, 4, Text(d.expiry_date1).c_str());
-    m_List.SetItemText(row, 5, Text(d.expiry_date2).c_str());
-    m_List.SetItemText(row, 6, Text(d.quantity).c_str());
-    m_List.SetItemText(row, 7, Text(d.price_diff).c_str());
-    m_List.SetItemText(row, 8, Text(d.account).c_str());
+    m_List.SetItemText(row, 1, localdb::FieldText(d.instrument_name).c_str());
+    m_List.SetItemText(row, 2, localdb::FieldText(d.symbol1).c_str());
+    m_List.SetItemText(row, 3, localdb::FieldText(d.symbol2).c_str());
+    m_List.SetItemText(row, 4, localdb::FieldText(d.expiry_date1).c_str());
+    m_List.SetItemText(row, 5, localdb::FieldText(d.expiry_date2).c_str());
+    m_List.SetItemText(row, 6, localdb::FieldText(d.quantity).c_str());
+    m_List.SetItemText(row, 7, localdb::FieldText(d.price_diff).c_str());
+    m_List.SetItemText(row, 8, localdb::FieldText(d.account).c_str());
     m_List.SetItemData(row, static_cast<DWORD_PTR>(d.Index));
 }
 
@@ -394,10 +390,10 @@ void COfflnOrdList::LoadSpdOrderFile(const std::string& path) {
     for (const SPD_OFFLN_DISPLAY& d : rows) {
         const int at = m_List.InsertItem(m_List.GetItemCount(), "");
         SetSpdRowTexts(at, d);
-        std::string note = Text(d.note);
+        std::string note = localdb::FieldText(d.note);
         CUtility::TrimRightStr(note);
         CUtility::KeepDigits(note);
-        const std::string number = Text(d.order_number);
+        const std::string number = localdb::FieldText(d.order_number);
         m_List.SetItemText(at, 9, number.empty() ? note.c_str() : number.c_str());
         if (!note.empty()) ++inError;
     }
@@ -539,7 +535,7 @@ void COfflnOrdList::AcceptSpdOrder(SPREAD_ENTRY order, int row) {
     const SPD_OFFLN_DISPLAY d = m_pHelper->AddSpdOrder(order, index);
     const int at = row == -1 ? m_List.InsertItem(m_List.GetItemCount(), "") : row;
     SetSpdRowTexts(at, d);
-    m_List.SetItemText(at, 9, Text(d.note).c_str());
+    m_List.SetItemText(at, 9, localdb::FieldText(d.note).c_str());
     ShowStatus(row == -1 ? kTextAdded : kTextModified);
     EnableOrderButtons(m_List.GetItemCount() > 0);
     m_bModifying = false;

@@ -45,6 +45,15 @@ struct OC_CONTRACT_VALUES {
     int32_t open_interest = -1;      // -1 when there is none
 };
 
+// The prices every contract of one chain is valued on, read once for a build
+// or a reprice of all its rows (host units; 0 when unread).
+struct OC_CHAIN_PRICES {
+    int32_t asset_token = 0;  // whose price the underlying is
+    int32_t underlying = 0;
+    int32_t futures = 0;      // the futures of the chain's symbol and expiry
+    int32_t today = 0;        // the host clock's day, exchange time
+};
+
 // Strike (host units) -> the contract of that strike, pointing into the
 // contract list it was built from.
 using OcContractMap = std::map<int32_t, const ldb_security_info*>;
@@ -140,6 +149,11 @@ public:
     bool IsContractActive(const ldb_security_info* contract);
     // 0 only for a missing contract.
     int GetContractValues(const ldb_security_info* contract, OC_CONTRACT_VALUES& out, CONTRACT_SELECTION request);
+    // The underlying's and the futures' prices and the day, as a contract of
+    // the asset in the request reads them.
+    OC_CHAIN_PRICES ReadChainPrices(int32_t assetToken, CONTRACT_SELECTION request);
+    // As above on prices already read: a contract of another asset reads its own underlying.
+    int GetContractValues(const ldb_security_info* contract, OC_CONTRACT_VALUES& out, const OC_CHAIN_PRICES& prices);
     // Prices in host units (0: look it up), the expiry as exchange time (0 or
     // less: the option's own). 1 with the volatility in percent; 0 when none
     // was found (volatility untouched).
@@ -163,7 +177,10 @@ private:
     HWND Decoder() const;
     // Today's midnight by the host clock, exchange time.
     int32_t TodayExchTime() const;
-    double YearsToExpiry(int32_t expiry) const;
+    double YearsToExpiry(int32_t expiry, int32_t today) const;
+    int ComputeImpliedVol(int32_t optionToken, int32_t underlyingToken, int32_t optionPrice, int32_t underlyingPrice,
+                          int32_t strike, const char* optionType, int32_t expiry, double& volatility,
+                          int32_t futuresPrice, int32_t today);
     // An underlying's price: an asset's from its price record, another's
     // from its market information, else its market watch row.
     int32_t ReadUnderlyingPrice(int32_t token);

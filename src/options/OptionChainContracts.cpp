@@ -65,11 +65,10 @@ int32_t COptionChainData::TodayExchTime() const {
     return CUtility::DateTimeTextToExchTime(nullptr, today, nullptr, nullptr);
 }
 
-double COptionChainData::YearsToExpiry(int32_t expiry) const {
+double COptionChainData::YearsToExpiry(int32_t expiry, int32_t today) const {
     char date[12] = {};
     if (!m_Session.GetUtility().ExchTimeToDateText(expiry, date)) return 0;
     const int32_t day = CUtility::DateTimeTextToExchTime(nullptr, date, nullptr, nullptr);
-    const int32_t today = TodayExchTime();
     if (day < 0 || today <= 0) return 0;
     return (double(day) - double(today)) / kSecondsPerYear;
 }
@@ -201,12 +200,20 @@ bool COptionChainData::IsContractActive(const ldb_security_info* contract) {
 
 int COptionChainData::GetContractValues(const ldb_security_info* contract, OC_CONTRACT_VALUES& out,
                                         CONTRACT_SELECTION request) {
-    out = OC_CONTRACT_VALUES{};  // a read that fails leaves 0, the volatility -1
-    if (!contract) return 0;
-    CKorvexDB* db = Db();
-    const int32_t underlying = ReadUnderlyingPrice(contract->asset_token);
+    if (!contract) {
+        out = OC_CONTRACT_VALUES{};
+        return 0;
+    }
+    return GetContractValues(contract, out, ReadChainPrices(contract->asset_token, request));
+}
+
+OC_CHAIN_PRICES COptionChainData::ReadChainPrices(int32_t assetToken, CONTRACT_SELECTION request) {
+    OC_CHAIN_PRICES prices;
+    prices.asset_token = assetToken;
+    prices.underlying = ReadUnderlyingPrice(assetToken);
+    prices.today = TodayExchTime();
     // The futures of the same symbol and expiry, for Black-76.
-    int32_t future = 0;
+    CKorvexDB* db = Db();
     request.instrument_name[sizeof request.instrument_name - 1] = '\0';
     request.symbol[sizeof request.symbol - 1] = '\0';
     request.expiry_date[sizeof request.expiry_date - 1] = '\0';
@@ -217,8 +224,18 @@ int COptionChainData::GetContractValues(const ldb_security_info* contract, OC_CO
         int32_t token = 0;
         if (db->GetInstrumentByContract(request.symbol, CUtility::ExpiryTextToExchTime(request.expiry_date), futures,
                                         &token) == 0)
-            db->GetMarketInfoByMarket(token, &future);
+            db->GetMarketInfoByMarket(token, &prices.futures);
     }
+    return prices;
+}
+
+int COptionChainData::GetContractValues(const ldb_security_info* contract, OC_CONTRACT_VALUES& out,
+                                        const OC_CHAIN_PRICES& prices) {
+    out = OC_CONTRACT_VALUES{};  // a read that fails leaves 0, the volatility -1
+    if (!contract) return 0;
+    CKorvexDB* db = Db();
+    const int32_t underlying =
+        contract->asset_token == prices.asset_token ? prices.underlying : ReadUnderlyingPrice(contract->asset_token);
     ldb_market_info market{};
     if (db && db->GetMarketInfoByToken2(contract->token, &market) == 0) {
         out.last_traded_price = market.last_traded_price / kPriceScale;
@@ -230,7 +247,7 @@ int COptionChainData::GetContractValues(const ldb_security_info* contract, OC_CO
         double vol = 0;
         out.implied_volatility = ComputeImpliedVol(contract->token, contract->asset_token, market.last_traded_price,
                                                    underlying, contract->strike_price, contract->option_type,
-                                                   contract->expiry_date, vol, future)
+                                                   contract->expiry_date, vol, prices.futures, prices.today)
                                      ? vol
                                      : -1;
     }
@@ -242,14 +259,21 @@ int COptionChainData::GetContractValues(const ldb_security_info* contract, OC_CO
 int COptionChainData::ComputeImpliedVol(int32_t optionToken, int32_t underlyingToken, int32_t optionPrice,
                                         int32_t underlyingPrice, int32_t strike, const char* optionType,
                                         int32_t expiry, double& volatility, int32_t futuresPrice) {
+    return ComputeImpliedVol(optionToken, underlyingToken, optionPrice, underlyingPrice, strike, optionType, expiry,
+                             volatility, futuresPrice, TodayExchTime());
+}
+
+int COptionChainData::ComputeImpliedVol(int32_t optionToken, int32_t underlyingToken, int32_t optionPrice,
+                                        int32_t underlyingPrice, int32_t strike, const char* optionType,
+                                        int32_t expiry, double& volatility, int32_t futuresPrice, int32_t today) {
     CKorvexDB* db = Db();
     if (!db) return 0;
     double years = 0;
     if (expiry > 0) {
-        years = YearsToExpiry(expiry);
+        years = YearsToExpiry(expiry, today);
     } else {
         ldb_security_info own{};
-        if (db->GetSecurityInfoByToken(optionToken, &own) == 0) years = YearsToExpiry(own.expiry_date);
+        if (db->GetSecurityInfoByToken(optionToken, &own) == 0) years = YearsToExpiry(own.expiry_date, today);
     }
     if (years == 0) years = kOneDay;
     if (underlyingPrice <= 0) underlyingPrice = ReadUnderlyingPrice(underlyingToken);

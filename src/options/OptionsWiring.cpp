@@ -1,13 +1,17 @@
 #include "options/OptionsWiring.h"
 
 #include "app/ShellHooks.h"
+#include "common/ColourRecords.h"
 #include "common/CommandIds.h"
+#include "options/COptionChain.h"
 #include "options/CVolForIntRate.h"
 #include "options/CZCYCGraphDlg.h"
 
 namespace options {
 
 void Install() {
+    RegisterColourRecord({kKindOptionChain, sizeof(COLOR_OPTIONCHAIN),
+                          WindowColourRecord<COptionChain, COLOR_OPTIONCHAIN, &COptionChain::Colours>});
     shell::Hooks& hooks = shell::GetHooks();
     hooks.createZCYCGraphDlg = [](bool flag) -> CWnd* { return zcyc::CreateGraphDialog(flag); };
     zcyc::RegisterColours();

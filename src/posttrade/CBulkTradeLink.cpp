@@ -2,6 +2,7 @@
 
 #include "app/CAppSession.h"
 #include "common/FieldText.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/FamilyShared.h"
 #include "platform/window/Window.h"
@@ -48,6 +49,19 @@ CKorvexDB* CAppBulkTradeLink::Db() { return m_Session.m_pDatabase; }
 
 void CAppBulkTradeLink::SetWindowEntry(int kind, CWnd* window) {
     m_Session.SetRegistryEntry(kind, 0, window, window != nullptr ? ::GetCurrentThreadId() : 0);
+}
+
+int32_t CAppBulkTradeLink::UserId() { return m_Session.GetMarketSession(kCdMarket).m_LogonUserId; }
+
+void CAppBulkTradeLink::AskForSelectedContract() {
+    const int kind = m_Session.GetOptionChainFlag() != 0 ? kKindOptionChain : kKindMarketWatch;
+    for (int i = 0; i < 16; ++i) {
+        HWND h = m_Session.GetRegisteredWindowHandle(kind, i);
+        if (h != nullptr && ::IsWindow(h) && ::IsWindowVisible(h)) {
+            ::SendMessage(h, WM_MW_OFFER_CONTRACT, 0, 0);
+            return;
+        }
+    }
 }
 
 CBulkTradeLink* GetBulkTradeLink() { return g_Link; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class CAppSession;
@@ -34,6 +35,11 @@ public:
     // 1 when the debarred-client list holds entries (set at logon, and on every addition).
     virtual int DebarredListPresent() = 0;
     virtual CKorvexDB* Db() = 0;
+    // The logged-on user id of the CD market.
+    virtual int32_t UserId() { return 0; }
+    // Asks the first visible option chain (when the session shows option
+    // chains) or market watch, by SendMessage, for its selected contract.
+    virtual void AskForSelectedContract() {}
     // The dialog as the window of its kind's first registry entry (null: none).
     virtual void SetWindowEntry(int kind, CWnd* window) = 0;
 };
@@ -51,6 +57,8 @@ public:
     CKorvexDB* Db() override;
     void SetWindowEntry(int kind, CWnd* window) override;
     int NormalMarketStatus() override;
+    int32_t UserId() override;
+    void AskForSelectedContract() override;
 
 private:
     CAppSession& m_Session;

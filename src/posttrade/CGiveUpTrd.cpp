@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/FieldText.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "ordertrade/HostRecords.h"
@@ -36,13 +37,6 @@ constexpr int kFileWidths[CGiveUpTrd::kFileFields] = {8, 4, 6, 13, 7, 10, 12, 11
 constexpr int kUploadFileFields[kUpFields] = {0, 1, 3, 4, 5, 6, 7, 8, 11, 14};
 
 const char* T(int id) { return platform::StringText(static_cast<UINT>(id)); }
-
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-    std::string s(field, strnlen(field, N));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 std::string WireText(const uint8_t* p, size_t n) {
     std::string s(reinterpret_cast<const char*>(p), n);
@@ -119,7 +113,7 @@ void CGiveUpTrd::AppendLoaded(char status, const GIVEUP_FILTER* filter, std::vec
         if (filter != nullptr) {
             if (filter->buySell == "BUY" && r.buy_sell != kBuy) continue;
             if (filter->buySell == "SELL" && r.buy_sell != kSell) continue;
-            if (!filter->participant.empty() && filter->participant != Text(r.participant)) continue;
+            if (!filter->participant.empty() && filter->participant != localdb::TrimmedField(r.participant)) continue;
         }
         rows.emplace_back();
         BuildDisplayRow(records, i, rows.back());
@@ -150,10 +144,10 @@ void CGiveUpTrd::BuildDisplayRow(const std::vector<ldb_gvup_info>& records, size
     std::snprintf(buf, sizeof buf, "%8.0f", static_cast<double>(r.trade_number));
     row.text[kGvColTrade] = WithoutBlanks(Cut(buf, 8));
     row.text[kGvColBuySell] = r.buy_sell == kBuy ? "B" : "S";
-    row.text[kGvColBroker] = Text(r.broker_id);
-    row.text[kGvColParticipant] = Text(r.participant);
-    row.text[kGvColInstrument] = Text(r.instrument_name);
-    const std::string symbol = Text(r.symbol);
+    row.text[kGvColBroker] = localdb::TrimmedField(r.broker_id);
+    row.text[kGvColParticipant] = localdb::TrimmedField(r.participant);
+    row.text[kGvColInstrument] = localdb::TrimmedField(r.instrument_name);
+    const std::string symbol = localdb::TrimmedField(r.symbol);
     row.text[kGvColSymbol] = symbol;
     if (r.trade_state == kAuctionBook) {
         row.text[kGvColExpiry] = std::string(10, ' ');
@@ -164,7 +158,7 @@ void CGiveUpTrd::BuildDisplayRow(const std::vector<ldb_gvup_info>& records, size
     }
     const int decimals = SymbolDecimals(symbol.c_str());
     if (r.strike_price != -1) row.text[kGvColStrike] = PriceText(r.strike_price / kPriceScale, decimals, 9);
-    const std::string option = Text(r.option_type);
+    const std::string option = localdb::TrimmedField(r.option_type);
     if (option != "XX") row.text[kGvColOptionType] = option;
     std::snprintf(buf, sizeof buf, "%10.0f", static_cast<double>(r.trade_quantity));
     row.text[kGvColQuantity] = WithoutBlanks(Cut(buf, 10));
@@ -315,6 +309,8 @@ int CGiveUpTrd::ValidateUploadLine(const std::string& line, GiveUpUploadFields& 
     CONTRACT_DESC desc{};
     std::snprintf(desc.instrument_name, sizeof desc.instrument_name, "%s", instrument.c_str());
     std::snprintf(desc.symbol, sizeof desc.symbol, "%.10s", fields[kUpSymbol].c_str());
+    // The derivatives contracts of the master are stored under series "XX".
+    std::snprintf(desc.series, sizeof desc.series, "XX");
     std::snprintf(desc.option_type, sizeof desc.option_type, "%.2s",
                   fields[kUpOptionType].empty() ? "XX" : fields[kUpOptionType].c_str());
     desc.expiry_date = record.trade_state == kAuctionBook ? 0 : CUtility::ExpiryTextToExchTime(fields[kUpExpiry].c_str());

@@ -13,6 +13,7 @@
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/HostWire.h"
 #include "platform/controls/ControlDefs.h"
+#include "platform/display/Input.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/sys/File.h"
@@ -21,6 +22,10 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "posttrade/CBulkTradeLink.h"
+#include "app/CKORVEXApp.h"
+#include "platform/framework/FrameWnd.h"
+#include "printing/CPrintView.h"
+#include "ui/UiServices.h"
 #include "posttrade/TextIds.h"
 #include "runtime/CUtility.h"
 
@@ -206,6 +211,7 @@ BOOL CGiveUpTrdDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kApprove: OnApprove(); return TRUE;
     case kReject: OnReject(); return TRUE;
     case kApproveAll: OnApproveAll(); return TRUE;
+    case kPrint: OnPrint(); return TRUE;
     case kSave: OnSave(); return TRUE;
     case kSaveAll: OnSaveAll(); return TRUE;
     case kBrowse: OnBrowse(); return TRUE;
@@ -529,6 +535,48 @@ int CGiveUpTrdDlg::CompareRows(const DISPLAY_GVUP_INFO& a, const DISPLAY_GVUP_IN
     default:
         return Order(x, y);
     }
+}
+
+std::string CGiveUpTrdDlg::PrintHeaderLine() {
+    static const char* const kLabels[kGvColumns] = {
+        "Trd.No ", "B/S ", "TM_Id ", "Participant   ", "Instru ", "Symbol     ", "Expiry      ", "St.Pri   ",
+        "Op ",     "Volume     ", "Mar.Pr   ", "Stat ", "O/C ", "U/V ", "Ord.No"};
+    std::string line;
+    for (const char* label : kLabels) line += label;
+    return line;
+}
+
+std::string CGiveUpTrdDlg::FormatPrintLine(const DISPLAY_GVUP_INFO& row) {
+    static constexpr size_t kWidths[kGvColumns - 1] = {8, 4, 6, 14, 7, 11, 12, 11, 3, 11, 11, 5, 4, 4};
+    std::string line;
+    for (int c = 0; c < kGvColumns - 1; ++c) {
+        line += row.text[c];
+        // Padded on the right; a longer text is kept whole.
+        if (row.text[c].size() < kWidths[c]) line.append(kWidths[c] - row.text[c].size(), ' ');
+    }
+    return line + row.text[kGvColumns - 1];
+}
+
+void CGiveUpTrdDlg::OnPrint() {
+    CPrintView* view = GetPrintView();
+    if (view != nullptr && view->IsPrinting()) return;
+    if (m_Rows.empty()) {
+        SetStatus(T(kTextGvUpNoPrintData));
+        return;
+    }
+    if (view == nullptr) return;
+    CUtility::SetStdCursor(IDC_WAIT);
+    view->m_lines.clear();
+    view->m_lines.push_back("GIVEUP TRADES");
+    view->m_lines.push_back("End of Report");
+    view->m_lines.push_back(PrintHeaderLine());
+    for (const DISPLAY_GVUP_INFO& row : m_Rows) view->m_lines.push_back(FormatPrintLine(row));
+    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CKORVEXApp* app = GetKorvexApp();
+    if (app != nullptr) app->SetPrinterLandscape();
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    if (app != nullptr) app->SetPrinterPortrait();
+    CUtility::SetStdCursor(IDC_ARROW);
 }
 
 void CGiveUpTrdDlg::SortBy(int column) {

@@ -62,6 +62,11 @@ public:
     void OnReject() { ApproveOrReject(kReject); }
     void ApproveOrReject(UINT button);
     void OnApproveAll();
+    void OnPrint();
+    // One printed row: the first fourteen column texts padded to their widths, then the order number.
+    static std::string FormatPrintLine(const DISPLAY_GVUP_INFO& row);
+    // The printed column header line.
+    static std::string PrintHeaderLine();
     void OnSave();
     void OnSaveAll();
     int SaveToFile(const std::string& path, bool all);

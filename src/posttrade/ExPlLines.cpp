@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "common/TransactionCodes.h"
 #include "orderentry/TextIds.h"
 #include "platform/sys/StringTable.h"
@@ -24,15 +25,10 @@ constexpr int16_t kMemberTypeTrading = 1, kMemberTypeClearing = 2, kMemberTypeCo
                   kMemberTypeParticipant = 4;
 constexpr int kUnknownDecimals = 7;
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
-
 // The logged-on member id without its trailing blanks.
 std::string OwnMemberId(const CMarketSession* session) {
     if (session == nullptr) return "";
-    std::string id = Text(session->m_MemberId);
+    std::string id = localdb::FieldText(session->m_MemberId);
     while (!id.empty() && id.back() == ' ') id.pop_back();
     return id;
 }
@@ -114,7 +110,7 @@ void CExPlHostHelperImpl::FillMessageRecord(const EXPL_FIELDS& f, MSG_AREA_RECOR
 }
 
 void CExPlHostHelperImpl::FormatMessageLine(const EXPL_FIELDS& f, MSG_AREA_RECORD* record, char* line) {
-    m_PriceDecimals = m_Link != nullptr ? m_Link->PriceDecimals(Text(f.symbol)) : kUnknownDecimals;
+    m_PriceDecimals = m_Link != nullptr ? m_Link->PriceDecimals(localdb::FieldText(f.symbol)) : kUnknownDecimals;
     char first[kMsgLineChars + 1];
     msgarea::BoundedText t(first, sizeof first);
     if (f.requestKind == kRequestExercise)
@@ -136,8 +132,8 @@ void CExPlHostHelperImpl::FormatMessageLine(const EXPL_FIELDS& f, MSG_AREA_RECOR
     const CMarketSession* session = m_Link != nullptr ? m_Link->CdSession() : nullptr;
     const int16_t memberType = session != nullptr ? session->m_UserCategory : 0;
     const std::string own = OwnMemberId(session);
-    const std::string account = Text(f.account), participant = Text(f.participant);
-    const bool ownRequest = !own.empty() && (own == Text(f.tradingMember) || own == participant);
+    const std::string account = localdb::FieldText(f.account), participant = localdb::FieldText(f.participant);
+    const bool ownRequest = !own.empty() && (own == localdb::FieldText(f.tradingMember) || own == participant);
     Segment second;
     if (memberType == kMemberTypeTrading || memberType == kMemberTypeClearing ||
         ((memberType == kMemberTypeCorporate || memberType == kMemberTypeParticipant) && ownRequest)) {
@@ -165,7 +161,7 @@ void CExPlHostHelperImpl::FormatMessageLine(const EXPL_FIELDS& f, MSG_AREA_RECOR
     }
     if (f.remarks[0] != '\0') {
         second.Piece(StringText(kTextExPlRemarks));
-        second.Piece(Text(f.remarks));
+        second.Piece(localdb::FieldText(f.remarks));
     }
     msgarea::Append(record->lines[1], second.Text());
 }

@@ -106,6 +106,12 @@ void CFOReport::ResetState(FO_REPORT_STATE& s) {
     s.marketQty = s.marketValue = 0;
     s.contract1 = FO_CONTRACT_KEY{};
     s.contract2 = FO_CONTRACT_KEY{};
+    // The keys of the order and trade layouts start afresh with each report:
+    // kept, the next report of a download would open without its market line.
+    s.corporateAction[0] = '\0';
+    s.branchName[0] = '\0';
+    s.orderMarketType = 0;
+    s.contractBlocksWritten = s.contractChanged = 0;
     s.currentMarketType = 0;
     s.takeDealerFromEntry = 1;
 }

@@ -12,6 +12,7 @@
 #include "common/HostMessage.h"
 #include "platform/gfx/GdiObjects.h"
 #include "reports/FOReportRecords.h"
+#include "reports/OrderReportRecords.h"
 #include "reports/CReport.h"
 
 
@@ -59,6 +60,10 @@ struct FO_REPORT_STATE {
     char corporateAction[3] = {};
     FO_CONTRACT_KEY contract2{};
     int16_t orderMarketType = 0;
+    // The order and trade layouts' marks: the contract blocks were written for
+    // the entry in hand; a contract change waits for its market-type line.
+    int32_t contractBlocksWritten = 0;
+    int32_t contractChanged = 0;
     int16_t currentMarketType = 0;                   // 0 none yet
     double marketValue = 0;                          // of the current market type, units of 10^5
     double marketQty = 0;
@@ -133,6 +138,14 @@ public:
     virtual void WriteTradeRows(HostMessage& record);
     virtual void WriteSpreadOrderLogRows(HostMessage& record);
     virtual void WriteTotalsLine(int blockKind, const HostMessage& record, double quantity, double value);
+    // The terms of an order ("AON", "SL" or "MT", "MF", joined by commas).
+    std::string GetOrderTermsText(const uint8_t orderFlags[2]);
+    // The contract line of an order or trade entry; another code writes a blank line.
+    void WriteOrderContractLine(const HostMessage& record, const FO_CONTRACT_KEY& contract);
+    void WriteTradeContractLine(const HostMessage& record, const FO_CONTRACT_KEY& contract);
+    // The two legs' contract lines of a spread order (1992 only).
+    void WriteSpreadContractLines(const HostMessage& record, const FO_CONTRACT_KEY& first,
+                                  const FO_CONTRACT_KEY& second);
     // 1 when printed.
     virtual int PrintMarketStatistics(const HostMessage& record, const std::string& dataPath,
                                       const std::string& reportPath);
@@ -179,6 +192,10 @@ private:
     void Put(int column, const std::string& text);
     void WriteLine();
     void WriteRaw(const char* text);
+    // The text file's lines of one record are written together: one write
+    // (and flush) a record rather than one a line.
+    void EmitText(const char* text, size_t length);
+    void FlushText();
     void PageCheck(const HostMessage& record, int reserve);
     void ShortPageCheck(int reserve);
     void WriteTextLine(int id);
@@ -203,6 +220,14 @@ private:
     // The rows of a record to read: those it names, or those that arrived.
     int RowsToRead(const HostMessage& record, size_t countAt, size_t firstRowAt, size_t rowSize);
     void MarkReportIncomplete();
+    // The order and trade layouts' shared steps.
+    void WriteBlocks(const HostMessage& record, int level);
+    bool LevelHasQuantity(int level) const;
+    void AddToTotals(int16_t buySell, double quantity, double value);
+    void WriteMarketTypeStep(const HostMessage& record, int16_t marketType, bool blankAfterChange, bool* wroteLine);
+    void PutContract(const FO_CONTRACT_KEY& contract);
+    // The entries of a data record that arrived, its count checked against its length.
+    int EntriesToRead(const HostMessage& record, size_t entrySize);
     std::string StrikeText(int32_t strike);
     std::string PriceText(int32_t price);
     void PutRight(int start, int width, const std::string& text);
@@ -218,6 +243,7 @@ private:
     int m_IndexSummaryWritten = 0;
     // Set by the second-section mark: its page waits for the section's first row.
     int m_SectionPagePending = 0;
+    std::string m_PendingText;
     // The complete flag of the interactive report being written; -1 none.
     int m_CompleteFlag = -1;
 };

@@ -88,11 +88,22 @@ void CFOReport::WriteLine() {
     const size_t n = strnlen(line, kWorkingLineRoom - 2);
     line[n] = '\n';
     line[n + 1] = '\0';
-    WriteText(m_ReportFile, line, n + 1);
+    EmitText(line, n + 1);
     ++State().lineNumber;
 }
 
-void CFOReport::WriteRaw(const char* text) { WriteText(m_ReportFile, text, std::strlen(text)); }
+void CFOReport::WriteRaw(const char* text) { EmitText(text, std::strlen(text)); }
+
+void CFOReport::EmitText(const char* text, size_t length) {
+    // Lines for a report file that is not open are dropped, as WriteText drops them.
+    if (m_ReportFile) m_PendingText.append(text, length);
+}
+
+void CFOReport::FlushText() {
+    if (m_PendingText.empty()) return;
+    WriteText(m_ReportFile, m_PendingText.data(), m_PendingText.size());
+    m_PendingText.clear();
+}
 
 std::string CFOReport::DateText(int32_t t) const {
     char date[16] = {};
@@ -134,7 +145,7 @@ void CFOReport::StartReportPage(const HostMessage& record) {
     const size_t n = std::strlen(line);
     line[n] = '\n';
     line[n + 1] = '\0';
-    WriteText(m_ReportFile, line, n + 1);
+    EmitText(line, n + 1);
     ++s.lineNumber;
     if (((statistics || indices) && !cmLength) || spread) {
         Blank();

@@ -74,12 +74,7 @@ void LogRefused(const char* what, int result) {
 
 }  // namespace
 
-// ---- The layouts and printing that other units fill in ---------------------
-void CFOReport::WriteOpenOrderRows(HostMessage&) {}
-void CFOReport::WriteOrderLogRows(HostMessage&) {}
-void CFOReport::WriteTradeRows(HostMessage&) {}
-void CFOReport::WriteSpreadOrderLogRows(HostMessage&) {}
-void CFOReport::WriteTotalsLine(int, const HostMessage&, double, double) {}
+// ---- The printing that another unit fills in ---------------------
 int CFOReport::PrintMarketStatistics(const HostMessage&, const std::string&, const std::string&) { return 0; }
 int CFOReport::PrintSpreadMarketStatistics(const HostMessage&, const std::string&, const std::string&) { return 0; }
 
@@ -119,6 +114,7 @@ int CFOReport::ProcessRecord(uint8_t* record, size_t length, int market) {
     case 'T': WriteTrailer(m, market); break;
     default: break;
     }
+    FlushText();
     m_pState = current;
     if (market == 0) {
         m_UserId = kept.userId;
@@ -427,6 +423,7 @@ void CFOReport::WriteTrailer(HostMessage& record, int market) {
     }
     // The interactive reports are printed at the end of their download.
     if (IsInteractiveCode(code)) m_ReportPrintMode = 1;
+    FlushText();
     if (m_ReportFile && market == 1) m_ReportFile.reset();
     if (code != TC_BHAV_INDEX && m_DataFile) m_DataFile.reset();
     if (forwarded) std::swap(m_DataFile, m_CMBhavFile);

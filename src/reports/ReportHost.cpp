@@ -2,6 +2,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CConfig.h"
+#include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
@@ -22,7 +23,7 @@ public:
     }
     std::string GetLocalAddress(int market) const override {
         CAppSession* s = GetAppSession();
-        return s ? CConfig::Field(s->GetConfig(market).m_Current.LocalAddress) : "";
+        return s ? localdb::FieldText(s->GetConfig(market).m_Current.LocalAddress) : "";
     }
     HWND GetReportConnection(int market) const override {
         CAppSession* s = GetAppSession();

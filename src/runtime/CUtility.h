@@ -521,6 +521,9 @@ public:
                                            const std::vector<std::array<int32_t, 2>>& entries);
     static int GetPaneNumberAt(int index);          // the absolute number of entry index
     int FindMarketWatchWindow(int number) const;    // registry index of the open window; -1
+    // The registry index of the open market watch of that number (its
+    // number read on the window's own thread); -1.
+    static int FindMarketWatchIndex(int number);
     // A row of a market watch definition file: two int16 then four int32.
     static int IsValidMarketWatchRow(const void* row);
 

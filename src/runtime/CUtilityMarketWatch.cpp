@@ -7,6 +7,7 @@
 
 #include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
+#include "platform/framework/WindowThreadCall.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
 #include "runtime/MarketWatchNumbers.h"
@@ -175,6 +176,21 @@ int CUtility::FindMarketWatchWindow(int number) const {
         if (!IsValidWindow(window)) continue;
         auto* rows = dynamic_cast<CMarketWatchRows*>(window);
         if (rows != nullptr && rows->GetWatchNumber() == number) return i;
+    }
+    return -1;
+}
+
+int CUtility::FindMarketWatchIndex(int number) {
+    const CSessionLink* session = GetSessionLink();
+    if (session == nullptr || number < 1 || number > kMaxMarketWatches) return -1;
+    for (int i = 0; i < kMaxMarketWatches; ++i) {
+        const HWND handle = session->GetRegisteredWindowHandle(kKindMarketWatch, i);
+        if (!handle || !::IsWindow(handle)) continue;
+        int found = 0;
+        AfxCallOnWindowThread(handle, [&](CWnd& window) {
+            if (auto* rows = dynamic_cast<CMarketWatchRows*>(&window)) found = rows->GetWatchNumber();
+        });
+        if (found == number) return i;
     }
     return -1;
 }

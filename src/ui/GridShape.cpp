@@ -439,64 +439,88 @@ void CGridCtrl::ShowScrollBars(int which, BOOL show) {
     if (which == 1 || which == 3) one(1, SB_VERT);
 }
 
+namespace {
+// The grid whose scroll bars are being laid out on this thread: showing or
+// hiding a bar resizes the grid, and the resize asks for the layout again.
+thread_local const CGridCtrl* t_barsGrid = nullptr;
+thread_local bool t_barsAskedAgain = false;
+}  // namespace
+
 void CGridCtrl::UpdateScrollBars() {
     m_heldGeometry.read = false;
     if (!m_hWnd) return;
-    CRect rc;
-    GetClientRect(&rc);
-    if (rc.IsRectEmpty()) return;
-    if (m_nBarsShown & 1) rc.right += ::GetSystemMetrics(SM_CXVSCROLL) + ::GetSystemMetrics(SM_CXBORDER);
-    if (m_nBarsShown & 2) rc.bottom += ::GetSystemMetrics(SM_CYHSCROLL) + ::GetSystemMetrics(SM_CYBORDER);
-    const int hd = GetHeaderHeight();
-    rc.bottom -= hd;
-    if (rc.IsRectEmpty() || !(m_nStyle & kScrolling)) {
-        ShowScrollBars(3, FALSE);
+    // A layout asked for by the bars' own resize is done once after this
+    // one, not inside it: inside, each bar shown or hidden asked again
+    // without end when the columns fitted with one bar and not with both.
+    if (t_barsGrid == this) {
+        t_barsAskedAgain = true;
         return;
     }
-    const int f = IsFrozen() ? m_nFrozenWidth : 0;
-    CRect v(f, hd, rc.right, rc.bottom);
-    const CRect c(f, hd, m_nTotalWidth, m_nTotalHeight);
-    if (v.Height() < c.Height()) v.right -= ::GetSystemMetrics(SM_CXVSCROLL);
-    if (v.Width() < c.Width()) v.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
-    if (v.Height() < c.Height()) {
-        ShowScrollBars(1, TRUE);
-        m_nVScrollMax = c.Height() - 1;
-    } else {
-        ShowScrollBars(1, FALSE);
-        m_nVScrollMax = 0;
-    }
-    bool stop = false;
-    if (v.Width() < c.Width()) {
-        ShowScrollBars(0, TRUE);
-        m_nHScrollMax = c.Width() - 1;
-    } else if (IsFrozen()) {
-        stop = true;
-    } else {
-        ShowScrollBars(0, FALSE);
-        m_nHScrollMax = 0;
-    }
-    if (!stop) {
-        if (!m_bHorzBar) ShowScrollBars(0, FALSE);
-        int u = 0;
-        if (IsFrozen()) {
-            const int ff = FirstFreePos();
-            for (int p = 0; p < m_nCols; ++p) {
-                const int col = ColAt(p);
-                const int saved = m_arSavedWidth[static_cast<size_t>(col)];
-                const bool collapsed = p < ff && saved >= 0 && saved != -(VL() + 1);
-                u += (collapsed ? saved : std::max(0, Width(col))) + VL();
-            }
+    const CGridCtrl* const outer = t_barsGrid;
+    const bool outerAsked = t_barsAskedAgain;
+    t_barsGrid = this;
+    t_barsAskedAgain = false;
+    auto layOut = [this] {
+        CRect rc;
+        GetClientRect(&rc);
+        if (rc.IsRectEmpty()) return;
+        if (m_nBarsShown & 1) rc.right += ::GetSystemMetrics(SM_CXVSCROLL) + ::GetSystemMetrics(SM_CXBORDER);
+        if (m_nBarsShown & 2) rc.bottom += ::GetSystemMetrics(SM_CYHSCROLL) + ::GetSystemMetrics(SM_CYBORDER);
+        const int hd = GetHeaderHeight();
+        rc.bottom -= hd;
+        if (rc.IsRectEmpty() || !(m_nStyle & kScrolling)) {
+            ShowScrollBars(3, FALSE);
+            return;
         }
-        SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
-        h.nPage = (m_nHScrollMax > 0 || IsFrozen()) ? static_cast<UINT>(v.Width()) : 0;
-        h.nMin = f;
-        h.nMax = !IsFrozen() ? m_nHScrollMax : (v.Width() > c.Width() ? v.right : u);
-        ::SetScrollInfo(m_hWnd, SB_HORZ, &h, TRUE);
-    }
-    SCROLLINFO vs{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
-    vs.nPage = m_nVScrollMax > 0 ? static_cast<UINT>(v.Height()) : 0;
-    vs.nMax = m_nVScrollMax;
-    ::SetScrollInfo(m_hWnd, SB_VERT, &vs, TRUE);
+        const int f = IsFrozen() ? m_nFrozenWidth : 0;
+        CRect v(f, hd, rc.right, rc.bottom);
+        const CRect c(f, hd, m_nTotalWidth, m_nTotalHeight);
+        if (v.Height() < c.Height()) v.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+        if (v.Width() < c.Width()) v.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
+        if (v.Height() < c.Height()) {
+            ShowScrollBars(1, TRUE);
+            m_nVScrollMax = c.Height() - 1;
+        } else {
+            ShowScrollBars(1, FALSE);
+            m_nVScrollMax = 0;
+        }
+        bool stop = false;
+        if (v.Width() < c.Width()) {
+            ShowScrollBars(0, TRUE);
+            m_nHScrollMax = c.Width() - 1;
+        } else if (IsFrozen()) {
+            stop = true;
+        } else {
+            ShowScrollBars(0, FALSE);
+            m_nHScrollMax = 0;
+        }
+        if (!stop) {
+            if (!m_bHorzBar) ShowScrollBars(0, FALSE);
+            int u = 0;
+            if (IsFrozen()) {
+                const int ff = FirstFreePos();
+                for (int p = 0; p < m_nCols; ++p) {
+                    const int col = ColAt(p);
+                    const int saved = m_arSavedWidth[static_cast<size_t>(col)];
+                    const bool collapsed = p < ff && saved >= 0 && saved != -(VL() + 1);
+                    u += (collapsed ? saved : std::max(0, Width(col))) + VL();
+                }
+            }
+            SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+            h.nPage = (m_nHScrollMax > 0 || IsFrozen()) ? static_cast<UINT>(v.Width()) : 0;
+            h.nMin = f;
+            h.nMax = !IsFrozen() ? m_nHScrollMax : (v.Width() > c.Width() ? v.right : u);
+            ::SetScrollInfo(m_hWnd, SB_HORZ, &h, TRUE);
+        }
+        SCROLLINFO vs{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+        vs.nPage = m_nVScrollMax > 0 ? static_cast<UINT>(v.Height()) : 0;
+        vs.nMax = m_nVScrollMax;
+        ::SetScrollInfo(m_hWnd, SB_VERT, &vs, TRUE);
+    };
+    layOut();
+    if (t_barsAskedAgain) layOut();
+    t_barsGrid = outer;
+    t_barsAskedAgain = outerAsked;
 }
 
 void CGridCtrl::FitHeader() {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "BackupFixture.h"
@@ -110,6 +111,66 @@ TEST_F(CrashTest, AKilledTimerRunLosesNoLineAndLeavesNoPiece) {
         tradePeriods = t;
     }
     const pid_t child = Spawn(orderPeriods, tradePeriods);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read("ORDERCD.TXT"), orders);
+    EXPECT_EQ(Read("TRADECD.TXT"), trades);
+    EXPECT_TRUE(NoTemporaries());
+}
+
+// The dialog's periodic backup killed at random points: its files hold whole
+// lines of the day only, and a periodic backup started anew (its first run
+// replaces the files) writes every record of the day once.
+TEST_F(CrashTest, AKilledPeriodicBackupLeavesWholeLinesAndStartsAfresh) {
+    ASSERT_NO_FATAL_FAILURE(SeedDay());
+    const std::string orders = Reference(kCategoryOrder, "ORDERCD.TXT");
+    const std::string trades = Reference(kCategoryTrade, "TRADECD.TXT");
+    CloseAll();  // the child opens the database itself
+    auto lines = [](const std::string& text) {
+        std::set<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.insert(line);
+        return out;
+    };
+    const std::set<std::string> orderLines = lines(orders), tradeLines = lines(trades);
+    auto wholeLinesOfTheDay = [&](const std::string& content, const std::set<std::string>& day) {
+        if (!content.empty() && content.back() != '\n') return false;
+        std::istringstream in(content);
+        for (std::string line; std::getline(in, line);)
+            if (!day.count(line)) return false;
+        return true;
+    };
+    auto spawn = [&](int first, int ticks) {
+        const std::string a = std::to_string(first), b = std::to_string(ticks);
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl(BACKUP_DIALOG_CRASH_CHILD, BACKUP_DIALOG_CRASH_CHILD, root_.c_str(), drive.path.c_str(), a.c_str(),
+                  b.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    };
+    std::mt19937 random(20261231);
+    std::uniform_int_distribution<int> delayMs(50, 1500);
+    int killedAfterARun = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        const pid_t child = spawn(1, kCrashPeriods);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(wholeLinesOfTheDay(Read("ORDERCD.TXT"), orderLines));
+        EXPECT_TRUE(wholeLinesOfTheDay(Read("TRADECD.TXT"), tradeLines));
+        killedAfterARun += Read("ORDERCD.TXT").empty() ? 0 : 1;
+    }
+    EXPECT_GT(killedAfterARun, 0);  // some kills fell among the runs
+    // Started anew at the day's end: one run over the whole day.
+    const pid_t child = spawn(kCrashPeriods, 1);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));

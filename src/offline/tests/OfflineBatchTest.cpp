@@ -212,8 +212,8 @@ TEST_F(OfflineBatch, FailuresBeforeTheHostMarkTheirLines) {
     EXPECT_EQ(Be16(request, 48), 0);  // the mark of a batch's order is the list page's flag
     EXPECT_TRUE(OrderRequests().size() == 1u);
     EXPECT_TRUE(PumpUntil([] { return g_ClientDetail[1].pro_cli == 2; }, 2000));
-    EXPECT_EQ(Str(g_ClientDetail[1].account), "ACC1");
-    EXPECT_EQ(Str(g_ClientDetail[1].participant), "PART01");
+    EXPECT_EQ(localdb::FieldText(g_ClientDetail[1].account), "ACC1");
+    EXPECT_EQ(localdb::FieldText(g_ClientDetail[1].participant), "PART01");
     EXPECT_EQ(Confirm(), kOfflnReplyWritten);
 
     // An order the host link could not take: its line says so (no silent line).

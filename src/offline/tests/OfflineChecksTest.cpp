@@ -187,7 +187,7 @@ TEST_F(OfflineChecks, OrderOfANormalLine) {
         if (c.code != 0) {
             EXPECT_EQ(offline->ErrorCode(), c.code) << c.name;
         }
-        EXPECT_EQ(Str(order.series), "XX") << c.name;
+        EXPECT_EQ(localdb::FieldText(order.series), "XX") << c.name;
     }
 }
 

@@ -143,30 +143,30 @@ TEST_F(OfflineLines, OrdersReadBackAsWritten) {
     ORDER_INFO a{};
     ASSERT_EQ(offline->GetOrder(0, a), 1);
     EXPECT_EQ(a.operation, 5);
-    EXPECT_EQ(Str(a.series), "XX");
-    EXPECT_EQ(Str(a.strike_price), "-1");
-    EXPECT_EQ(Str(a.option_type), "XX");
-    EXPECT_EQ(Str(a.disclosed_quantity), "DISCLOSED");
-    EXPECT_EQ(Str(a.participant), "DEM01");  // blank: the member's own id
-    EXPECT_EQ(Str(a.price), "80.5");
+    EXPECT_EQ(localdb::FieldText(a.series), "XX");
+    EXPECT_EQ(localdb::FieldText(a.strike_price), "-1");
+    EXPECT_EQ(localdb::FieldText(a.option_type), "XX");
+    EXPECT_EQ(localdb::FieldText(a.disclosed_quantity), "DISCLOSED");
+    EXPECT_EQ(localdb::FieldText(a.participant), "DEM01");  // blank: the member's own id
+    EXPECT_EQ(localdb::FieldText(a.price), "80.5");
     EXPECT_EQ(a.book_type, 1);
     EXPECT_EQ(a.trigger_kind, -1);
     EXPECT_EQ(a.validity, 1);
     EXPECT_EQ(a.pro_client, 1);
-    EXPECT_EQ(Str(a.remarks), "first");
+    EXPECT_EQ(localdb::FieldText(a.remarks), "first");
 
     ORDER_INFO b{};
     ASSERT_EQ(offline->GetOrder(1, b), 1);
-    EXPECT_EQ(Str(b.price), "MARKET");
+    EXPECT_EQ(localdb::FieldText(b.price), "MARKET");
     EXPECT_EQ(b.book_type, 10);
     EXPECT_EQ(b.trigger_kind, 3);
     EXPECT_EQ(b.validity, 4);
-    EXPECT_EQ(Str(b.good_till_date), "21DEC2026");
+    EXPECT_EQ(localdb::FieldText(b.good_till_date), "21DEC2026");
     EXPECT_EQ(b.fill_condition, 2);
-    EXPECT_EQ(Str(b.min_fill_quantity), "5");
-    EXPECT_EQ(Str(b.strike_price), "74.5");
-    EXPECT_EQ(Str(b.option_type), "CE");
-    EXPECT_EQ(Str(b.account), "ACC1");
+    EXPECT_EQ(localdb::FieldText(b.min_fill_quantity), "5");
+    EXPECT_EQ(localdb::FieldText(b.strike_price), "74.5");
+    EXPECT_EQ(localdb::FieldText(b.option_type), "CE");
+    EXPECT_EQ(localdb::FieldText(b.account), "ACC1");
     EXPECT_EQ(b.collateral_kind, 1);
     EXPECT_EQ(b.open_close, 'C');
     EXPECT_EQ(b.order_letter, 'V');
@@ -177,7 +177,7 @@ TEST_F(OfflineLines, OrdersReadBackAsWritten) {
     EXPECT_EQ(c.book_type, 3);
     EXPECT_EQ(c.trigger_kind, 4);
     EXPECT_EQ(c.validity, 5);
-    EXPECT_EQ(Str(c.good_till_days), "12");
+    EXPECT_EQ(localdb::FieldText(c.good_till_days), "12");
 
     // A spread order comes back whole, its remark not kept in the line.
     offline->AddSpdOrder(SpreadOrder(), -1);
@@ -191,9 +191,9 @@ TEST_F(OfflineLines, OrdersReadBackAsWritten) {
     EXPECT_EQ(e.legs[1].quantity, 0);
     EXPECT_EQ(e.legs[0].expiry, ExpiryTime(kExpiry));
     EXPECT_EQ(e.legs[1].expiry, ExpiryTime(kNextExpiry));
-    EXPECT_EQ(Str(e.legs[1].price), "-0.25");
-    EXPECT_EQ(Str(e.remarks), "");
-    EXPECT_EQ(Str(e.account), "ACC1");
+    EXPECT_EQ(localdb::FieldText(e.legs[1].price), "-0.25");
+    EXPECT_EQ(localdb::FieldText(e.remarks), "");
+    EXPECT_EQ(localdb::FieldText(e.account), "ACC1");
 }
 
 TEST_F(OfflineLines, GoodTillDaysKeepTwoDigits) {
@@ -202,7 +202,7 @@ TEST_F(OfflineLines, GoodTillDaysKeepTwoDigits) {
     f.goodTill = "123";
     ORDER_INFO o{};
     offline->LineToOrderInfo(NormalLine(f), o);
-    EXPECT_EQ(Str(o.good_till_days), "12");
+    EXPECT_EQ(localdb::FieldText(o.good_till_days), "12");
 }
 
 TEST_F(OfflineLines, SpreadPriceDifferenceReachesTheOrderWhole) {
@@ -211,8 +211,8 @@ TEST_F(OfflineLines, SpreadPriceDifferenceReachesTheOrderWhole) {
     f.priceDiff = "-12.12345678";
     SPREAD_ENTRY e{};
     offline->SpdLineToSpdOrder(SpreadLine(f), e);
-    EXPECT_EQ(Str(e.legs[0].price), "-12.12345678");
-    EXPECT_EQ(Str(e.legs[1].price), "-12.12345678");
+    EXPECT_EQ(localdb::FieldText(e.legs[0].price), "-12.12345678");
+    EXPECT_EQ(localdb::FieldText(e.legs[1].price), "-12.12345678");
     // Both legs open and uncovered whatever the line says.
     f.openClose1 = "C";
     f.coverUncover2 = "V";

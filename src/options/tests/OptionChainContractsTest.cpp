@@ -131,6 +131,41 @@ TEST_F(ContractsTest, SnapshotOfAContractWithItsHostOrderDepthOpenInterestAndVol
     EXPECT_EQ(data->GetContractValues(nullptr, v, request), 0);
 }
 
+// A chain's prices are read once for all its rows: each contract is valued as
+// its own read would value it, a contract of another asset on its own underlying.
+TEST_F(ContractsTest, ValuesOnTheChainsPricesMatchEachContractsOwnRead) {
+    InstallPricing();
+    ASSERT_NO_FATAL_FAILURE(AddAsset(2, "EURINR", 900000000, 300));
+    const OC_CHAIN_PRICES prices = data->ReadChainPrices(kAsset, request);
+    EXPECT_EQ(prices.underlying, 832500000);
+    EXPECT_EQ(prices.futures, 836150000);
+    EXPECT_EQ(prices.today, today);
+    ldb_security_info otherAsset = Read(kPut8350);
+    otherAsset.asset_token = 2;
+    for (char model : {'B', 'G', 'K'}) {
+        data->SetPricingModel(model);
+        for (const ldb_security_info& c : {Read(kCall8350), Read(kPut8350), otherAsset}) {
+            OC_CONTRACT_VALUES own, shared;
+            ASSERT_EQ(data->GetContractValues(&c, own, request), 1);
+            ASSERT_EQ(data->GetContractValues(&c, shared, prices), 1);
+            EXPECT_GT(own.implied_volatility, 0) << model << " " << c.token << " " << c.asset_token;
+            EXPECT_EQ(shared.implied_volatility, own.implied_volatility) << model << " " << c.asset_token;
+            EXPECT_EQ(shared.last_traded_price, own.last_traded_price);
+            EXPECT_EQ(shared.open_interest, own.open_interest);
+        }
+        // Black-Scholes prices on the underlying: the other asset's differs from the chain's.
+        if (model == 'B') {
+            OC_CONTRACT_VALUES chainAsset, own;
+            data->GetContractValues(&otherAsset, own, prices);
+            const ldb_security_info put = Read(kPut8350);
+            data->GetContractValues(&put, chainAsset, prices);
+            EXPECT_NE(own.implied_volatility, chainAsset.implied_volatility);
+        }
+    }
+    OC_CONTRACT_VALUES none;
+    EXPECT_EQ(data->GetContractValues(nullptr, none, prices), 0);
+}
+
 TEST_F(ContractsTest, PricesAndTheFuturesOfTheChain) {
     data->SetUnderlyingToken(kAsset);
     double price = 0;

@@ -31,8 +31,8 @@ TEST_F(OrderEntryTest, AccountPanLookups) {
     Put(o.account, "ACC1");
     Put(o.pan, "STALE");
     order->FillPanFromAccount(o);
-    EXPECT_EQ(Str(order->Order().pan), "ABCDE1234F");
-    EXPECT_EQ(Str(order->Order().account), "ACC1");
+    EXPECT_EQ(localdb::FieldText(order->Order().pan), "ABCDE1234F");
+    EXPECT_EQ(localdb::FieldText(order->Order().account), "ACC1");
 }
 
 TEST_F(OrderEntryTest, CloseOutOrders) {
@@ -107,12 +107,12 @@ TEST_F(OrderEntryTest, OnlyAnAcceptedInquiryReplyReplacesTheOriginal) {
     EXPECT_EQ(order->OnHostReply(HostMessage{refused.data(), refused.size()}, &q, &replyCode, text), 0);
     EXPECT_EQ(replyCode, 1721);
     EXPECT_EQ(order->Original().order_number, 0.0);
-    EXPECT_EQ(Str(order->Original().quantity), "");
+    EXPECT_EQ(localdb::FieldText(order->Original().quantity), "");
 
     ORDER_INFO accepted{};
     accepted.operation = 4;
     EXPECT_EQ(order->OnHostReply(HostMessage{reply.data(), reply.size()}, &accepted, &replyCode, text), 1);
-    EXPECT_EQ(Str(order->Original().quantity), "25");
+    EXPECT_EQ(localdb::FieldText(order->Original().quantity), "25");
     EXPECT_EQ(order->Original().token, kUsdInr);
     EXPECT_EQ(std::memcmp(&order->Original(), &accepted, sizeof accepted), 0);
 }

@@ -180,10 +180,10 @@ TEST_F(DefaultsDialogTest, SaveStoresTheRecordTheSlotAndTheRegistryValues) {
     ldb_ord_default_info stored{};
     ASSERT_TRUE(Stored(stored));
     EXPECT_EQ(stored.quantity_mode, 2);
-    EXPECT_EQ(Str(stored.default_quantity), "100");
+    EXPECT_EQ(localdb::FieldText(stored.default_quantity), "100");
     EXPECT_EQ(stored.market_type, 1);
     EXPECT_EQ(stored.pro_client, 2);
-    EXPECT_EQ(Str(stored.account_number), "ACC1");
+    EXPECT_EQ(localdb::FieldText(stored.account_number), "ACC1");
     EXPECT_EQ(g_FixedQtyMode.load(), 1);
     EXPECT_EQ(g_ProPan, "PAN_EXEMPT");
     EXPECT_EQ(std::memcmp(&initiator->GetOrderDefault(1), &stored, sizeof stored), 0);
@@ -223,7 +223,7 @@ TEST_F(DefaultsDialogTest, AClientLeftAtTheCaptionSavesWithoutTheClientCheck) {
     EXPECT_EQ(Status(), " Default Values Stored  ");
     ldb_ord_default_info stored{};
     ASSERT_TRUE(Stored(stored));
-    EXPECT_EQ(Str(stored.account_number), "ACCOUNT");
+    EXPECT_EQ(localdb::FieldText(stored.account_number), "ACCOUNT");
 }
 
 TEST_F(DefaultsDialogTest, SwitchingTheDefaultsOff) {

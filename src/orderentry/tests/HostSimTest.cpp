@@ -157,7 +157,7 @@ TEST_F(HostSimTest, AnOrderOnlyTheHostHoldsIsLoadedFromItsReply) {
     EXPECT_EQ(loader->ProcessHostReply(HostMessage{reply.data(), reply.size()}, &r, &spread, &code, text), 1);
     EXPECT_EQ(code, 1721);
     EXPECT_EQ(loader->Original().token, kUsdInr);
-    EXPECT_EQ(Str(loader->Original().symbol), "USDINR");
+    EXPECT_EQ(localdb::FieldText(loader->Original().symbol), "USDINR");
     EXPECT_EQ(std::to_string(static_cast<long long>(loader->Original().order_number)), number);
     session.g_WindowList.Unregister(20, &window);
 }
@@ -184,7 +184,7 @@ TEST_F(HostSimTest, TheConfirmedOrderIsModifiedAndCancelledFromItsStoredRecord) 
     SPREAD_ENTRY spread{};
     auto changer = NewOrder();
     ASSERT_EQ(changer->LoadForChange(number.c_str(), &r, &spread), 0);
-    EXPECT_EQ(Str(r.quantity), "10");
+    EXPECT_EQ(localdb::FieldText(r.quantity), "10");
     Put(r.quantity, "12");
     ASSERT_EQ(changer->Validate(r), 1) << changer->ErrorMessage();
     ASSERT_EQ(changer->SendOrder(), 1);

@@ -87,7 +87,7 @@ TEST_F(InitiatorTest, BookTypeTextsMap) {
         char book[3] = {};
         Put(book, given);
         COTInitiatorImpl::MapBookTypeCode(book);
-        EXPECT_EQ(Str(book), mapped) << given;
+        EXPECT_EQ(localdb::FieldText(book), mapped) << given;
     }
 }
 
@@ -120,13 +120,13 @@ TEST_F(InitiatorTest, AnOrderRequestIsCompletedWithTheDefaults) {
     ASSERT_EQ(initiator->OpenOTWindow(&r), 1);
     const OT_INIT_INFO got = Got(windows[20]).back();
     EXPECT_EQ(got.market, 1);
-    EXPECT_EQ(Str(got.bookType), "RL");
-    EXPECT_EQ(Str(got.price), "000.0000000");
-    EXPECT_EQ(Str(got.quantity), "1");  // the contract's minimum lot
-    EXPECT_EQ(Str(got.quantity2), "1");
-    EXPECT_EQ(Str(got.remarks), "MY REMARKS");
+    EXPECT_EQ(localdb::FieldText(got.bookType), "RL");
+    EXPECT_EQ(localdb::FieldText(got.price), "000.0000000");
+    EXPECT_EQ(localdb::FieldText(got.quantity), "1");  // the contract's minimum lot
+    EXPECT_EQ(localdb::FieldText(got.quantity2), "1");
+    EXPECT_EQ(localdb::FieldText(got.remarks), "MY REMARKS");
     EXPECT_EQ(got.proClient, 2);
-    EXPECT_EQ(Str(got.account), "ACC9");
+    EXPECT_EQ(localdb::FieldText(got.account), "ACC9");
     EXPECT_EQ(got.colOrder, 1);
 
     struct Case {
@@ -137,28 +137,28 @@ TEST_F(InitiatorTest, AnOrderRequestIsCompletedWithTheDefaults) {
     const Case cases[] = {
         {"fixed quantity", [](ORDER_ENTRY_DEFAULT& d, OT_INIT_INFO&) { d.quantity_mode = 2;
                                                                         Put(d.default_quantity, "25"); },
-         [](const OT_INIT_INFO& g) { EXPECT_EQ(Str(g.quantity), "25"); EXPECT_EQ(Str(g.quantity2), "25"); }},
+         [](const OT_INIT_INFO& g) { EXPECT_EQ(localdb::FieldText(g.quantity), "25"); EXPECT_EQ(localdb::FieldText(g.quantity2), "25"); }},
         {"fixed quantity of 0", [](ORDER_ENTRY_DEFAULT& d, OT_INIT_INFO&) { d.quantity_mode = 2;
                                                                              Put(d.default_quantity, "0"); },
-         [](const OT_INIT_INFO& g) { EXPECT_EQ(Str(g.quantity), "1"); }},
+         [](const OT_INIT_INFO& g) { EXPECT_EQ(localdb::FieldText(g.quantity), "1"); }},
         {"watch quantity kept", [](ORDER_ENTRY_DEFAULT& d, OT_INIT_INFO& r) { d.quantity_mode = 1;
                                                                                Put(r.quantity, "40"); },
-         [](const OT_INIT_INFO& g) { EXPECT_EQ(Str(g.quantity), "40"); EXPECT_EQ(Str(g.quantity2), "1"); }},
+         [](const OT_INIT_INFO& g) { EXPECT_EQ(localdb::FieldText(g.quantity), "40"); EXPECT_EQ(localdb::FieldText(g.quantity2), "1"); }},
         {"a depth click keeps its quantity", [](ORDER_ENTRY_DEFAULT&, OT_INIT_INFO& r) { r.source = 4;
                                                                                           Put(r.quantity, "7"); },
-         [](const OT_INIT_INFO& g) { EXPECT_EQ(Str(g.quantity), "7"); }},
+         [](const OT_INIT_INFO& g) { EXPECT_EQ(localdb::FieldText(g.quantity), "7"); }},
         {"own orders", [](ORDER_ENTRY_DEFAULT& d, OT_INIT_INFO&) { d.pro_client = 1; },
-         [](const OT_INIT_INFO& g) { EXPECT_EQ(g.proClient, 1); EXPECT_EQ(Str(g.account), "DEM01"); }},
+         [](const OT_INIT_INFO& g) { EXPECT_EQ(g.proClient, 1); EXPECT_EQ(localdb::FieldText(g.account), "DEM01"); }},
         {"remembered account", [](ORDER_ENTRY_DEFAULT&, OT_INIT_INFO&) {
              g_ClientDetail[1].remember_account = 1;
              g_ClientDetail[1].pro_cli = 2;
              Put(g_ClientDetail[1].account, "LAST1");
-         }, [](const OT_INIT_INFO& g) { EXPECT_EQ(Str(g.account), "LAST1"); }},
+         }, [](const OT_INIT_INFO& g) { EXPECT_EQ(localdb::FieldText(g.account), "LAST1"); }},
         {"an auction stays an auction", [](ORDER_ENTRY_DEFAULT&, OT_INIT_INFO& r) { Put(r.bookType, "A"); },
-         [](const OT_INIT_INFO& g) { EXPECT_EQ(Str(g.bookType), "AU"); }},
+         [](const OT_INIT_INFO& g) { EXPECT_EQ(localdb::FieldText(g.bookType), "AU"); }},
         {"an unknown contract takes the default lot", [](ORDER_ENTRY_DEFAULT&, OT_INIT_INFO& r) {
              Put(r.symbol, "NOSUCH");
-         }, [](const OT_INIT_INFO& g) { EXPECT_EQ(Str(g.quantity), "1"); }},
+         }, [](const OT_INIT_INFO& g) { EXPECT_EQ(localdb::FieldText(g.quantity), "1"); }},
     };
     for (const Case& c : cases) {
         g_ClientDetail[1] = CLIENT_DETAIL{};
@@ -177,23 +177,23 @@ TEST_F(InitiatorTest, PlaceholdersForUnknownInstrumentsAndClosedMarkets) {
     Put(unknown.instrument, "NOSUCH");
     ASSERT_EQ(initiator->OpenOTWindow(&unknown), 1);
     OT_INIT_INFO got = Got(windows[20]).back();
-    EXPECT_EQ(Str(got.instrument), "FUTCUR");
-    EXPECT_EQ(Str(got.symbol), "SYMBOL");
-    EXPECT_EQ(Str(got.expiry), "DDMMMYYYY");
-    EXPECT_EQ(Str(got.price), "000.0000000");
-    EXPECT_EQ(Str(got.quantity), "ORD QTY");
+    EXPECT_EQ(localdb::FieldText(got.instrument), "FUTCUR");
+    EXPECT_EQ(localdb::FieldText(got.symbol), "SYMBOL");
+    EXPECT_EQ(localdb::FieldText(got.expiry), "DDMMMYYYY");
+    EXPECT_EQ(localdb::FieldText(got.price), "000.0000000");
+    EXPECT_EQ(localdb::FieldText(got.quantity), "ORD QTY");
     // Quick cancellation without a selection: all instruments.
     OT_INIT_INFO quick = Request(6);
     Put(quick.instrument, "");
     session.g_WindowList.SetFreeFlag(20, 0, 1);
     ASSERT_EQ(initiator->OpenOTWindow(&quick), 1);
-    EXPECT_EQ(Str(Got(windows[20]).back().instrument), "INSTR");
+    EXPECT_EQ(localdb::FieldText(Got(windows[20]).back().instrument), "INSTR");
     // A CD contract while the CD market is not logged on.
     session.GetMarketSession(1).m_LoggedOn.store(0);
     OT_INIT_INFO closed = Request(5);
     session.g_WindowList.SetFreeFlag(20, 0, 1);
     ASSERT_EQ(initiator->OpenOTWindow(&closed), 1);
-    EXPECT_EQ(Str(Got(windows[20]).back().symbol), "SYMBOL");
+    EXPECT_EQ(localdb::FieldText(Got(windows[20]).back().symbol), "SYMBOL");
     // Further multi-leg requests without an order number need the CD market.
     OT_INIT_INFO multi = Request(8);
     EXPECT_EQ(initiator->OpenOTWindow(&multi), 0);
@@ -288,27 +288,27 @@ TEST_F(InitiatorTest, TheSecurityListRowNamesTheContractOfItsOwnRequests) {
     Put(fromPage.instrument, "");
     Put(fromPage.symbol, "");
     EXPECT_EQ(initiator->FillFromSelectedContract(&fromPage), 1);
-    EXPECT_EQ(Str(fromPage.instrument), "OPTCUR");
-    EXPECT_EQ(Str(fromPage.strike), "74.5");
-    EXPECT_EQ(Str(fromPage.optionType), "CE");
-    EXPECT_EQ(Str(fromPage.expiry), kExpiry);
-    EXPECT_EQ(Str(fromPage.quantity), "3");
-    EXPECT_EQ(Str(fromPage.price), "000");
+    EXPECT_EQ(localdb::FieldText(fromPage.instrument), "OPTCUR");
+    EXPECT_EQ(localdb::FieldText(fromPage.strike), "74.5");
+    EXPECT_EQ(localdb::FieldText(fromPage.optionType), "CE");
+    EXPECT_EQ(localdb::FieldText(fromPage.expiry), kExpiry);
+    EXPECT_EQ(localdb::FieldText(fromPage.quantity), "3");
+    EXPECT_EQ(localdb::FieldText(fromPage.price), "000");
 
     Put(fromPage.instrument, "");
     ASSERT_EQ(initiator->OpenOTWindow(&fromPage), 1);
-    EXPECT_EQ(Str(Got(windows[20]).back().instrument), "OPTCUR");
-    EXPECT_EQ(Str(Got(windows[20]).back().bookType), "RL");
+    EXPECT_EQ(localdb::FieldText(Got(windows[20]).back().instrument), "OPTCUR");
+    EXPECT_EQ(localdb::FieldText(Got(windows[20]).back().bookType), "RL");
     session.g_WindowList.SetFreeFlag(20, 0, 1);
     OT_INIT_INFO fromWatch = Request(5, 2);
     ASSERT_EQ(initiator->OpenOTWindow(&fromWatch), 1);
-    EXPECT_EQ(Str(Got(windows[20]).back().instrument), "FUTCUR");
+    EXPECT_EQ(localdb::FieldText(Got(windows[20]).back().instrument), "FUTCUR");
 
     // Hidden, or without a selection: nothing is taken.
     page.visible = 0;
     OT_INIT_INFO r = Request(5, 7);
     EXPECT_EQ(initiator->FillFromSelectedContract(&r), 0);
-    EXPECT_EQ(Str(r.symbol), "USDINR");
+    EXPECT_EQ(localdb::FieldText(r.symbol), "USDINR");
     page.visible = 1;
     page.selected = false;
     EXPECT_EQ(initiator->FillFromSelectedContract(&r), 0);

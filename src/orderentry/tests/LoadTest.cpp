@@ -120,31 +120,31 @@ protected:
 TEST_F(LoadTest, AStoredOrderFillsEveryRowOfTheRecord) {
     const ORDER_INFO r = Load(Stored());
     EXPECT_EQ(r.side, 1);
-    EXPECT_EQ(Str(r.instrument_name), "FUTCUR");
-    EXPECT_EQ(Str(r.symbol), "USDINR");
-    EXPECT_EQ(Str(r.expiry_date), "26DEC2026");
-    EXPECT_EQ(Str(r.strike_price), "-1");
-    EXPECT_EQ(Str(r.option_type), "XX");
+    EXPECT_EQ(localdb::FieldText(r.instrument_name), "FUTCUR");
+    EXPECT_EQ(localdb::FieldText(r.symbol), "USDINR");
+    EXPECT_EQ(localdb::FieldText(r.expiry_date), "26DEC2026");
+    EXPECT_EQ(localdb::FieldText(r.strike_price), "-1");
+    EXPECT_EQ(localdb::FieldText(r.option_type), "XX");
     EXPECT_EQ(r.price_kind, 'L');
-    EXPECT_EQ(Str(r.price), "80.5000");
-    EXPECT_EQ(Str(r.quantity), "8");
-    EXPECT_EQ(Str(r.second_quantity), "10");
+    EXPECT_EQ(localdb::FieldText(r.price), "80.5000");
+    EXPECT_EQ(localdb::FieldText(r.quantity), "8");
+    EXPECT_EQ(localdb::FieldText(r.second_quantity), "10");
     EXPECT_EQ(r.pro_client, 2);
-    EXPECT_EQ(Str(r.account), "ACC1");
-    EXPECT_EQ(Str(r.pan), "ABCDE1234F");
+    EXPECT_EQ(localdb::FieldText(r.account), "ACC1");
+    EXPECT_EQ(localdb::FieldText(r.pan), "ABCDE1234F");
     EXPECT_EQ(r.validity, 1);
-    EXPECT_EQ(Str(r.disclosed_quantity), "Disclosed");
-    EXPECT_EQ(Str(r.trigger_price), "TrgPrice");
-    EXPECT_EQ(Str(r.remarks), "Remarks");
-    EXPECT_EQ(Str(r.participant), "PART01");
+    EXPECT_EQ(localdb::FieldText(r.disclosed_quantity), "Disclosed");
+    EXPECT_EQ(localdb::FieldText(r.trigger_price), "TrgPrice");
+    EXPECT_EQ(localdb::FieldText(r.remarks), "Remarks");
+    EXPECT_EQ(localdb::FieldText(r.participant), "PART01");
     EXPECT_EQ(r.book_type, 1);
-    EXPECT_EQ(Str(r.first_time), "00:30");
-    EXPECT_EQ(Str(r.second_time), "01:00");
+    EXPECT_EQ(localdb::FieldText(r.first_time), "00:30");
+    EXPECT_EQ(localdb::FieldText(r.second_time), "01:00");
     EXPECT_EQ(r.entry_time, 1000);
     EXPECT_EQ(r.last_modified_time, 1100);
     EXPECT_EQ(r.quantity_traded, 2);
-    EXPECT_EQ(Str(r.user_id), "1234");
-    EXPECT_EQ(Str(r.branch_id), "7");
+    EXPECT_EQ(localdb::FieldText(r.user_id), "1234");
+    EXPECT_EQ(localdb::FieldText(r.branch_id), "7");
     EXPECT_EQ(r.carried_flag, 1);
     EXPECT_EQ(r.collateral_kind, 1);
     EXPECT_EQ(r.open_close, 'O');
@@ -163,41 +163,41 @@ TEST_F(LoadTest, StoredVariantsFillTheirRows) {
     };
     const Case cases[] = {
         {"sell", [](ldb_order_info& s) { s.buy_sell = 2; s.signed_price = 805000000; },
-         [](const ORDER_INFO& r) { EXPECT_EQ(r.side, 2); EXPECT_EQ(Str(r.price), "80.5000"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(r.side, 2); EXPECT_EQ(localdb::FieldText(r.price), "80.5000"); }},
         {"market letter", [](ldb_order_info& s) { s.price_kind = '1'; },
-         [](const ORDER_INFO& r) { EXPECT_EQ(r.price_kind, 'A'); EXPECT_EQ(Str(r.price), "Market"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(r.price_kind, 'A'); EXPECT_EQ(localdb::FieldText(r.price), "Market"); }},
         {"no price", [](ldb_order_info& s) { s.signed_price = 0; },
-         [](const ORDER_INFO& r) { EXPECT_EQ(r.price_kind, 'M'); EXPECT_EQ(Str(r.price), "Market"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(r.price_kind, 'M'); EXPECT_EQ(localdb::FieldText(r.price), "Market"); }},
         {"largest price", [](ldb_order_info& s) { s.signed_price = INT32_MAX; },
          [](const ORDER_INFO& r) { EXPECT_EQ(r.price_kind, 'M'); }},
         {"IOC", [](ldb_order_info& s) { s.validity = '1'; }, [](const ORDER_INFO& r) { EXPECT_EQ(r.validity, 2); }},
         {"GTC", [](ldb_order_info& s) { s.validity = '2'; }, [](const ORDER_INFO& r) { EXPECT_EQ(r.validity, 3); }},
         {"days", [](ldb_order_info& s) { s.validity = '3'; s.good_till_date = 5; },
-         [](const ORDER_INFO& r) { EXPECT_EQ(r.validity, 5); EXPECT_EQ(Str(r.good_till_days), "5"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(r.validity, 5); EXPECT_EQ(localdb::FieldText(r.good_till_days), "5"); }},
         {"date", [](ldb_order_info& s) { s.validity = '3'; s.good_till_date = ExpiryTime("10DEC2026"); },
-         [](const ORDER_INFO& r) { EXPECT_EQ(r.validity, 4); EXPECT_EQ(Str(r.good_till_date), "10DEC2026"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(r.validity, 4); EXPECT_EQ(localdb::FieldText(r.good_till_date), "10DEC2026"); }},
         {"stop loss", [](ldb_order_info& s) { s.book_type = 3; s.signed_trigger_price = -802500000;
                                               s.all_or_none = '0'; },
          [](const ORDER_INFO& r) { EXPECT_EQ(r.book_type, 3); EXPECT_EQ(r.trigger_kind, 4);
-                                   EXPECT_EQ(Str(r.trigger_price), "80.2500");
-                                   EXPECT_EQ(Str(r.min_fill_quantity), "Min Fill"); }},
+                                   EXPECT_EQ(localdb::FieldText(r.trigger_price), "80.2500");
+                                   EXPECT_EQ(localdb::FieldText(r.min_fill_quantity), "Min Fill"); }},
         {"touch", [](ldb_order_info& s) { s.book_type = 3; s.confirmation_flag = 1; },
          [](const ORDER_INFO& r) { EXPECT_EQ(r.book_type, 10); EXPECT_EQ(r.trigger_kind, 3); }},
         {"negotiated", [](ldb_order_info& s) { s.book_type = 4; Put(s.counter_broker_id, "CP1  "); },
-         [](const ORDER_INFO& r) { EXPECT_EQ(Str(r.counterparty_id), "CP1"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(localdb::FieldText(r.counterparty_id), "CP1"); }},
         {"all or none", [](ldb_order_info& s) { s.book_type = 2; s.all_or_none = '1'; },
          [](const ORDER_INFO& r) { EXPECT_EQ(r.fill_condition, 1); }},
         {"minimum fill", [](ldb_order_info& s) { s.book_type = 2; s.all_or_none = '0'; s.minimum_fill_quantity = 5; },
-         [](const ORDER_INFO& r) { EXPECT_EQ(r.fill_condition, 2); EXPECT_EQ(Str(r.min_fill_quantity), "5"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(r.fill_condition, 2); EXPECT_EQ(localdb::FieldText(r.min_fill_quantity), "5"); }},
         {"disclosed", [](ldb_order_info& s) { s.disclosed_quantity = 5; },
-         [](const ORDER_INFO& r) { EXPECT_EQ(Str(r.disclosed_quantity), "5"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(localdb::FieldText(r.disclosed_quantity), "5"); }},
         {"own order", [](ldb_order_info& s) { Put(s.account_number, "DEM01"); },
-         [](const ORDER_INFO& r) { EXPECT_EQ(r.pro_client, 1); EXPECT_EQ(Str(r.account), ""); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(r.pro_client, 1); EXPECT_EQ(localdb::FieldText(r.account), ""); }},
         {"option", [](ldb_order_info& s) { Put(s.instrument_name, "OPTCUR"); s.strike_price = 745000000;
                                            Put(s.option_type, "CE"); },
-         [](const ORDER_INFO& r) { EXPECT_EQ(Str(r.strike_price), "74.5000"); EXPECT_EQ(Str(r.option_type), "CE"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(localdb::FieldText(r.strike_price), "74.5000"); EXPECT_EQ(localdb::FieldText(r.option_type), "CE"); }},
         {"remarks", [](ldb_order_info& s) { Put(s.confirmation_text_128, "HELLO"); },
-         [](const ORDER_INFO& r) { EXPECT_EQ(Str(r.remarks), "HELLO"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(localdb::FieldText(r.remarks), "HELLO"); }},
         {"not carried", [](ldb_order_info& s) { s.yes_no_flag = 'N'; },
          [](const ORDER_INFO& r) { EXPECT_EQ(r.carried_flag, 0); }},
     };
@@ -366,7 +366,7 @@ TEST_F(LoadTest, AuctionLoaders) {
     c.operation = 4;
     auto loader2 = NewOrder();
     EXPECT_EQ(loader2->LoadAuctionOriginal("2026000000043", &c), 1);
-    EXPECT_EQ(Str(c.auction_number), "12");
+    EXPECT_EQ(localdb::FieldText(c.auction_number), "12");
     EXPECT_EQ(c.token, kAuction);
     ORDER_INFO d{};
     d.operation = 4;
@@ -421,17 +421,17 @@ TEST_F(LoadTest, StoredSpreadOrdersFillTheEntry) {
         EXPECT_EQ(e.kind, c.kind) << c.name;
         EXPECT_EQ(e.legs[0].side, c.side0) << c.name;
         EXPECT_EQ(e.legs[1].side, 3 - c.side0) << c.name;
-        EXPECT_EQ(Str(e.legs[0].price), c.price) << c.name;
+        EXPECT_EQ(localdb::FieldText(e.legs[0].price), c.price) << c.name;
         EXPECT_EQ(e.legs[0].quantity, 3);
         EXPECT_EQ(e.legs[1].quantity, 0);
-        EXPECT_EQ(Str(e.legs[1].price), "");
+        EXPECT_EQ(localdb::FieldText(e.legs[1].price), "");
         EXPECT_EQ(e.legs[1].expiry, ExpiryTime("30JAN2027"));
         EXPECT_EQ(e.legs[2].flag_letter_1, 'A');
         EXPECT_EQ(e.legs[2].flag_letter_2, 'B');
-        EXPECT_EQ(Str(e.legs[2].symbol), "");
+        EXPECT_EQ(localdb::FieldText(e.legs[2].symbol), "");
         EXPECT_EQ(e.all_or_none, 1);
         EXPECT_EQ(e.client, 1);
-        EXPECT_EQ(Str(e.account), "ACC1");
+        EXPECT_EQ(localdb::FieldText(e.account), "ACC1");
         EXPECT_EQ(e.entry_time, 3000);
         EXPECT_EQ(e.last_modified_time, 3100);
         EXPECT_EQ(e.quantity_traded, 1);
@@ -447,9 +447,9 @@ TEST_F(LoadTest, StoredSpreadOrdersFillTheEntry) {
     SPREAD_ENTRY e{};
     ASSERT_EQ(NewOrder()->LoadSpreadOrChange(number, 1, &e, 1), 0);
     EXPECT_EQ(e.client, 2);
-    EXPECT_EQ(Str(e.account), "");
-    EXPECT_EQ(Str(e.participant), "PART01");
-    EXPECT_EQ(Str(e.pan), "ABCDE1234F");
+    EXPECT_EQ(localdb::FieldText(e.account), "");
+    EXPECT_EQ(localdb::FieldText(e.participant), "PART01");
+    EXPECT_EQ(localdb::FieldText(e.pan), "ABCDE1234F");
 }
 
 // Two- and three-leg orders are stored with their own kind and a price per
@@ -496,12 +496,12 @@ TEST_F(LoadTest, StoredTwoAndThreeLegOrdersKeepTheirTypeSidesAndLegPrices) {
             const int32_t side = e.legs[n].side, quantity = e.legs[n].quantity;
             EXPECT_EQ(side, c.sides[n]) << c.name << " leg " << n + 1;
             EXPECT_EQ(quantity, 4 + n) << c.name << " leg " << n + 1;
-            EXPECT_EQ(Str(e.legs[n].price), c.texts[n]) << c.name << " leg " << n + 1;
+            EXPECT_EQ(localdb::FieldText(e.legs[n].price), c.texts[n]) << c.name << " leg " << n + 1;
         }
-        EXPECT_EQ(Str(e.legs[2].symbol), c.kind == 3 ? "USDINR" : "") << c.name;
+        EXPECT_EQ(localdb::FieldText(e.legs[2].symbol), c.kind == 3 ? "USDINR" : "") << c.name;
         const int32_t client = e.client;
         EXPECT_EQ(client, 2) << c.name;
-        EXPECT_EQ(Str(e.account), "") << c.name;  // an own order's account is the member id: not carried
+        EXPECT_EQ(localdb::FieldText(e.account), "") << c.name;  // an own order's account is the member id: not carried
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
+#include "common/FieldText.h"
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
 #include "common/WindowMessages.h"
@@ -46,10 +47,6 @@ constexpr const char* kExpiry = "26DEC2026";
 constexpr int32_t kUnits = 10000000;  // host units of 1.0
 
 using dbtest::Put;  // a text into a zero-filled fixed field
-template <size_t N>
-std::string Str(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
 
 // A window that keeps the pooled data of every request posted to it.
 class RequestWnd : public CWnd {

@@ -85,10 +85,10 @@ TEST_F(IrfTest, TheBillFuturesLabelsShowTheTypedPriceInEachMode) {
     TypePrice("5", "0000");
     ORDER_INFO record{};
     EXPECT_EQ(window->FillOrderInfo(&record), -1);
-    EXPECT_EQ(Str(record.price), "95.0750");
+    EXPECT_EQ(localdb::FieldText(record.price), "95.0750");
     TypePrice("0", "0010");
     EXPECT_EQ(window->FillOrderInfo(&record), -1);
-    EXPECT_EQ(Str(record.price), "");
+    EXPECT_EQ(localdb::FieldText(record.price), "");
     EXPECT_TRUE(Requests().empty());
 }
 

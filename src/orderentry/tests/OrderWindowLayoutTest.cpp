@@ -140,7 +140,7 @@ TEST_F(OrderWindowTest, AnAuctionOrderIsShownAsANewEntryWithItsTermsFixed) {
     EXPECT_TRUE(window->FieldEnabled(FLD_PRICE_INT));
     EXPECT_EQ(window->GetEntryState(), COrderWindow::kEditing);
     EXPECT_EQ(FocusedField(), FLD_QUANTITY);
-    EXPECT_EQ(Str(window->GetRetrievedOrder()->instrument_name), "UNDIRD");
+    EXPECT_EQ(localdb::FieldText(window->GetRetrievedOrder()->instrument_name), "UNDIRD");
     EXPECT_TRUE(Requests().empty());
 }
 

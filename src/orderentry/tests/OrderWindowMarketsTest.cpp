@@ -250,13 +250,13 @@ TEST_F(OrderWindowMarketsTest, ACapitalMarketPriceIsTypedWholeAndGoesIntoTheReco
     Save("order_window_cm.png");
     ORDER_INFO r{};
     EXPECT_EQ(window->FillOrderInfo(&r), -1);
-    EXPECT_EQ(Str(r.price), "2450.55");
-    EXPECT_EQ(Str(r.series), "EQ");
-    EXPECT_EQ(Str(r.expiry_date), "-1");
-    EXPECT_EQ(Str(r.strike_price), "-1");
-    EXPECT_EQ(Str(r.option_type), "XX");
-    EXPECT_EQ(Str(r.account), "CMM01");
-    EXPECT_EQ(Str(r.participant), "CMM01");
+    EXPECT_EQ(localdb::FieldText(r.price), "2450.55");
+    EXPECT_EQ(localdb::FieldText(r.series), "EQ");
+    EXPECT_EQ(localdb::FieldText(r.expiry_date), "-1");
+    EXPECT_EQ(localdb::FieldText(r.strike_price), "-1");
+    EXPECT_EQ(localdb::FieldText(r.option_type), "XX");
+    EXPECT_EQ(localdb::FieldText(r.account), "CMM01");
+    EXPECT_EQ(localdb::FieldText(r.participant), "CMM01");
     KeypadEnter();
     EXPECT_EQ(window->GetEntryState(), COrderWindow::kErrorShown);
     EXPECT_EQ(window->LabelText(2), StringText(10072));  // the object's currency session is not logged on
@@ -296,7 +296,7 @@ TEST_F(OrderWindowMarketsTest, TheRecordJoinsEachPriceLayoutOrRefusesIt) {
         ORDER_INFO r{};
         EXPECT_EQ(window->FillOrderInfo(&r), c.refused);
         if (c.refused < 0) {
-            EXPECT_EQ(Str(trigger ? r.trigger_price : r.price), c.price);
+            EXPECT_EQ(localdb::FieldText(trigger ? r.trigger_price : r.price), c.price);
         }
     }
 }

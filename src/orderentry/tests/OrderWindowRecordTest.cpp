@@ -21,20 +21,20 @@ TEST_F(OrderWindowTest, TheRowBecomesTheOrderRecordFieldByField) {
              EXPECT_EQ(r.operation, 5);
              EXPECT_EQ(r.side, 2);
              EXPECT_EQ(r.book_type, 1);
-             EXPECT_EQ(Str(r.series), "XX");
-             EXPECT_EQ(Str(r.expiry_date), kExpiry);
-             EXPECT_EQ(Str(r.strike_price), "-1");
-             EXPECT_EQ(Str(r.price), "000.0000");
-             EXPECT_EQ(Str(r.disclosed_quantity), "DISCLOSED");
+             EXPECT_EQ(localdb::FieldText(r.series), "XX");
+             EXPECT_EQ(localdb::FieldText(r.expiry_date), kExpiry);
+             EXPECT_EQ(localdb::FieldText(r.strike_price), "-1");
+             EXPECT_EQ(localdb::FieldText(r.price), "000.0000");
+             EXPECT_EQ(localdb::FieldText(r.disclosed_quantity), "DISCLOSED");
              EXPECT_EQ(r.validity, 1);
              EXPECT_EQ(r.pro_client, 1);
              EXPECT_EQ(r.open_close, 'O');
              EXPECT_EQ(r.order_letter, 'U');
              EXPECT_EQ(r.collateral_kind, 0);
-             EXPECT_EQ(Str(r.remarks), "REMARKS");
+             EXPECT_EQ(localdb::FieldText(r.remarks), "REMARKS");
          }},
         {"market price", [this] { window->SetFieldText(FLD_PRICE_DEC, "MARKET"); },
-         [](const ORDER_INFO& r) { EXPECT_EQ(Str(r.price), "MARKET"); }},
+         [](const ORDER_INFO& r) { EXPECT_EQ(localdb::FieldText(r.price), "MARKET"); }},
         {"stop loss", [this] {
              window->SetFieldText(FLD_BOOK_TYPE, "SL");
              window->SetFieldText(FLD_TRIGGER_INT, "80");
@@ -43,7 +43,7 @@ TEST_F(OrderWindowTest, TheRowBecomesTheOrderRecordFieldByField) {
          [](const ORDER_INFO& r) {
              EXPECT_EQ(r.book_type, 3);
              EXPECT_EQ(r.trigger_kind, 4);
-             EXPECT_EQ(Str(r.trigger_price), "80.2500");
+             EXPECT_EQ(localdb::FieldText(r.trigger_price), "80.2500");
          }},
         {"good till date", [this] {
              window->SetFieldText(FLD_VALIDITY, "GTDT");
@@ -51,7 +51,7 @@ TEST_F(OrderWindowTest, TheRowBecomesTheOrderRecordFieldByField) {
          },
          [](const ORDER_INFO& r) {
              EXPECT_EQ(r.validity, 4);
-             EXPECT_EQ(Str(r.good_till_date), "24DEC2026");
+             EXPECT_EQ(localdb::FieldText(r.good_till_date), "24DEC2026");
          }},
         {"BOC with COL", [this] {
              window->SetFieldText(FLD_VALIDITY, "BOC");
@@ -67,7 +67,7 @@ TEST_F(OrderWindowTest, TheRowBecomesTheOrderRecordFieldByField) {
          },
          [](const ORDER_INFO& r) {
              EXPECT_EQ(r.pro_client, 2);
-             EXPECT_EQ(Str(r.account), "ACC1");
+             EXPECT_EQ(localdb::FieldText(r.account), "ACC1");
          }},
     };
     for (const Case& c : cases) {

@@ -222,8 +222,8 @@ TEST_F(OrderEntryTest, ValidationFillsTheContractFields) {
     auto order = NewOrder();
     ASSERT_EQ(order->Validate(Order()), 1);
     EXPECT_EQ(order->Order().token, kUsdInr);
-    EXPECT_EQ(Str(order->Order().series), "XX");
-    EXPECT_EQ(Str(order->Order().strike_price), "-1");
+    EXPECT_EQ(localdb::FieldText(order->Order().series), "XX");
+    EXPECT_EQ(localdb::FieldText(order->Order().strike_price), "-1");
     EXPECT_EQ(order->MarketType(), 1);
     // The stop-loss and touch books set their trigger kind.
     ORDER_INFO mt = Order();

@@ -77,6 +77,7 @@ protected:
         future.token = 5001;
         Put(future.instrument_name, "FUTCUR");
         Put(future.symbol, "USDINR");
+        Put(future.series, "XX");  // as the contract master stores its derivatives
         future.expiry_date = Expiry("26DEC2026");
         future.strike_price = -1;
         Put(future.option_type, "XX");
@@ -589,3 +590,24 @@ TEST_F(GiveUpTrdDlgTest, ParkedRequestsAreReleasedOnExit) {
 }
 
 }  // namespace
+
+TEST_F(GiveUpTrdDlgTest, PrintLinesAndAnEmptyList) {
+    DISPLAY_GVUP_INFO row;
+    const char* texts[kGvColumns] = {"501", "B", "1001", "PART00000002X", "FUTCUR", "USDINR", "28JAN2027",
+                                     "-1",  "XX", "100", "82.5000", "P",  "O",  "U", "1100000000000501"};
+    for (int c = 0; c < kGvColumns; ++c) row.text[c] = texts[c];
+    // Each text padded to its width; the order number unpadded.
+    EXPECT_EQ(CGiveUpTrdDlg::FormatPrintLine(row),
+              "501     B   1001  PART00000002X FUTCUR USDINR     28JAN2027   -1         XX 100        82.5000    "
+              "P    O   U   1100000000000501");
+    row.text[kGvColTrade] = "1234567890";  // wider than its column: kept whole
+    EXPECT_EQ(CGiveUpTrdDlg::FormatPrintLine(row).substr(0, 14), "1234567890B   ");
+    EXPECT_EQ(CGiveUpTrdDlg::PrintHeaderLine(),
+              "Trd.No B/S TM_Id Participant   Instru Symbol     Expiry      St.Pri   Op Volume     Mar.Pr   Stat "
+              "O/C U/V Ord.No");
+    CGiveUpTrdDlg d(nullptr, &giveUpLink);
+    Run(d, {[&] {
+        Press(d, CGiveUpTrdDlg::kPrint);
+        EXPECT_EQ(d.GetStatusText(), "No Data avilable for Printing");
+    }});
+}

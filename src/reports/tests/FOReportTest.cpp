@@ -4,9 +4,6 @@
 // question, fed with records as the host sends them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "common/WindowMessages.h"
 #include "platform/window/MessageBox.h"
@@ -23,19 +20,6 @@ constexpr int16_t kMs = 1833, kIndex = 1836, kSpread = 1862;
 const int32_t kDay = ExchDay(2026, 12, 17);
 const int32_t kExpiry = ExchDay(2026, 12, 29);
 const std::string kFolder = "R:\\VranCDData-QWX\\CDReports\\";
-
-// The whole file against its golden copy; VRAN_UPDATE_GOLDEN=1 writes the copy.
-void ExpectGolden(const std::string& text, const std::string& name) {
-    const std::string path = std::string(VRAN_REPORTS_GOLDEN_DIR) + "/" + name;
-    if (const char* update = std::getenv("VRAN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text, golden.str()) << "golden copy " << name;
-}
 
 MsRow Row(const std::string& symbol, int16_t type, int32_t strike = -1, double value = 5e12) {
     return {"FUTCUR", symbol, kExpiry, strike, "XX", type, 830000000, 835000000, 825000000, 832500000, 1200, value,

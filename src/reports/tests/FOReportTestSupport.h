@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/WireBytes.h"
 #include "platform/sys/FileSystem.h"
@@ -329,6 +334,19 @@ inline std::string ReadText(const std::string& path) {
     text.resize(platform::FRead(text.data(), 1, text.size(), f.get()));
     return text;
 }
+// The whole file against its golden copy; VRAN_UPDATE_GOLDEN=1 writes the copy.
+inline void ExpectGolden(const std::string& text, const std::string& name) {
+    const std::string path = std::string(VRAN_REPORTS_GOLDEN_DIR) + "/" + name;
+    if (const char* update = std::getenv("VRAN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text, golden.str()) << "golden copy " << name;
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     size_t from = 0;

@@ -246,16 +246,16 @@ TEST_F(SpreadOfflinePage, AnAcceptedSpreadIsHandedToTheSheetWithTheLegsOnOpposit
         EXPECT_EQ(col, 1);
         EXPECT_EQ(q1, 50);
         EXPECT_EQ(q2, 0);  // the quantity and price ride on the first leg only
-        EXPECT_EQ(Str(e.legs[0].price), "0.0100");
-        EXPECT_EQ(Str(e.legs[1].price), "");
+        EXPECT_EQ(localdb::FieldText(e.legs[0].price), "0.0100");
+        EXPECT_EQ(localdb::FieldText(e.legs[1].price), "");
         EXPECT_EQ(strike, -1);
-        EXPECT_EQ(Str(e.legs[1].option_type), "XX");
+        EXPECT_EQ(localdb::FieldText(e.legs[1].option_type), "XX");
         EXPECT_EQ(e.legs[1].flag_letter_1, 'O');
         EXPECT_EQ(e.legs[1].flag_letter_2, 'U');
         EXPECT_EQ(e1, ExpiryTime(kExpiry));
         EXPECT_EQ(e2, ExpiryTime(kFar));
         EXPECT_EQ(client, 0);
-        EXPECT_EQ(Str(e.participant), "DEM01");
+        EXPECT_EQ(localdb::FieldText(e.participant), "DEM01");
         EXPECT_EQ(sheet->added[0].row, -1);
     }
 }
@@ -441,8 +441,8 @@ TEST_F(SpreadOfflinePage, TheClientMastersParticipantIsCheckedInTheSameAccept) {
     page->OnOK();
     ASSERT_EQ(page->GetStatus(), "Order OK");
     ASSERT_EQ(sheet->added.size(), 1u);
-    EXPECT_EQ(Str(sheet->added[0].order.participant), "PART01");
-    EXPECT_EQ(Str(sheet->added[0].order.account), "ACC4");
+    EXPECT_EQ(localdb::FieldText(sheet->added[0].order.participant), "PART01");
+    EXPECT_EQ(localdb::FieldText(sheet->added[0].order.account), "ACC4");
 }
 
 TEST_F(SpreadOfflinePage, AnAccountMissingFromTheClientMasterIsOfferedForAdding) {

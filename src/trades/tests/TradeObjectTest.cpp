@@ -125,18 +125,18 @@ TEST_F(TradeObjectTest, LookUpOutcomes) {
 TEST_F(TradeObjectTest, LoadFillsTheTradeForm) {
     Cd().m_UserType = 0;
     auto t = Loaded(701, 1);
-    EXPECT_EQ(Str(loaded.instrument_name), "FUTCUR");
-    EXPECT_EQ(Str(loaded.symbol), "USDINR");
-    EXPECT_EQ(Str(loaded.expiry_date), kExpiry);
-    EXPECT_EQ(Str(loaded.strike_price), "-1");
-    EXPECT_EQ(Str(loaded.quantity), "10");
-    EXPECT_EQ(Str(loaded.price), "80.5000");
-    EXPECT_EQ(Str(loaded.buy_account), "ACC1");
-    EXPECT_EQ(Str(loaded.sell_account), "ACC2");
-    EXPECT_EQ(Str(loaded.buy_pan), "ABCDE1234F");
-    EXPECT_EQ(Str(loaded.buy_broker_id), "DEM01");
-    EXPECT_EQ(Str(loaded.market_type), "1");
-    EXPECT_EQ(Str(loaded.user_id), "1234");
+    EXPECT_EQ(localdb::FieldText(loaded.instrument_name), "FUTCUR");
+    EXPECT_EQ(localdb::FieldText(loaded.symbol), "USDINR");
+    EXPECT_EQ(localdb::FieldText(loaded.expiry_date), kExpiry);
+    EXPECT_EQ(localdb::FieldText(loaded.strike_price), "-1");
+    EXPECT_EQ(localdb::FieldText(loaded.quantity), "10");
+    EXPECT_EQ(localdb::FieldText(loaded.price), "80.5000");
+    EXPECT_EQ(localdb::FieldText(loaded.buy_account), "ACC1");
+    EXPECT_EQ(localdb::FieldText(loaded.sell_account), "ACC2");
+    EXPECT_EQ(localdb::FieldText(loaded.buy_pan), "ABCDE1234F");
+    EXPECT_EQ(localdb::FieldText(loaded.buy_broker_id), "DEM01");
+    EXPECT_EQ(localdb::FieldText(loaded.market_type), "1");
+    EXPECT_EQ(localdb::FieldText(loaded.user_id), "1234");
     const int32_t number = loaded.trade_number;
     EXPECT_EQ(number, 701);
 }

@@ -11,6 +11,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Input.h"
 #include "platform/window/Clock.h"
+#include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
 #include "ui/CGEdit.h"
 
@@ -461,3 +462,28 @@ TEST_F(GridInput, TheFrameworkAsksForTheTipOfTheCellUnderThePointer) {
 }
 
 }  // namespace
+
+// Columns that fit the grid with one scroll bar and not with both: showing a
+// bar resizes the grid, whose resize lays the bars out again; every width
+// across the edge comes to rest, with the bars as the columns need them.
+TEST_F(GridInput, ScrollBarsComeToRestAtEveryWidthAcrossTheColumnsEdge) {
+    constexpr uint32_t kChainStyle = 0x410107B7u;  // the option chain's grid: scrolling, no range
+    auto g = Make(28, 19, kChainStyle, CRect(0, 0, 600, 300));
+    for (int c = 0; c < 19; ++c) g->SetColumnWidth(c, 30);
+    g->SetRowCount(3);
+    const int columns = g->GetTotalWidth();
+    const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+    for (int width = columns - 2 * bar - 4; width <= columns + 2 * bar + 4; ++width) {
+        for (int height = 40; height <= 140; height += 3) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height);
+            g->MoveWindow(0, 0, width, height, TRUE);
+            testsupport::PumpPending();
+            CRect client;
+            g->GetClientRect(&client);
+            // Columns wider than the client can be scrolled to.
+            if (columns > client.Width() + 1) {
+                EXPECT_GT(g->GetHScrollMax(), 0);
+            }
+        }
+    }
+}
