@@ -17,10 +17,13 @@
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
 #include "app/COTInitiator.h"
+#include "common/CommandIds.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/FamilyShared.h"
+#include "limits/CLimitsSheet.h"
+#include "limits/CMppSave.h"
 #include "marketwatch/CMarketWatch.h"
 #include "messages/CMessageWindow.h"
 #include "orderentry/COrderEntryDefault.h"
@@ -1120,5 +1123,87 @@ TEST_F(OrderWindowEndToEnd, AnAccountDebarredInTheDialogIsRefusedByTheNextOrderU
     EXPECT_EQ(g_DebarredClientsPresent.load(), 0);
     EXPECT_EQ(s.m_pDatabase->IsDebarredClient("BARRED1", member.c_str()), -2);
     EXPECT_FALSE(ClientOrder("BARRED1").empty()) << Status() << "; boxes " << BoxTexts();
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// The dealer saves a market price protection percent of 2.5 on the MPP page
+// of the "Order Limits" sheet; PgUp in the buy window's price then gives the
+// reference price (the last trade, else the base price) times 1.025 rounded
+// up to the tick, and the order reaches the host at that price.
+TEST_F(OrderWindowEndToEnd, TheMppPercentProtectsABuyAtTheReferencePriceAndAHalf) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    CAppSession& s = t.Session();
+    std::string saved;
+    testsupport::ModalScript script;
+    script.Add([&] {
+        CLimitsSheet* sheet = CLimitsSheet::GetOpen();
+        if (!sheet || !::IsWindowVisible(sheet->GetSafeHwnd())) return false;
+        sheet->SetActivePage(sheet->MppPage());
+        HWND page = sheet->MppPage()->GetSafeHwnd();
+        if (!page) return false;
+        HWND edit = ::GetDlgItem(page, CMppSave::kPercent);
+        ::SetFocus(edit);
+        for (char c : std::string("2.5")) ::SendMessage(edit, WM_CHAR, static_cast<WPARAM>(c), 0);
+        ::SendMessage(::GetDlgItem(page, CMppSave::kSave), BM_CLICK, 0, 0);
+        saved = sheet->MppPage()->Text(CMppSave::kStatus);
+        ::SendMessage(::GetDlgItem(sheet->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+        return true;
+    });
+    script.Start();
+    t.Frame()->SendMessage(WM_COMMAND, ID_ORDER_LIMITS, 0);  // Ctrl+Shift+O
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 15000)) << BoxTexts();
+    ASSERT_EQ(saved, "Update successful") << BoxTexts();
+    ASSERT_EQ(s.GetMarketSession(1).m_MarketPriceProtection, 2.5);
+
+    // Two other members trade at the row's buy price: the last trade the
+    // broadcast brings is the reference.
+    const std::string best = watch->GetGrid()->GetCellText(row, mwcol::kBuyPrice);
+    ASSERT_EQ(sim.Command("quote " + std::to_string(token) + " buy 1 " + best + " member=OTH01").substr(0, 9), "ok order ");
+    ASSERT_EQ(sim.Command("quote " + std::to_string(token) + " sell 1 " + best + " member=OTH02").substr(0, 9), "ok order ");
+    ASSERT_EQ(sim.Command("emit 7208 tokens=" + std::to_string(token) + " via=udp").substr(0, 2), "ok");
+    ldb_market_info market{};
+    int32_t reference = 0;
+    PumpUntil(
+        [&] {
+            if (s.m_pDatabase->LoadMarketInfo(token, 1, &market) == 0) reference = market.last_traded_price;
+            if (reference == 0) reference = info.master_long_67;
+            return reference > 0;
+        },
+        10000);
+    ASSERT_GT(reference, 0) << best;
+    const int64_t tick = info.price_param_3;
+    int64_t expected = static_cast<int64_t>(std::trunc(reference * 1.025));
+    if (expected % tick != 0) expected = (expected / tick + 1) * tick;
+
+    // The protected price lies 2.5% from the reference: the dealer keeps it
+    // when the window warns.
+    struct KeepTheProtectedPrice : KeepTheStpDefault {
+        int Present(const platform::MessageBoxRequest& request) override {
+            if (request.text.find("significantly away from reference price") != std::string::npos) return IDYES;
+            return KeepTheStpDefault::Present(request);
+        }
+    } keep;
+    platform::MessageBoxService::Instance().SetPresenter(&keep);
+    ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    Keys(std::to_string(lot));
+    window->GetCtrl(FLD_PRICE_INT)->SetFocus();
+    platform::display::InjectKeyPress(VK_PRIOR, 1);  // the grey PgUp
+    testsupport::PumpPending();
+    const std::string shown = window->FieldText(FLD_PRICE_INT) + "." + window->FieldText(FLD_PRICE_DEC);
+    platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    std::map<std::string, std::string> last;
+    ASSERT_TRUE(PumpUntil([&] { return !(last = hosttest::AnswerFields(sim.Command("last-request 2000"))).empty() &&
+                                       last.count("price"); },
+                          15000))
+        << Status() << " shown " << shown << "; boxes " << BoxTexts();
+    platform::MessageBoxService::Instance().SetPresenter(&boxes);
+    EXPECT_EQ(last["price"], std::to_string(expected)) << "reference " << reference << " shown " << shown;
+    EXPECT_EQ(std::llround(std::stod(shown) * 1e7), expected) << shown;  // what the window showed
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }

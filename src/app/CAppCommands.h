@@ -27,6 +27,7 @@ constexpr int kYieldCalculator = 40;
 constexpr int kAdvanceOptionCalc = 41;
 constexpr int kVolForIntRate = 42;
 constexpr int kUsrBrLimits = 1;
+constexpr int kLimitsSheet = 14;  // the modal "Order Limits" sheet while it runs
 constexpr int kOnlineBackUp = 2;
 constexpr int kMarketMovement = 4;
 constexpr int kSecListSheet = 29;

@@ -290,6 +290,13 @@ constexpr int16_t TC_USER_LIMIT_SET = 5730;
 constexpr int16_t TC_USER_LIMIT_SET_REPLY_2 = 5720;  // read like 5731
 constexpr int16_t TC_DEALER_LIMIT_MSG = 5733;
 constexpr int16_t TC_DEALER_SPREAD_LIMIT_MSG = 5772;
+// A user's order and spread limits (5133/5134 are TC_USER_LIMITS_REQ/REPLY).
+constexpr int16_t TC_SPD_LIMIT_INQ = 5254;
+constexpr int16_t TC_SPD_LIMIT_REPLY = 5255;
+constexpr int16_t TC_ORD_LIMIT_SET_CM = 5721;
+constexpr int16_t TC_ORD_LIMIT_SET_CM_REPLY = 5722;
+constexpr int16_t TC_ORD_LIMIT_SET = 5732;
+constexpr int16_t TC_SPD_LIMIT_SET = 5771;
 
 // Messages of the exchange and the market's state.
 constexpr int16_t TC_OUTAGE = 5294;

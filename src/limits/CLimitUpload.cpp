@@ -85,7 +85,8 @@ void CLimitUpload::OnUploadProgress() {
     if (m_Fields.empty()) return NextLine();  // a blank line: kept, not counted
     ++m_nProcessed;
     LIMIT_UPLOAD_RECORD record;
-    const int code = CheckLimitLine(m_File, m_Fields, m_Page.MemberId(), record);
+    const int code = m_File == LimitFile::kOrderLimits ? CheckOrderLimitLine(m_Fields, m_Page.MemberId(), record)
+                                                       : CheckLimitLine(m_File, m_Fields, m_Page.MemberId(), record);
     if (code != kLimitLineValid) {
         ++m_nFailed;
         WriteResult(code);

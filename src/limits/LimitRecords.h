@@ -106,6 +106,10 @@ struct LIMIT_UPLOAD_RECORD {
     int16_t branch_id = 0;
     int32_t user_id = 0;  // not used for a branch
     double futures_buy = 0, futures_sell = 0, options_buy = 0, options_sell = 0;
+    // An order limits line: 1 order limits, 2 spread limits; its two
+    // limits (-1 unlimited, the value in host units).
+    char limit_type = 0;
+    double quantity = 0, value = 0;
 };
 
 }  // namespace limits

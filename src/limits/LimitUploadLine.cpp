@@ -35,7 +35,54 @@ bool ParseId(const std::string& text, int maxDigits, int32_t most, int32_t& id) 
 
 }  // namespace
 
-size_t LimitFieldCount(LimitFile file) { return file == LimitFile::kBranches ? 6 : 7; }
+size_t LimitFieldCount(LimitFile file) {
+    switch (file) {
+        case LimitFile::kBranches: return 6;
+        case LimitFile::kUsers: return 7;
+        case LimitFile::kOrderLimits: return 5;
+    }
+    return 7;
+}
+
+int CheckOrderLimitLine(std::vector<std::string>& fields, const std::string& member, LIMIT_UPLOAD_RECORD& record) {
+    constexpr double kOrderLakhsToWire = 1e12;
+    constexpr double kLargestQuantity = 9999999999.0, kLargestValueLakhs = 9999999.99;
+    if (fields.size() > LimitFieldCount(LimitFile::kOrderLimits)) return kCodeTooManyFields;
+    fields.resize(LimitFieldCount(LimitFile::kOrderLimits));
+    record = LIMIT_UPLOAD_RECORD{};
+    const std::string type = Trimmed(fields[0]);
+    if (type != "1" && type != "2") return kCodeBadLimitType;
+    record.limit_type = type[0];
+    const std::string memberField = Trimmed(fields[1]);
+    if (memberField.size() > 5 || memberField != member) return kCodeOtherMember;
+    std::memcpy(record.member_id, memberField.data(), memberField.size());
+    if (!ParseId(fields[2], 5, 99999, record.user_id)) return kCodeBadUserId;
+    const std::string quantity = Trimmed(fields[3]), value = Trimmed(fields[4]);
+    const bool quantityUnlimited = SameNoCase(quantity, "Unlimited");
+    if (quantityUnlimited) {
+        record.quantity = kUnlimited;
+    } else {
+        double q = 0;
+        if (quantity.size() > 10 || !CUtility::IsValidIntegerText(quantity.c_str(), 10) ||
+            !CUtility::ParseDouble(quantity.c_str(), q) || q < 0 || q > kLargestQuantity)
+            return kCodeBadQuantity;
+        record.quantity = q;
+    }
+    const bool valueUnlimited = SameNoCase(value, "Unlimited");
+    if (valueUnlimited) {
+        record.value = kUnlimited;
+    } else {
+        double lakhs = 0;
+        if (!CUtility::IsValidNumberText(value.c_str(), 7, 2) || !CUtility::ParseDouble(value.c_str(), lakhs) ||
+            lakhs < 0 || lakhs > kLargestValueLakhs)
+            return kCodeBadValue;
+        record.value = lakhs * kOrderLakhsToWire;
+    }
+    // Unlimited goes for both limits or neither.
+    if (quantityUnlimited && !valueUnlimited) return kCodeBadValue;
+    if (valueUnlimited && !quantityUnlimited) return kCodeBadQuantity;
+    return kLimitLineValid;
+}
 
 bool ParseLimitAmount(const std::string& text, double& amount) {
     const std::string t = Trimmed(text);

@@ -10,22 +10,28 @@
 
 namespace limits {
 
-enum class LimitFile { kBranches, kUsers };
+// Branch and user order value limits; a user's order and spread limits.
+enum class LimitFile { kBranches, kUsers, kOrderLimits };
 
 // The result codes of a line that is not sent.
 enum LimitLineCode : int {
     kLimitLineValid = 0,
     kCodeOtherMember = 16041,
     kCodeBadBranchId = 16054,
+    kCodeBadLimitType = 16054,
     kCodeBadUserId = 16001,
     kCodeFuturesBuy = 30020,
     kCodeFuturesSell = 30022,
     kCodeOptionsBuy = 30025,
     kCodeOptionsSell = 30026,
     kCodeTooManyFields = 33300,
+    // An order limits line's limits.
+    kCodeBadValue = 30020,
+    kCodeBadQuantity = 30022,
 };
 
-// The fields of a line of the file (6 for branches, 7 for users).
+// The fields of a line of the file (6 for branches, 7 for users, 5 for
+// order limits).
 size_t LimitFieldCount(LimitFile file);
 
 // The line's fields, split at commas and untrimmed; a line with fewer
@@ -38,6 +44,9 @@ int CheckLimitLine(LimitFile file, std::vector<std::string>& fields, const std::
 // integer digits and 2 decimals from 0 to 99999999999.99 lakhs, returned in
 // the wire's units (times 10^12). False when the text is none of these.
 bool ParseLimitAmount(const std::string& text, double& amount);
+
+// An order limits line: type, member, user, quantity, value in lakhs.
+int CheckOrderLimitLine(std::vector<std::string>& fields, const std::string& member, LIMIT_UPLOAD_RECORD& record);
 
 // The line as the rewritten file holds it: the fields joined with commas,
 // the result ("Success" or the code) in the place after the format's last

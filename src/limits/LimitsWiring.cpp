@@ -7,6 +7,7 @@
 #include "limits/CClientDetails.h"
 #include "limits/CClientMasterUpdt.h"
 #include "limits/CDebarredClient.h"
+#include "limits/CLimitsSheet.h"
 #include "limits/CUsrBrLimitsSheet.h"
 
 void InstallLimits() {
@@ -20,6 +21,8 @@ void InstallLimits() {
         } else if (command == ID_DEBARRED_CLIENT_MASTER) {
             CDebarredClient dialog(nullptr);
             dialog.DoModal();
+        } else if (command == ID_ORDER_LIMITS) {
+            CLimitsSheet::RunCommand();
         } else if (other) {
             other(frame, command);
         }
