@@ -92,10 +92,8 @@ TEST_F(CollateralLimitEndToEnd, CodesALimitItsChangesAndTheViewOfAll) {
     sheet = std::make_unique<CPropertySheet>("Collateral Limits", nullptr, 0);
     sheet->AddPage(page);
     ASSERT_TRUE(sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0));
-    auto* codes = static_cast<CComboBox*>(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return page->State() == collateral::kCodeListShown; }, 10000)) << sim.Log();
-    codes = static_cast<CComboBox*>(page->GetDlgItem(D::kCodes));
-    EXPECT_EQ(codes->GetCount(), 32);
+    EXPECT_EQ(page->SendDlgItemMessage(D::kCodes, CB_GETCOUNT), 32);
 
     // The first participant code, by its first letter.
     Type(*page, D::kCodes, "P");

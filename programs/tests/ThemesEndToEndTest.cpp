@@ -54,7 +54,7 @@ TEST_F(ThemesEndToEnd, TheFirstLogonWithoutThemesWritesTheStandardTheme) {
     ASSERT_EQ(themes::ParseThemeFile(ReadBytes(standard), file), themes::ThemeReadResult::kOk);
     EXPECT_EQ(file.header.themeClass, themes::kClassStandard);
     EXPECT_EQ(file.name, "VranCD Standard");
-    EXPECT_EQ(t.Session().m_ThemeChecksum, file.header.checksum);
+    EXPECT_EQ(t.Session().m_ThemeChecksum, static_cast<uint32_t>(file.header.checksum));  // packed, by value
     EXPECT_EQ(CAppRegistry().GetDefaultTheme(1), "VranCD Standard");
     bool marketWatchFrame = false;
     for (const themes::ThemeEntry& e : themes::WalkEntries(file.body))

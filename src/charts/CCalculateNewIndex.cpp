@@ -237,9 +237,9 @@ BOOL CCalculateNewIndex::OnInitDialog() {
     m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     for (int k = 0; k < kColumns; ++k) m_List.InsertColumn(k, kColumnsOf[k].title, LVCFMT_LEFT, kColumnsOf[k].width);
     SetControlFonts();
-    static_cast<CEdit*>(GetDlgItem(kPrice))->SetLimitText(10);
-    static_cast<CEdit*>(GetDlgItem(kSymbol))->SetLimitText(10);
-    static_cast<CEdit*>(GetDlgItem(kSeries))->SetLimitText(2);
+    SendDlgItemMessage(kPrice, EM_LIMITTEXT, 10);
+    SendDlgItemMessage(kSymbol, EM_LIMITTEXT, 10);
+    SendDlgItemMessage(kSeries, EM_LIMITTEXT, 2);
     SetDlgItemText(kIndexName, "");
     SetDlgItemText(kIndexValue, "");
     ClearTable();
@@ -260,8 +260,7 @@ BOOL CCalculateNewIndex::OnInitDialog() {
 }
 
 int CCalculateNewIndex::LoadPortfolioNames() {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(kPortfolios));
-    combo->ResetContent();
+    SendDlgItemMessage(kPortfolios, CB_RESETCONTENT);
     CKorvexDB* db = Db();
     ldb_portf_info first{};
     if (!db || db->GetPortfolioInfo(first, newindex::kPortfolioMarket) != 0) {
@@ -275,8 +274,11 @@ int CCalculateNewIndex::LoadPortfolioNames() {
     const std::string firstName = localdb::FieldText(names[0].portfolio_name);
     const bool found = db->ReadBcastMapInfo(firstName.c_str(), &map) == 0;
     EnableEntryControls(names[0].kind == 'E' && found ? TRUE : FALSE);
-    for (const ldb_portf_info& n : names) combo->AddString(localdb::FieldText(n.portfolio_name).substr(0, 10).c_str());
-    combo->SetCurSel(0);
+    for (const ldb_portf_info& n : names) {
+        const std::string name = localdb::FieldText(n.portfolio_name).substr(0, 10);
+        SendDlgItemMessage(kPortfolios, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    SendDlgItemMessage(kPortfolios, CB_SETCURSEL, 0);
     return 1;
 }
 
@@ -441,10 +443,7 @@ void CCalculateNewIndex::ShowConstituent(int index) {
     SetDlgItemText(kSymbol, Trim(c.symbol).c_str());
     SetDlgItemText(kSeries, Trim(c.series).c_str());
     SetDlgItemText(kPrice, Trim(Fixed2(c.price / 100.0)).c_str());
-    if (auto* price = static_cast<CEdit*>(GetDlgItem(kPrice))) {
-        price->SetFocus();
-        price->SetSel(0, -1);
-    }
+    FocusPrice();
 }
 
 void CCalculateNewIndex::OnDblClkList(NMHDR*, LRESULT* result) {
@@ -453,10 +452,7 @@ void CCalculateNewIndex::OnDblClkList(NMHDR*, LRESULT* result) {
     m_Status.clear();
     // Prices of one portfolio only: it cannot be changed once one is picked.
     if (CWnd* portfolios = GetDlgItem(kPortfolios)) portfolios->EnableWindow(FALSE);
-    if (auto* price = static_cast<CEdit*>(GetDlgItem(kPrice))) {
-        price->SetFocus();
-        price->SetSel(0, -1);
-    }
+    FocusPrice();
     const int row = m_List.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0) return;
     const int index = static_cast<int>(m_List.GetItemData(row));
@@ -464,16 +460,27 @@ void CCalculateNewIndex::OnDblClkList(NMHDR*, LRESULT* result) {
     m_nCurrentRow = row;
 }
 
+void CCalculateNewIndex::FocusPrice() {
+    if (CWnd* price = GetDlgItem(kPrice)) price->SetFocus();
+    SendDlgItemMessage(kPrice, EM_SETSEL, 0, -1);
+}
+
 void CCalculateNewIndex::OnUpdatePrice() {
-    auto* edit = static_cast<CEdit*>(GetDlgItem(kPrice));
+    CWnd* edit = GetDlgItem(kPrice);
     if (!edit) return;
-    int start = 0, end = 0;
-    edit->GetSel(start, end);
+    DWORD selStart = 0, selEnd = 0;
+    edit->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    const int start = static_cast<int>(selStart);
     std::string text = Text(kPrice);
-    if (newindex::PriceKeyStands(text, start)) return;
+    if (newindex::PriceKeyStands(text, start)) {
+        // A pasted text the keys could not have made is not kept.
+        if (!newindex::IsPriceText(text)) edit->SetWindowText("");
+        return;
+    }
     text.erase(static_cast<size_t>(start - 1), 1);
+    if (!newindex::IsPriceText(text)) text.clear();
     edit->SetWindowText(text.c_str());
-    edit->SetSel(start - 1, start - 1);
+    edit->SendMessage(EM_SETSEL, static_cast<WPARAM>(start - 1), start - 1);
     ::MessageBeep(MB_OK);
 }
 

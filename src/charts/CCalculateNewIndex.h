@@ -102,6 +102,7 @@ protected:
 
 private:
     void SetStatus(const std::string& text);
+    void FocusPrice();
     void ClearTable();
     int TableEnd() const;
     void FillFrom(const std::vector<ldb_portf_info>& records);

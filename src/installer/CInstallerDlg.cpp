@@ -81,6 +81,7 @@ BOOL CInstallerDlg::IsAlreadyRunning() {
 
 BOOL CInstallerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (!m_Drives.m_hWnd) m_Drives.SubclassDlgItem(kDriveList, this);
     if (IsAlreadyRunning()) {
         AfxMessageBox(StringText(kTextTerminalsRunning), MB_OK);
         std::_Exit(0);
@@ -91,7 +92,7 @@ BOOL CInstallerDlg::OnInitDialog() {
     }
     // The drives of the terminal's drive map, as the system's drive list
     // names them ("[-c-]"), shown in upper case as the list's style asks.
-    auto* drives = static_cast<CComboBox*>(GetDlgItem(kDriveList));
+    CComboBox* drives = &m_Drives;
     for (char letter : platform::ConfiguredDrives())
         drives->AddString(installer::Upper(std::string("[-") + letter + "-]").c_str());
     drives->SetCurSel(1);
@@ -101,7 +102,7 @@ BOOL CInstallerDlg::OnInitDialog() {
 }
 
 void CInstallerDlg::OnSelchangeDrive() {
-    auto* drives = static_cast<CComboBox*>(GetDlgItem(kDriveList));
+    CComboBox* drives = &m_Drives;
     std::string text;
     if (drives->GetCurSel() >= 0) drives->GetLBText(drives->GetCurSel(), text);
     std::string root;

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "platform/framework/CDialog.h"
+#include "platform/framework/StdCtrls.h"
 
 class CInstallerDlg : public CDialog {
 public:
+    // The drive list, bound to its control once the dialog is made.
+    CComboBox& Drives() { return m_Drives; }
     enum { IDD = 102 };
     enum : UINT {
         kDriveList = 1001,
@@ -90,6 +93,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CComboBox m_Drives;
     // Copies the old installation whole before anything of it changes; false
     // when that copy could not be made complete.
     bool CopyOldInstallation();

@@ -125,7 +125,7 @@ void CInstallerDlg::OnUninstall() {
         m_Installed = 0;
     software.Close();
 
-    auto* drives = static_cast<CComboBox*>(GetDlgItem(kDriveList));
+    CComboBox* drives = m_Drives.m_hWnd ? &m_Drives : nullptr;
     for (int i = 0; drives && i < drives->GetCount(); ++i) {
         std::string text;
         drives->GetLBText(i, text);

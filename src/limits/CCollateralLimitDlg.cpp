@@ -127,7 +127,7 @@ BOOL CCollateralLimitDlg::OnInitDialog() {
             GetDlgItem(id)->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), TRUE);
     for (UINT id : {kUnlimited, kQuery, kCodes, kNewLimit, kViewAll, kModify, kPrint}) Enable(id, false);
     RequestCodeList();
-    static_cast<CEdit*>(GetDlgItem(kNewLimit))->SetLimitText(kNewLimitWidth);
+    SendDlgItemMessage(kNewLimit, EM_LIMITTEXT, kNewLimitWidth);
     return TRUE;
 }
 
@@ -170,9 +170,9 @@ void CCollateralLimitDlg::HandleReply(const HostMessage& reply) {
             return;
         }
         m_nState = kCodeListShown;
-        auto* combo = static_cast<CComboBox*>(GetDlgItem(kCodes));
-        for (const std::string& c : m_Display.codes) combo->AddString(c.c_str());
-        combo->SetCurSel(0);
+        for (const std::string& c : m_Display.codes)
+            SendDlgItemMessage(kCodes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.c_str()));
+        SendDlgItemMessage(kCodes, CB_SETCURSEL, 0);
     } else if ((code == TC_COLL_LIMIT_INQ_REPLY || code == TC_COLLATERAL_MSG) &&
                m_pHelper->ParseLimitReply(m_Display, reply)) {
         m_nState = kLimitShown;
@@ -219,7 +219,7 @@ COLL_LIMIT_INPUT CCollateralLimitDlg::Input() const {
 
 void CCollateralLimitDlg::OnQuery() {
     TakeFields();
-    m_bCodeChosen = static_cast<CComboBox*>(GetDlgItem(kCodes))->GetCurSel() >= 0;
+    m_bCodeChosen = static_cast<int>(SendDlgItemMessage(kCodes, CB_GETCURSEL)) >= 0;
     if (m_pHelper->SendLimitRequest(Input(), CCollateralLimit::kQueryCommand, m_nState)) {
         UpdateControls();
         SetText(kStatus, kSending);
@@ -290,11 +290,13 @@ void CCollateralLimitDlg::OnUnlimitedClicked() {
 }
 
 void CCollateralLimitDlg::OnNewLimitUpdate() {
-    auto* edit = static_cast<CEdit*>(GetDlgItem(kNewLimit));
+    CWnd* edit = GetDlgItem(kNewLimit);
+    if (!edit) return;
     std::string text = Text(kNewLimit);
     if (text.empty()) Enable(kUnlimited, true);
-    int p = 0, end = 0;
-    edit->GetSel(p, end);
+    DWORD selStart = 0, selEnd = 0;
+    edit->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    const int p = static_cast<int>(selStart);
     if (p <= 0) return;
     if (NewLimitKeyStays(text, p)) {
         Enable(kUnlimited, false);
@@ -305,7 +307,7 @@ void CCollateralLimitDlg::OnNewLimitUpdate() {
     }
     text.erase(static_cast<size_t>(p - 1), 1);
     edit->SetWindowText(text.c_str());
-    edit->SetSel(p - 1, p - 1);
+    edit->SendMessage(EM_SETSEL, static_cast<WPARAM>(p - 1), p - 1);
     ::MessageBeep(MB_OK);
 }
 

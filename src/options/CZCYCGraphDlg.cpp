@@ -306,12 +306,12 @@ void CZCYCGraphDlg::OnChangeYears() {
         m_nChangeGuard = 0;
         return;
     }
-    auto* edit = static_cast<CEdit*>(GetDlgItem(kYears));
+    CWnd* edit = GetDlgItem(kYears);
     if (!edit) return;
     const std::string typed = Text(kYears);
-    int start = 0, end = 0;
-    edit->GetSel(start, end);
-    const int p = start;
+    DWORD selStart = 0, selEnd = 0;
+    edit->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    const int p = static_cast<int>(selStart);
     if (p <= 0 || p > static_cast<int>(typed.size())) {
         m_LastYears = typed;
         return;
@@ -335,7 +335,7 @@ void CZCYCGraphDlg::OnChangeYears() {
     if (text == typed) return;
     m_nChangeGuard = 1;
     edit->SetWindowText(text.c_str());
-    edit->SetSel(caret, caret);
+    edit->SendMessage(EM_SETSEL, static_cast<WPARAM>(caret), caret);
 }
 
 void CZCYCGraphDlg::OnClear() {

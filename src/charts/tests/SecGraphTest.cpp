@@ -252,7 +252,7 @@ TEST_F(SecGraphTest, BlocksInPiecesAndTogetherEndWithTheLastOne) {
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(peer.Requests(), 1);
     EXPECT_EQ(peer.Last().type, CHART_REQ_DAY);
-    EXPECT_EQ(peer.Last().token, kFutureToken);
+    EXPECT_EQ(static_cast<int32_t>(peer.Last().token), kFutureToken);  // a packed field, read by value
     ASSERT_EQ(dialog->Store().Count(), 35);
     EXPECT_EQ(dialog->Store().Day()[34].time, DayTime(9, 34));
     EXPECT_DOUBLE_EQ(dialog->Store().Day()[0].lastPrice * 1e-7, 45.25);
@@ -530,7 +530,7 @@ TEST_F(SecGraphTest, BeforeTheDefaultWindowsTheSelectionIsPresetAndAsked) {
     Open(peer.Port());
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(peer.Requests(), 1);
-    EXPECT_EQ(peer.Last().token, kOptionToken);
+    EXPECT_EQ(static_cast<int32_t>(peer.Last().token), kOptionToken);
     std::string text;
     dialog->GetDlgItemText(CSecGraph::kExpiry, text);
     EXPECT_EQ(text, "APR2025");

@@ -26,7 +26,7 @@ TEST_F(Install, ATerminalHoldingItsNameIsSeenAsRunningAndNothingHeldStaysBehind)
 
 TEST_F(Install, TheSecondDriveIsChosenAndTheFolderCaptionsFollowTheDrive) {
     CInstallerDlg& d = Open();
-    auto* drives = static_cast<CComboBox*>(d.GetDlgItem(CInstallerDlg::kDriveList));
+    CComboBox* drives = &d.Drives();
     ASSERT_EQ(drives->GetCount(), 2);
     std::string text;
     drives->GetLBText(drives->GetCurSel(), text);

@@ -224,7 +224,7 @@ TEST_F(CollateralPage, CodeListsTheHostCannotHaveMeant) {
     Deliver(*page, CodeList(many));
     EXPECT_EQ(page->State(), kCodeListError);
     EXPECT_EQ(page->Text(D::kStatus), "Error in response - Please Try Again ");
-    EXPECT_EQ(static_cast<CComboBox*>(page->GetDlgItem(D::kCodes))->GetCount(), 0);
+    EXPECT_EQ(page->SendDlgItemMessage(D::kCodes, CB_GETCOUNT), 0);
 }
 
 class CollateralView : public CollateralPage {

@@ -78,7 +78,7 @@ TEST(ThemeFile, SeedIsAddedSignExtended) {
     // An empty body is valid when its checksum equals the seed.
     ThemeFileContents c;
     ASSERT_EQ(ParseThemeFile(File("Empty", {}, 5), c), ThemeReadResult::kOk);
-    EXPECT_EQ(c.header.checksum, 5u);
+    EXPECT_EQ(static_cast<uint32_t>(c.header.checksum), 5u);  // a packed field, read by value
     EXPECT_TRUE(WalkEntries(c.body).empty());
 }
 

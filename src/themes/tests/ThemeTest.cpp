@@ -71,7 +71,7 @@ TEST_F(Themes, LayoutWrittenComesBackOntoTheOpenWindows) {
     const ThemeFileContents c = Contents(path);
     EXPECT_EQ(c.name, "Mine");
     EXPECT_EQ(c.header.themeClass, themes::kClassUserNamed);
-    EXPECT_EQ(c.header.checksum, checksum);
+    EXPECT_EQ(static_cast<uint32_t>(c.header.checksum), checksum);  // a packed field, read by value
     EXPECT_EQ(themes->previousViewWritten, 1);
     EXPECT_EQ((WindowEntries(path)[{7, 1}]), (std::vector<uint8_t>{'m', 'w'}));
 
@@ -87,7 +87,7 @@ TEST_F(Themes, LayoutWrittenComesBackOntoTheOpenWindows) {
     EXPECT_EQ(StateOf(depth)->state, (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(StateOf(watch)->state, (std::vector<uint8_t>{'m', 'w'}));
     EXPECT_EQ(themes->themeName, "Mine");
-    EXPECT_EQ(themes->themeChecksum, c.header.checksum);
+    EXPECT_EQ(themes->themeChecksum, static_cast<uint32_t>(c.header.checksum));  // packed, by value
     EXPECT_EQ(themes->zOrderCleared, 1);
     EXPECT_EQ(themes->logonStatusRaised, 2);  // after each frame placed
     // The layout put back compares unchanged, and mode 2 then writes nothing.
@@ -233,7 +233,7 @@ TEST_F(Themes, FirstLogonPutsTheDefaultOrTheStandardThemeInForce) {
     EXPECT_EQ(c.header.themeClass, themes::kClassStandard);
     EXPECT_EQ(c.name, "VranCD Standard");
     EXPECT_EQ(themes->themeName, "VranCD Standard");
-    EXPECT_EQ(themes->themeChecksum, c.header.checksum);
+    EXPECT_EQ(themes->themeChecksum, static_cast<uint32_t>(c.header.checksum));  // packed, by value
     EXPECT_EQ(themes->defaults[1], "VranCD Standard");
 
     // A data folder that has no theme folder yet gets one.
