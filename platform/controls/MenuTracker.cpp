@@ -507,7 +507,9 @@ LRESULT CALLBACK_PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // --- System menus ------------------------------------------------------------------------
 
 std::mutex g_sysMutex;
-std::map<HWND, HMENU> g_sysMenus;
+// Never destroyed: a window's system menu is freed when the next lookup
+// finds its window gone, and one still held at exit is not a leak.
+std::map<HWND, HMENU>& g_sysMenus = *new std::map<HWND, HMENU>;
 
 HMENU StandardSystemMenu() {
     HMENU m = CreatePopupMenu();

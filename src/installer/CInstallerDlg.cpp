@@ -22,6 +22,7 @@
 BEGIN_MESSAGE_MAP(CInstallerDlg, CDialog)
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
+    ON_WM_DESTROY()
     ON_BN_CLICKED(kInstall, OnInstall)
     ON_BN_CLICKED(kUninstall, OnUninstall)
     ON_CBN_SELCHANGE(kDriveList, OnSelchangeDrive)
@@ -29,6 +30,12 @@ BEGIN_MESSAGE_MAP(CInstallerDlg, CDialog)
 END_MESSAGE_MAP()
 
 using platform::StringText;
+
+// The system menu this dialog added to goes with it.
+void CInstallerDlg::OnDestroy() {
+    ::GetSystemMenu(GetSafeHwnd(), TRUE);
+    CDialog::OnDestroy();
+}
 
 void CInstallerDlg::RegisterTemplate() {
     platform::fw::DialogTemplate t;

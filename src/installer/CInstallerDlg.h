@@ -57,6 +57,7 @@ public:
     afx_msg void OnSelchangeDrive();
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg void OnPaint();
+    afx_msg void OnDestroy();
     afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnAppFolderBox();
 

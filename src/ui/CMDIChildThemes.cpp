@@ -85,6 +85,14 @@ void CMDIChild::RestoreFrameState(const BYTE* blob, size_t length) {
 void CMDIChild::ScaleSavedRect() {
     RECT& r = m_State.rect;
     if (r.left == r.right || r.top == r.bottom) return;  // empty: left alone
+    // A saved rectangle comes from a file: one far off any screen is no
+    // placement, and its sums could not be worked out.
+    constexpr LONG kFarOff = 1 << 20;
+    for (LONG v : {r.left, r.top, r.right, r.bottom})
+        if (v > kFarOff || v < -kFarOff) {
+            r = RECT{};
+            return;
+        }
     double tx = 1.0, ty = 1.0;
     Services().GetThemeScale(tx, ty);
     switch (ViewKind()) {
