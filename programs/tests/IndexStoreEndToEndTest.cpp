@@ -25,17 +25,7 @@ protected:
     void SetUp() override {
         LogonEndToEnd::SetUp();
         if (HasFatalFailure()) return;
-        hostmaster::WriteMasterFiles(t.DriveFolder('D'));
-        logon->OnControlEnter(CLogon::kUpload, 0);
-        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
-        platform::MessageBoxService::Instance().Clear();
-        CAppSession& s = t.Session();
-        ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(s, 1)) != nullptr; }, 10000));
-        LogOnAsTheDemoDealer();
-        CMarketSession& market = s.GetMarketSession(1);
-        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
-            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
-        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        ASSERT_NO_FATAL_FAILURE(UploadMasterFilesAndLogOn());
         platform::MessageBoxService::Instance().Clear();
     }
     std::vector<GRAPHPOINT> MainIndex() {

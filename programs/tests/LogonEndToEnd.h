@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "HostMasterFiles.h"
 #include "HostTestSupport.h"
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
@@ -101,6 +102,17 @@ protected:
         logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
         logon->GetCtrl(CLogon::kPassword)->SetWindowText("demo1001");
         logon->OnControlEnter(CLogon::kConfirm, 0);
+    }
+    // Uploads the host's master files from the logon view, then logs the demo
+    // dealer on and waits for the market's downloads to end.
+    void UploadMasterFilesAndLogOn() {
+        hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+        platform::MessageBoxService::Instance().Clear();
+        CAppSession& s = t.Session();
+        ASSERT_TRUE(PumpUntil([&] { return (logon = FindView<CLogon>(s, 1)) != nullptr; }, 10000));
+        LogOnAndWaitForDownloads();
     }
     // Logs the demo dealer on and waits for the market's downloads to end.
     void LogOnAndWaitForDownloads() {
