@@ -375,18 +375,28 @@ TEST_F(BroadcastPrint, TheSpreadMarketStatisticsPrintTheQuantityTotalsOnly) {
 
 // ---- Failures ------------------------------------------------------------------
 
-// No printer: the setup box and the caller's box, nothing printed, the copy
-// and the request-file stamp still made.
+// No printer: each print-out's boxes and its caller's, nothing printed, the
+// copy and the request-file stamp still made.
 TEST_F(BroadcastPrint, WithoutAPrinterNothingIsPrintedAndTheCopyAndStampAreStillMade) {
     ASSERT_TRUE(::WriteProfileString("windows", "device", "Gone Printer,drv,port1"));
-    CFOReport report;
+    CFOReport cd;
     for (Bytes b : {Header(kMs, kDay), MarketStatistics({Row("EURINR", 1)}), Trailer(kMs, true)})
-        report.ProcessRecord(b.data(), b.size(), 1);
+        cd.ProcessRecord(b.data(), b.size(), 1);
     EXPECT_EQ(FakeReportHost::Boxes(),
               (std::vector<std::string>{"Error in Setting Printer Attributes", "MS Report cant be printed"}));
-    EXPECT_TRUE(Pdfs().empty());
     EXPECT_NE(Cd("TRPT0000.A04"), "<missing>");
     EXPECT_NE(Cd("TRPT00000.RRQ"), "<missing>");
+    platform::MessageBoxService::Instance().Clear();
+    CCMReport cm;
+    Record indices(kIndex, 44 + 60, 'R');
+    indices.I16(42, 1).Text(44, 24, "BROAD INDEX");
+    for (Bytes b : {Header(kIndex, kDay, 0, 0, 82), indices.b, Trailer(kIndex, false, 46)})
+        cm.ProcessRecord(b.data(), b.size(), 0);
+    EXPECT_EQ(FakeReportHost::Boxes(),
+              (std::vector<std::string>{"Problem in starting the doc for MS Report", "Index Report cant be printed"}));
+    EXPECT_NE(Cm("TRPT00000.A05"), "<missing>");
+    EXPECT_NE(Cm("TRPT00000.RRQ"), "<missing>");
+    EXPECT_TRUE(Pdfs().empty());
 }
 
 TEST_F(BroadcastPrint, AMissingDataFileIsSaidByEachPrintOut) {
@@ -506,6 +516,20 @@ TEST_F(BroadcastPrint, AFirstSecurityOutsideTheNormalMarketKeepsTheNormalWordFor
     EXPECT_EQ(page1.find("BBB"), std::string::npos);
     EXPECT_NE(page2.find("MARKET :ODDLOT"), std::string::npos);
     EXPECT_NE(page2.find("BBB"), std::string::npos);
+}
+
+// No securities: the page header, no row, empty totals, the end line.
+TEST_F(BroadcastPrint, AnEmptyCapitalMarketDataFilePrintsTheFrameAlone) {
+    CCMReport report;
+    Feed(report, {CMHeader(kMs), CMTrailer(kMs)});
+    ASSERT_EQ(Cm("17120000.DMD"), "");
+    const std::string pdf = OnlyPdf();
+    ASSERT_EQ(Pages(pdf), 1);
+    const std::string text = Flat(pdf);
+    EXPECT_NE(text.find("MARKET :NORMAL"), std::string::npos);
+    EXPECT_NE(text.find("SYMBOL SER PREV"), std::string::npos);
+    EXPECT_EQ(text.find("TOTAL"), std::string::npos);
+    EXPECT_NE(text.find("****** END OF MARKET STATISTICS REPORT ******"), std::string::npos);
 }
 
 TEST_F(BroadcastPrint, TheIndicesPrintWithoutTotalsOrFootnote) {
