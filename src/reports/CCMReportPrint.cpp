@@ -17,6 +17,7 @@
 namespace {
 
 constexpr size_t kPrintColumns = 115;
+constexpr const char* kNormalWord = "NORMAL ";
 constexpr int kClosingGap = 3;
 constexpr const char* kFileFailed = "File for MS Report cannot be opened for Printing";
 constexpr const char* kDocumentFailed = "Problem in starting the doc for MS Report";
@@ -81,6 +82,8 @@ int CCMReport::PrintBroadcastReport(int16_t code, const std::string& dataPath, c
     m_PrintCode = code;
     m_PrintKind = kind;
     m_LinesPrinted = 0;
+    // Each print-out starts in the normal market, whatever the last one ended in.
+    m_CurrentMarketWord = kNormalWord;
     m_BlankBeforeSecurities = false;
     m_PrintText.assign(kPrintColumns, ' ');
     TEXTMETRIC tm{};

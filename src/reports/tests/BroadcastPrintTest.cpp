@@ -502,10 +502,11 @@ TEST_F(BroadcastPrint, TheCapitalMarketStatisticsPrintTheirSectionsAndSummaries)
 }
 
 // The first security is not in the normal market: the first page says
-// NORMAL; the second line prints the normal market's kept totals and starts
-// a page of its own market.
+// NORMAL (whatever market an earlier print-out ended in); the second line
+// prints the normal market's kept totals and starts a page of its own market.
 TEST_F(BroadcastPrint, AFirstSecurityOutsideTheNormalMarketKeepsTheNormalWordForItsPage) {
     CCMReport report;
+    report.m_CurrentMarketWord = "AUCTION";
     Feed(report, {CMHeader(kMs), Securities({{"AAA", "EQ", 2, 1, 2, 1, 2, 5, 10}, {"BBB", "EQ", 2, 1, 2, 1, 2, 5, 10}}),
                   CMTrailer(kMs)});
     const std::string pdf = OnlyPdf();
