@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int32_t kNoStrike = -1;
-constexpr int kUnknownSymbolDecimals = 7;
 constexpr size_t kInstrumentCharacters = 6, kSymbolCharacters = 10, kDateCharacters = 11, kOptionCharacters = 2;
 constexpr const char* kAllOptionTypes = "ALL";
 
@@ -137,7 +136,7 @@ void COrdPrcLimitsView::FillList(const std::vector<ldb_ord_ent_lim>& records) {
     CAppSession* s = GetAppSession();
     for (const ldb_ord_ent_lim& r : records) {
         const std::string symbol = localdb::FieldText(r.symbol);
-        const int decimals = s ? s->GetUtility().GetPriceDecimals(symbol) : kUnknownSymbolDecimals;
+        const int decimals = s ? s->GetUtility().GetPriceDecimals(symbol) : CUtility::kUnknownDecimals;
         char expiry[16] = {};
         if (s) s->GetUtility().ExchTimeToDateText(r.expiry_date, expiry);
         const bool strike = r.strike_price != kNoStrike;
