@@ -132,7 +132,8 @@ BOOL COrdPrcLimits::OnInitDialog() {
     LRESULT at = 0;
     if (haveLast) {
         const std::string name = localdb::FieldText(last.instrument_name);
-        at = ::SendMessage(instruments, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        at = ::SendMessage(instruments, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(name.c_str()));
         if (at < 0) at = 0;
     }
     ::SendMessage(instruments, CB_SETCURSEL, static_cast<WPARAM>(at), 0);

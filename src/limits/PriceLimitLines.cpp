@@ -37,11 +37,13 @@ std::string PriceLimitSetLine(const std::string& instrument, char side, bool abs
     char values[96];
     if (absolute) std::snprintf(values, sizeof values, "Rs.%.7f Min Rs.%.7f", mx, mn);
     else std::snprintf(values, sizeof values, "%.2f%% Min %.2f%%", mx, mn);
-    return platform::StringText(kTextPriceLimitSet) + std::string(" For Instrument ") + instrument + "  " + PriceLimitSideText(side) +
-           " has been set as Max " + values;
+    return platform::StringText(kTextPriceLimitSet) + std::string(" For Instrument ") + instrument + "  " +
+           PriceLimitSideText(side) + " has been set as Max " + values;
 }
 
-std::vector<std::string> PriceLimitReportHead() { return {"PRICE LIMITS", "End of Report", "", kReportColumns, "", "", ""}; }
+std::vector<std::string> PriceLimitReportHead() {
+    return {"PRICE LIMITS", "End of Report", "", kReportColumns, "", "", ""};
+}
 
 std::string PriceLimitReportLine(const std::vector<std::string>& cells) {
     std::string line;

@@ -14,8 +14,8 @@ namespace limits {
 inline constexpr int64_t kPriceLimitScale = 10000000;
 
 // A typed limit in the stored scale, read exactly from its decimal digits
-// (1.15 is 11500000, where a double times 10^7 truncated gives 11499999), held to the 32-bit range; a text that holds no number
-// is 0.
+// (1.15 is 11500000, where a double times 10^7 truncated gives 11499999),
+// held to the 32-bit range; a text that holds no number is 0.
 int64_t TypedLimitUnits(const std::string& typed);
 int32_t StoredLimit(int64_t units);
 

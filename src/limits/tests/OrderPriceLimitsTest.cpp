@@ -78,7 +78,9 @@ TEST(PriceLimitLines, AReportLinePadsEachCellAndPrintsALongerOneWhole) {
 
 class Instruments : public ui::CUiServices {
 public:
-    std::vector<ui::InstrumentEntry> GetInstruments() override { return {{"INDEX", 50}, {"FUTCUR", 301}, {"OPTCUR", 1101}}; }
+    std::vector<ui::InstrumentEntry> GetInstruments() override {
+        return {{"INDEX", 50}, {"FUTCUR", 301}, {"OPTCUR", 1101}};
+    }
 };
 
 // The message server: the lines posted for the message area.
@@ -519,8 +521,10 @@ TEST_F(OrderPriceLimits, FuturesRowsShowNoStrikeAndPrintAsTheyStand) {
     std::vector<std::string> golden = limits::PriceLimitReportHead();
     for (const auto& row : rows) {
         const bool usd = row[1] == "USDINR";
-        golden.push_back(usd ? "FUTCURUSDINR    29JAN2027               83.0000    81.3400    85.4900    81.3400    85.4900    "
-                             : "FUTCUREURINR    29JAN2027               92.0000    90.1600    94.7600    90.1600    94.7600    ");
+        golden.push_back(usd ? "FUTCURUSDINR    29JAN2027               "
+                               "83.0000    81.3400    85.4900    81.3400    85.4900    "
+                             : "FUTCUREURINR    29JAN2027               "
+                               "92.0000    90.1600    94.7600    90.1600    94.7600    ");
         golden.emplace_back();
     }
     EXPECT_EQ(printView->printed, golden);
