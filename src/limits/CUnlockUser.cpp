@@ -98,8 +98,10 @@ BOOL CUnlockUser::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CDialog::OnCommand(wParam, lParam);
 }
 
-// Enter presses the default button: "&Get Details", or "&Send Request" once details are shown.
+// Enter presses the default button: "&Get Details", "&Send Request" once details are
+// shown, "E&xit" after the unlock.
 void CUnlockUser::OnOK() {
+    if (DefaultButton() == kExit) return OnCancel();
     if (DefaultButton() == kSendRequest) {
         if (IsEnabled(kSendRequest)) OnSendRequest();
         return;

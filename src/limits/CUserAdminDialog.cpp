@@ -14,6 +14,10 @@
 
 namespace useradmin {
 
+namespace {
+constexpr size_t kHeaderLength = 40;
+}  // namespace
+
 MarketSink InteractiveSink() {
     return [](int market, const std::vector<uint8_t>& request) {
         CAppSession* s = GetAppSession();
@@ -48,7 +52,8 @@ LRESULT CUserAdminDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const CPooledMessage pooled(wParam, lParam);
         if (!pooled) return 0;
         const HostMessage reply{pooled.data(), pooled.length()};
-        OnHostData(reply);
+        // A message shorter than its header is no reply at all.
+        if (reply.Has(0, useradmin::kHeaderLength)) OnHostData(reply);
         return 1;
     }
     return CDialog::WindowProc(message, wParam, lParam);

@@ -136,6 +136,11 @@ TEST_F(ResetPasswordDialog, WithoutADefaultPasswordNothingIsSent) {
         [&] {
             Press(D::kReset);
             EXPECT_EQ(TextOf(D::kStatusLine), "Default password not configured.");
+            // A reset reply cut inside its header is no success.
+            Bytes cut = Reply(TC_RESET_PASSWORD_REPLY, 40);
+            cut.resize(13);
+            Deliver(cut);
+            EXPECT_EQ(TextOf(D::kStatusLine), "Default password not configured.");
         },
     });
     EXPECT_TRUE(Codes(TC_RESET_PASSWORD_REQ).empty());
