@@ -17,8 +17,6 @@ namespace userlist {
 
 constexpr int kMaxUsers = 100;
 constexpr size_t kRequestLength = 48, kCountAt = 40, kIdsAt = 48;
-// What a window shows for a list it cannot read.
-constexpr const char* kTextListError = "Error in response - Please Try Again ";
 
 enum Branch : int { kNoBranch = 0, kManagersBranch = 1 };
 // The request of `code`: the session's member id over five blanks, a zero,
