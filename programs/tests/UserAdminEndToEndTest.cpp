@@ -8,6 +8,7 @@
 // sends nothing; the default password is in no log and no transcript.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -152,6 +153,12 @@ std::string Hex(const std::string& text) {
     return out;
 }
 
+bool FileHolds(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string all{std::istreambuf_iterator<char>(in), {}};
+    return all.find(text) != std::string::npos;
+}
+
 TEST_F(UserAdminEndToEnd, TheCorporateManagerResetsSwitchesAndUnlocks) {
     LogOnAs("7001", "corp7001");
     ASSERT_NO_FATAL_FAILURE(WaitLoggedOn());
@@ -269,6 +276,12 @@ TEST_F(UserAdminEndToEnd, TheCorporateManagerResetsSwitchesAndUnlocks) {
     EXPECT_EQ(transcript.find(Hex(kDefaultPassword)), std::string::npos);
     EXPECT_NE(transcript.find(Hex("********")), std::string::npos);  // the 5740 that carried it, masked
     EXPECT_EQ(sim.Command("faults"), "ok 0") << sim.Log();
+    // Of the terminal's files, only its settings hold it (the demo set it there).
+    std::vector<std::string> holders;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(t.Folder()))
+        if (e.is_regular_file() && FileHolds(e.path().string(), kDefaultPassword))
+            holders.push_back(std::filesystem::relative(e.path(), t.Folder()).string());
+    EXPECT_EQ(holders, (std::vector<std::string>{"registry/HKEY_CURRENT_USER.reg"}));
 }
 
 class DealerUserAdminEndToEnd : public UserAdminEndToEnd {
