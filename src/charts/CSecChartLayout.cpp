@@ -74,7 +74,6 @@ void CSecChartLayout::SetOpenInterestMargin(bool shown) {
 Pane& CSecChartLayout::AddMainPane(int height, bool intraday) {
     Pane& pane = m_Figure.AddPane(height);
     if (!intraday) pane.SetXLabels(XLabels{XLabels::Kind::kDaily, "", 1});
-    pane.MainAxis().SetLabelFormat(LegendDecimals(m_nDecimals), "");
     m_pMain = &pane;
     m_Figure.SetAxisOnRight(false);
     return pane;
