@@ -645,8 +645,10 @@ void CSecGraph::OnHScroll(UINT code, UINT position, CScrollBar*) {
     case SB_LINERIGHT: at += std::max(1, page / 10); break;
     case SB_PAGELEFT: at -= page; break;
     case SB_PAGERIGHT: at += page; break;
+    // The message's position has 16 bits and the range 29: the bar's own
+    // track position is the whole one.
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: at = static_cast<int>(position); break;
+    case SB_THUMBPOSITION: at = info.nMax > 0xFFFF ? info.nTrackPos : static_cast<int>(position); break;
     case SB_LEFT: at = info.nMin; break;
     case SB_RIGHT: at = info.nMax; break;
     default: break;

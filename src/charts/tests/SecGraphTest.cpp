@@ -842,4 +842,62 @@ TEST_F(SecChartDrawTest, HoveringTheChartGivesToolTipsWithTheSymbolsDecimals) {
     EXPECT_FALSE(Viewer()->HasHotSpots());
 }
 
+
+TEST_F(SecChartDrawTest, DraggingTheThumbMovesTheViewByTheWholeTrackPosition) {
+    ChartPeer peer(Serve(DayWalk(200), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    Click(CSecGraph::kZoomIn);
+    ClickChart(389, 200);  // the middle half of the day
+    ASSERT_NEAR(Viewer()->GetViewPort().Left(), 0.25, 0.01);
+    const int64_t before = dialog->DrawnSeries().times.front();
+    const HWND bar = ::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kScrollBar);
+    RECT r{};
+    ::GetClientRect(bar, &r);
+    const int y = r.bottom / 2, x = r.right / 2;
+    ::SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessage(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + r.right / 8, y));
+    ::SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(x + r.right / 8, y));
+    PumpPending();
+    // An eighth of the bar to the right: the view follows, it does not jump
+    // to the start (the message's 16-bit position of a 29-bit range).
+    EXPECT_GT(Viewer()->GetViewPort().Left(), 0.32);
+    EXPECT_GT(dialog->DrawnSeries().times.front(), before + 10 * 60);
+    EXPECT_EQ(dialog->DrawnCount(), 100);
+}
+
+TEST_F(SecChartDrawTest, TheOpenInterestAxisLineEndsAtTheMainPlotUnderAnUpperIndicator) {
+    ChartPeer peer(Serve(DayWalk(60), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Tick(CSecGraph::kOpenInterest);
+    Choose(CSecGraph::kUpperIndicator, "RSI");
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(dialog->MainHeight(), 368);
+    // RSI 8 .. 124 with its time labels, the main plot 142 .. 510.
+    const int x = 92 - 38;
+    EXPECT_EQ(Count(RECT{x, 510 - 160, x + 1, 510}, 0x000000), 160);
+    EXPECT_EQ(Count(RECT{x, 8, x + 1, 510 - 162}, 0x000000), 0);
+    EXPECT_EQ(Count(RECT{x, 510, x + 1, Image().Height()}, 0x000000), 0);
+}
+
+TEST_F(SecChartDrawTest, AnAverageOfAPeriodThatIsNoNumberIsNotDrawn) {
+    ChartPeer peer(Serve(DayWalk(60), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    Type(CSecGraph::kPeriod1, "1O");
+    Tick(CSecGraph::kAverage1);
+    EXPECT_EQ(Count(RECT{40, 8, 738, 492}, 0x663300), 0);
+    ::CheckDlgButton(dialog->GetSafeHwnd(), CSecGraph::kAverage1, BST_UNCHECKED);
+    Click(CSecGraph::kAverage1);
+    Type(CSecGraph::kPeriod1, "10");
+    Tick(CSecGraph::kAverage1);
+    EXPECT_GT(Count(RECT{40, 8, 738, 492}, 0x663300), 100);
+}
+
 }  // namespace
