@@ -205,7 +205,8 @@ private:
     bool DecideHistoricalRequest();
     void FailField(const charts::FIELD_FAULT& fault, bool resetData);
     void Redraw(bool fromViewPort);
-    void RebuildSeries(bool fromViewPort, int32_t low, int32_t high);
+    // Bounds in 64 bits: a day's end past a record's time may not fit 32.
+    void RebuildSeries(bool fromViewPort, int64_t low, int64_t high);
     void BuildChart();
     std::string SelectedCode(int id) const;
     // The zoom buttons' interval check: false (with its message, no zooming

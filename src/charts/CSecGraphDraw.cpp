@@ -147,7 +147,7 @@ HotSpotText CSecGraph::TooltipFormat(const std::string& symbol, int decimals, bo
 
 // ---- The series --------------------------------------------------------------------
 
-void CSecGraph::RebuildSeries(bool fromViewPort, int32_t low, int32_t high) {
+void CSecGraph::RebuildSeries(bool fromViewPort, int64_t low, int64_t high) {
     platform::chart::ChartView* viewer = Viewer();
     const double left = viewer ? viewer->GetViewPort().Left() : 0.0;
     const double width = viewer ? viewer->GetViewPort().Width() : 1.0;
@@ -184,12 +184,12 @@ int CSecGraph::DrawDayChart(bool fromViewPort) {
     const auto& day = m_Store.Day();
     if (!day.empty() && m_bRebuild && charts::CheckDayInterval(start, end).ok()) {
         // The day of the first record, from the start to the end time.
-        const int32_t midnight = day.front().time - day.front().time % kSecondsPerDay;
+        const int64_t midnight = int64_t{day.front().time} - day.front().time % kSecondsPerDay;
         const int from = charts::TimeHours(start) * 60 + charts::TimeMinutes(start);
         const int to = charts::TimeHours(end) * 60 + charts::TimeMinutes(end);
         m_nDrawnStart = from;
         m_nDrawnEnd = to;
-        RebuildSeries(fromViewPort, midnight + from * 60, midnight + to * 60);
+        RebuildSeries(fromViewPort, midnight + int64_t{from} * 60, midnight + int64_t{to} * 60);
     }
     BuildChart();
     return m_nDrawn;
@@ -205,7 +205,8 @@ int CSecGraph::DrawHistoricalChart(bool fromViewPort) {
             m_nDrawnStartDate = from;
             m_nDrawnEndDate = to;
             // The records carry the day; the bounds take the whole of both days.
-            RebuildSeries(fromViewPort, from - from % kSecondsPerDay, to - to % kSecondsPerDay + kSecondsPerDay - 1);
+            RebuildSeries(fromViewPort, int64_t{from} - from % kSecondsPerDay,
+                          int64_t{to} - to % kSecondsPerDay + kSecondsPerDay - 1);
         }
     }
     BuildChart();

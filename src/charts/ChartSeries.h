@@ -44,13 +44,13 @@ struct POINT_SELECTION {
     int first = -1;
 };
 template <class Record, class TimeOf>
-POINT_SELECTION SelectPoints(const std::vector<Record>& records, int start, int end, int32_t low, int32_t high,
+POINT_SELECTION SelectPoints(const std::vector<Record>& records, int start, int end, int64_t low, int64_t high,
                              TimeOf timeOf, CHART_SERIES& out, void (*add)(CHART_SERIES&, const Record&)) {
     POINT_SELECTION sel;
     if (start < 0) start = 0;
     for (int i = start; i < end && i < static_cast<int>(records.size()); ++i) {
         const Record& r = records[static_cast<size_t>(i)];
-        const int32_t t = timeOf(r);
+        const int64_t t = timeOf(r);
         if (t < low || t > high) continue;
         if (sel.first < 0) sel.first = i;
         add(out, r);

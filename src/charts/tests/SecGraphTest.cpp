@@ -900,4 +900,20 @@ TEST_F(SecChartDrawTest, AnAverageOfAPeriodThatIsNoNumberIsNotDrawn) {
     EXPECT_GT(Count(RECT{40, 8, 738, 492}, 0x663300), 100);
 }
 
+
+TEST_F(SecChartDrawTest, TheLastDayExchangeTimesHoldDrawsToItsEndTime) {
+    // The day whose 17:00 lies past what 32 bits of exchange time hold.
+    const int32_t midnight = 2147472000;
+    std::vector<DAY_ALL_VALUES> day;
+    for (int h = 0; h < 4; ++h) day.push_back({midnight + h * 3600, 452500000 + h * 10000, 10, 0, 0, 100, 5, 5});
+    ChartPeer peer(Serve(day, {}));
+    Open(peer.Port());
+    TypeFuture();
+    Type(CSecGraph::kStart, "00:00");
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(dialog->DrawnCount(), 4);
+    EXPECT_EQ(dialog->StatusText(), "");
+}
+
 }  // namespace
