@@ -34,6 +34,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "test-support/Pump.h"
+#include "test-support/WindowText.h"
 
 namespace {
 
@@ -914,6 +915,45 @@ TEST_F(SecChartDrawTest, TheLastDayExchangeTimesHoldDrawsToItsEndTime) {
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(dialog->DrawnCount(), 4);
     EXPECT_EQ(dialog->StatusText(), "");
+}
+
+
+TEST_F(SecChartDrawTest, InverseClosesAreDrawnAndTippedWithSevenDecimals) {
+    platform::TestClock clock;
+    platform::SetClock(&clock);
+    std::vector<HIST_ALL_VALUES> hist = HistDays(40);
+    hist[20].close = 0;  // no inverse: a gap, not a division by zero
+    ChartPeer peer(Serve({}, hist));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kHistorical);
+    ASSERT_TRUE(WaitDone());
+    Choose(CSecGraph::kChartType, "Inverse Closing Price");
+    const platform::chart::Series& inverse = dialog->DrawnSeries().inverseClose;
+    ASSERT_EQ(inverse.size(), 40u);
+    EXPECT_FALSE(platform::chart::HasValue(inverse[20]));
+    // The pointer on the line: the first move makes the tips, the next shows one.
+    // Point 15's column of the plot from 40 to 738.
+    const int column = 40 + static_cast<int>(std::floor(15.5 * 698.0 / 40));
+    POINT at{-1, -1};
+    for (int y = 10; y < 490 && at.x < 0; ++y)
+        if (Image().Pixel(column, y) == charttest::Rgb(0x000040)) at = POINT{column, y};
+    ASSERT_GE(at.x, 0);
+    RECT v{};
+    ::GetWindowRect(::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kViewer), &v);
+    platform::display::InjectMouseMove(v.left + at.x, v.top + at.y);
+    PumpPending();
+    ASSERT_TRUE(Viewer()->HasHotSpots());
+    platform::display::InjectMouseMove(v.left + at.x + 1, v.top + at.y);
+    PumpPending();
+    clock.Advance(600);
+    PumpPending();
+    const std::string tip = testsupport::WindowText(Viewer()->ToolTipWindow());
+    EXPECT_EQ(tip.rfind("USDINR - ", 0), 0u) << tip;
+    const size_t dot = tip.rfind("0.");
+    ASSERT_NE(dot, std::string::npos) << tip;
+    EXPECT_EQ(tip.size() - dot - 2, 7u) << tip;
+    platform::SetClock(nullptr);
 }
 
 }  // namespace
