@@ -3,6 +3,7 @@
 // on the dialog's own thread, with its indicators, overlays and tool tips.
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 
 #include "charts/CSecGraph.h"
@@ -25,6 +26,10 @@ constexpr int kVolumeBarsHeight = 100;
 constexpr int kOpenInterestHeight = 160;
 constexpr int kOpenInterestOffset = 38;
 constexpr int kBollingerPeriod = 10;
+constexpr int kRsiPeriod = 14;
+constexpr double kRsiBand = 20;
+constexpr int kMacdSlow = 26, kMacdFast = 12, kMacdSignal = 9;
+constexpr int kStochasticPeriod = 14, kStochasticSmoothing = 3;
 constexpr double kBollingerWidth = 2;
 constexpr Colour kPlotFill = 0xFFFFF0, kGrid = 0xDDDDDD;
 constexpr Colour kBackground = 0xADC8FA, kEdge = 0x000001;
@@ -47,21 +52,32 @@ int PeriodOf(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
+// The first count points of a series (all of them when it has fewer).
+Series FirstPoints(const Series& s, int count) {
+    const size_t n = std::min(s.size(), static_cast<size_t>(std::max(0, count)));
+    return Series(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 }  // namespace
 
 // ---- The decorations --------------------------------------------------------------
 
 Pane* CSecGraph::AddIndicator(CSecChartLayout& chart, const std::string& code, int height) {
     Figure& f = chart.GetFigure();
-    if (code == "RSI") return &AddRsiPane(f, height, chart.Close(), 14, RsiPaneStyle{0x800080, 20, 0xFF6666, 0x6666FF, "RSI (14)"});
-    if (code == "MACD")
-        return &AddMacdPane(f, height, chart.Close(), 26, 12, 9,
-                            MacdPaneStyle{0x0000FF, 0xFF00FF, 0x008000, "MACD (26, 12)", "EXP (9)", "Divergence"});
+    if (code == "RSI") {
+        const RsiPaneStyle style{0x800080, kRsiBand, 0xFF6666, 0x6666FF, "RSI (14)"};
+        return &AddRsiPane(f, height, chart.Close(), kRsiPeriod, style);
+    }
+    if (code == "MACD") {
+        const MacdPaneStyle style{0x0000FF, 0xFF00FF, 0x008000, "MACD (26, 12)", "EXP (9)", "Divergence"};
+        return &AddMacdPane(f, height, chart.Close(), kMacdSlow, kMacdFast, kMacdSignal, style);
+    }
     if (code == "FStoch" || code == "SStoch") {
         const bool slow = code == "SStoch";
         const Ohlc data{chart.Open(), chart.High(), chart.Low(), chart.Close()};
-        return &AddStochasticPane(f, height, data, 14, 3, slow,
-                                  StochasticPaneStyle{0x006060, 0x606000, slow ? "Slow Stochastic %K (14, 3)" : "Fast Stochastic %K (14)", "%D (3)"});
+        const StochasticPaneStyle style{0x006060, 0x606000,
+                                        slow ? "Slow Stochastic %K (14, 3)" : "Fast Stochastic %K (14)", "%D (3)"};
+        return &AddStochasticPane(f, height, data, kStochasticPeriod, kStochasticSmoothing, slow, style);
     }
     return nullptr;
 }
@@ -93,7 +109,7 @@ bool CSecGraph::AddMovingAverage(CSecChartLayout& chart, const std::string& type
 double CSecGraph::AddTrendLine(CSecChartLayout& chart, const Series& price, int count, int width, Colour colour) {
     Pane* main = chart.MainPane();
     if (!main) return 0;
-    const Series points(price.begin(), price.begin() + std::min<size_t>(price.size(), static_cast<size_t>(std::max(0, count))));
+    const Series points = FirstPoints(price, count);
     // A trend drawn only for its slope takes no legend key.
     TrendLayer& trend = main->AddTrend(points, colour, width > 0 ? "Trend Line" : "");
     trend.SetLineWidth(width);
@@ -105,7 +121,7 @@ double CSecGraph::AddTrendLine(CSecChartLayout& chart, const Series& price, int 
 int CSecGraph::AddFibonacci(CSecChartLayout& chart, const Series& price, int count, bool rising) {
     Pane* main = chart.MainPane();
     if (!main) return 0;
-    const Series points(price.begin(), price.begin() + std::min<size_t>(price.size(), static_cast<size_t>(std::max(0, count))));
+    const Series points = FirstPoints(price, count);
     const double high = Maximum(points), low = Minimum(points);
     if (!HasValue(high) || !HasValue(low) || high == low) return 0;
     const double diff = high - low;
@@ -122,7 +138,8 @@ void CSecGraph::AddFibonacciLevel(CSecChartLayout& chart, double level, Colour c
     Pane* main = chart.MainPane();
     if (!main) return;
     char label[96];
-    std::snprintf(label, sizeof label, "%.1f%% - %.*f", ratio * 100, charts::LegendDecimals(chart.ValueDecimals()), level);
+    std::snprintf(label, sizeof label, "%.1f%% - %.*f", ratio * 100, charts::LegendDecimals(chart.ValueDecimals()),
+                  level);
     Mark& mark = main->AddMark(main->MainAxis(), level, colour, label);
     mark.dash = DashFromCode(0x0505);
     mark.font = FontSpec{"Arial", 8.0};
@@ -295,7 +312,8 @@ void CSecGraph::BuildChart() {
 
     for (size_t i = 0; i < 3; ++i)
         if (Checked(kAverages[i]))
-            AddMovingAverage(chart, SelectedCode(kAverageTypeLists[i]), PeriodOf(Text(kPeriods[i])), kAverageColours[i]);
+            AddMovingAverage(chart, SelectedCode(kAverageTypeLists[i]), PeriodOf(Text(kPeriods[i])),
+                             kAverageColours[i]);
     if (SelectedCode(kPriceBand) == "BB") {
         const Band band = BollingerBand(chart.Close(), kBollingerPeriod, kBollingerWidth);
         main.AddBand(band.upper, band.lower, 0x9999FF, 0xC06666FF, "Bollinger Band");

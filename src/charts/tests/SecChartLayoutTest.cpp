@@ -353,7 +353,8 @@ TEST(SecChartTooltips, PriceAndCandleTextsByDecimals) {
     };
     const Case cases[] = {{1, "82.1"}, {2, "82.13"}, {4, "82.1260"}, {7, "82.1260000"}, {0, "82.13"}, {8, "82.13"}};
     for (const Case& k : cases)
-        EXPECT_EQ(CSecGraph::TooltipText(p, "USDINR", k.decimals, false), std::string("USDINR - 24 Apr 2025 ") + k.value)
+        EXPECT_EQ(CSecGraph::TooltipText(p, "USDINR", k.decimals, false),
+                  std::string("USDINR - 24 Apr 2025 ") + k.value)
             << k.decimals;
     EXPECT_EQ(CSecGraph::TooltipText(p, "USDINR", 4, true), "USDINR - 24 Apr 2025 10:15:00 82.1260");
     HotSpotPoint q = p;

@@ -625,7 +625,8 @@ protected:
     void Choose(int id, const char* text) {
         const HWND combo = ::GetDlgItem(dialog->GetSafeHwnd(), id);
         ::SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
-        ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(combo));
     }
     void Tick(int id) {
         ::CheckDlgButton(dialog->GetSafeHwnd(), id, BST_CHECKED);
