@@ -17,9 +17,11 @@
 #include "app/CSignOff.h"
 #include "app/CVRANMain.h"
 #include "common/WindowKinds.h"
+#include "installer/InstallerNames.h"
 #include "marketwatch/CMarketWatch.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/sys/NamedMutex.h"
 #include "runtime/CRegistry.h"
 #include "test-support/ModalScript.h"
 #include "test-support/Pump.h"
@@ -238,6 +240,50 @@ TEST_F(ThemesEndToEnd, APaneAddedBeforeTheLogOffIsBackAtTheNextLogon) {
     EXPECT_NEAR(at.Width(), moved.Width(), 1);
     EXPECT_NEAR(at.Height(), moved.Height(), 1);
     EXPECT_FALSE(t.SaveFramePng("theme_pane_restored.png").empty());
+}
+
+// The dealer's layout saved at the sign-off comes back when the terminal is
+// started again on the same folders, after it let go of its single-instance
+// name (which an installer then could take).
+TEST_F(ThemesEndToEnd, TheLayoutSavedAtTheSignOffComesBackWhenTheTerminalStartsAgain) {
+    WriteOsVersionRecord();
+    LogOnAsTheDemoDealer();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheDownloads());
+    CMDIChild* frame = MarketWatchFrame();
+    ASSERT_NE(frame, nullptr);
+    CRect moved;
+    frame->GetWindowRect(&moved);
+    ::ScreenToClient(::GetParent(frame->GetSafeHwnd()), reinterpret_cast<POINT*>(&moved.left));
+    ::ScreenToClient(::GetParent(frame->GetSafeHwnd()), reinterpret_cast<POINT*>(&moved.right));
+    moved.OffsetRect(40, 80);
+    moved.right -= 120;
+    frame->MoveWindow(&moved);
+    testsupport::PumpPending();
+    ASSERT_NO_FATAL_FAILURE(SignOffByKeys());
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(ThemeFolder() + "/User1001CD/Theme_1001_1.thm"); },
+                          20000));
+
+    ASSERT_TRUE(t.Stop());
+    EXPECT_FALSE(platform::NamedMutex(installer::kTerminalMutex).AlreadyExisted());
+    ASSERT_TRUE(t.Start()) << logone2e::BoxTexts();
+    CAppSession& s = t.Session();
+    ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(s, kKindLogon)) != nullptr; }, 10000))
+        << logone2e::BoxTexts();
+    LogOnAsTheDemoDealer();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheDownloads());
+    ASSERT_TRUE(PumpUntil([&] { return s.m_ThemeName == "VranCD Standard (Modified)"; }, 30000))
+        << s.m_ThemeName << logone2e::BoxTexts();
+    testsupport::PumpPending();
+    CMDIChild* back = MarketWatchFrame();
+    ASSERT_NE(back, nullptr);
+    CRect at;
+    back->GetWindowRect(&at);
+    ::ScreenToClient(::GetParent(back->GetSafeHwnd()), reinterpret_cast<POINT*>(&at.left));
+    ::ScreenToClient(::GetParent(back->GetSafeHwnd()), reinterpret_cast<POINT*>(&at.right));
+    EXPECT_NEAR(at.left, moved.left, 1);
+    EXPECT_NEAR(at.top, moved.top, 1);
+    EXPECT_NEAR(at.Width(), moved.Width(), 1);
+    EXPECT_NEAR(at.Height(), moved.Height(), 1);
 }
 
 // What an earlier run left: the dealer's modified theme, named as the
