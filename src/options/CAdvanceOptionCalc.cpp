@@ -24,6 +24,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/window/MessageBox.h"
+#include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
 #include "runtime/HostUnits.h"
@@ -119,6 +120,18 @@ std::string FuturesInstrument(const std::string& option) {
 }
 
 COptionPricing* Pricing() { return GetRuntimeFeatures().pricing; }
+
+// Today's date text by the host clock (the exchange's time the terminal keeps).
+std::string TodayText() {
+    char text[16] = {};
+    const int64_t host = GetSysTime().ComputeHostTime() - CUtility::kExchEpochOffset;
+    if (host > 0 && host <= INT32_MAX) {
+        CUtility::ExchTimeToDateTimeText(static_cast<int32_t>(host), text, nullptr);
+    } else if (CAppSession* s = Session()) {
+        s->GetUtility().ExchTimeToDateText(0, text);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -261,8 +274,7 @@ BOOL CAdvanceOptionCalc::OnInitDialog() {
         m_Results.InsertColumn(c, kResultColumns[c].title, LVCFMT_LEFT, kResultColumns[c].width);
 
     // The future expiries later than today.
-    int32_t today = 0;
-    if (CAppSession* s = Session()) s->GetUtility().GetTodayExchTime(today);
+    const int32_t today = CUtility::DateTimeTextToExchTime(nullptr, TodayText().c_str(), nullptr, nullptr);
     for (double date : ui::Services().GetExpiryDates()) {
         const std::string text = CGEdit::DateText(CGEdit::DateFromOle(date));
         const int32_t day = CUtility::DateTimeTextToExchTime(nullptr, text.c_str(), nullptr, nullptr);
@@ -285,9 +297,7 @@ BOOL CAdvanceOptionCalc::OnInitDialog() {
     m_Domestic.SetLimitText(kRateLimit);
     for (CGEdit* e : {&m_Strike, &m_Spot, &m_Future, &m_Foreign, &m_Domestic}) e->EnablePaste(FALSE);
     m_Valuation.SetLimitText(kValuationLimit);
-    char date[16] = {};
-    if (CAppSession* s = Session()) s->GetUtility().ExchTimeToDateText(0, date);
-    SetDlgItemText(kValuationDate, date);
+    SetDlgItemText(kValuationDate, TodayText().c_str());
     return FALSE;
 }
 
@@ -715,7 +725,7 @@ void CAdvanceOptionCalc::PriceResultRow(int result, Model model, Mode mode, cons
     if (!db || !pricing) return;
     const auto token = static_cast<int32_t>(static_cast<uint32_t>(m_Results.GetItemData(result)));
     ldb_security_info contract{};
-    if (db->GetSecurityDataFromToken(token, &contract) != 0) return;
+    if (db->GetSecurityDataFromToken(token, &contract, 1) != 0) return;
     advcalc::RowInputs in;
     in.mode = mode;
     in.premiumText = premium;
