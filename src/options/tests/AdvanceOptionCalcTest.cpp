@@ -4,6 +4,7 @@
 // the input strip, the export and the pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -285,6 +286,18 @@ TEST_F(AdvanceOptionCalcTest, InputStripKeepsAnEmptyValueAndEscapeChangesNothing
 
 TEST_F(AdvanceOptionCalcTest, ExportsTheRowsAsShown) {
     C& c = Open();
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'X', folder.path}});
+    const std::string path = "X:\\out.csv";
+    {
+        // No rows: the title line alone.
+        ASSERT_TRUE(c.ExportResults(path));
+        std::ifstream empty(folder.path + "/out.csv");
+        std::string line, rest;
+        std::getline(empty, line);
+        EXPECT_EQ(line.substr(0, 14), "Symbol,Expiry,");
+        EXPECT_FALSE(std::getline(empty, rest));
+    }
     Search("CE");
     for (int32_t token : {octest::kCall8325, octest::kCall8350, octest::kCall8375, octest::kCall8400,
                           octest::kCall8425}) {
@@ -294,45 +307,50 @@ TEST_F(AdvanceOptionCalcTest, ExportsTheRowsAsShown) {
         Check(row);
     }
     ASSERT_EQ(c.Results().GetItemCount(), 5);
+    // A second search's puts stand beside the calls.
+    Search("PE");
+    for (int32_t token : {octest::kPut8350, octest::kPut8375}) {
+        const int row = FindContract(token);
+        ASSERT_GE(row, 0);
+        c.ApplyInput(row, advcalc::kKindVolatility, "6.5");
+        Check(row);
+    }
+    ASSERT_EQ(c.Results().GetItemCount(), 7);
+    EXPECT_TRUE(SavePicture(c.GetSafeHwnd(), "advanced_calculator.png"));
     // The user drags the last column first: the file keeps the creation order.
     std::vector<int> order(advcalc::kResultColumnCount);
     for (int i = 0; i < advcalc::kResultColumnCount; ++i) order[static_cast<size_t>(i)] = (i + 16) % 17;
     c.Results().GetHeaderCtrl()->SendMessage(HDM_SETORDERARRAY, order.size(), reinterpret_cast<LPARAM>(order.data()));
-    EXPECT_TRUE(SavePicture(c.GetSafeHwnd(), "advanced_calculator.png"));
 
-    testsupport::TempFolder folder;
-    platform::SetDriveMap({{'X', folder.path}});
-    const std::string path = "X:\\out.csv";
     ASSERT_TRUE(c.ExportResults(path));
     std::ifstream in(folder.path + "/out.csv");
     std::stringstream bytes;
     bytes << in.rdbuf();
     const std::string t = Today();
+    const std::string tail = "," + t + ",0.0,7.00,Premium,0.0000\r\n";
     const std::string golden =
         "Symbol,Expiry,Strike Price,Option Type,Spot Price,Premium,Implied Volatility,Delta,Gamma,Theta,Vega,Rho,"
         "Valuation Date,Foreign Int Rate,Domestic Int Rate,Calculated,Future Price\r\n"
         "USDINR," + expiryText + ",83.2500,CE,83.2500,0.7260,6.5000,0.5563,0.2546,-5.0950,9.4265,3.7469," + t +
         ",0.0,7.00,Premium,0.0000\r\n"
-        "USDINR," + expiryText + ",83.5000,CE,83.2500,0.5971,6.5000,0.4923,0.2571,-4.9759,9.5198,3.3196," + t +
-        ",0.0,7.00,Premium,0.0000\r\n";
-    EXPECT_EQ(bytes.str().substr(0, golden.size()), golden);
-    EXPECT_EQ(std::count(bytes.str().begin(), bytes.str().end(), '\n'), 6);
+        "USDINR," + expiryText + ",83.5000,CE,83.2500,0.5971,6.5000,0.4923,0.2571,-4.9759,9.5198,3.3196" + tail +
+        "USDINR," + expiryText + ",83.7500,CE,83.2500,0.4842,6.5000,0.4287,0.2530,-4.7608,9.3691,2.8935" + tail +
+        "USDINR," + expiryText + ",84.0000,CE,83.2500,0.3868,6.5000,0.3671,0.2427,-4.4591,8.9879,2.4798" + tail +
+        "USDINR," + expiryText + ",84.2500,CE,83.2500,0.3043,6.5000,0.3088,0.2270,-4.0863,8.4065,2.0883" + tail;
+    const std::string file = bytes.str();
+    EXPECT_EQ(file.substr(0, golden.size()), golden);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 8);  // the title and seven rows, unquoted
+    EXPECT_EQ(file.find('"'), std::string::npos);
 
-    c.ClearAll();
-    ASSERT_TRUE(c.ExportResults(path));
-    std::ifstream empty(folder.path + "/out.csv");
-    std::string line, rest;
-    std::getline(empty, line);
-    EXPECT_EQ(line.substr(0, 14), "Symbol,Expiry,");
-    EXPECT_FALSE(std::getline(empty, rest));
-
-    // The file names follow the model; a folder that is not there is no save.
+    // The file names follow the model; a file that cannot be written is no save.
     EXPECT_EQ(C::ProposedFileName(advcalc::Model::kBlackScholes), "IVGreekValues_BS");
     EXPECT_EQ(C::ProposedFileName(advcalc::Model::kGarmanKohlhagen), "IVGreekValues_GK");
     EXPECT_EQ(C::ProposedFileName(advcalc::Model::kBlack76), "IVGreekValues_B7");
     platform::fw::CommonDialogAnswer answer;
     answer.ok = true;
-    answer.path = "X:\\missing\\out.csv";
+    answer.path = "X:\\blocked.csv";
+    // Its temporary file's place is taken by a folder that is not empty.
+    ASSERT_TRUE(std::filesystem::create_directories(folder.path + "/blocked.csv.tmp/inside"));
     platform::fw::CommonDialogService::Instance().PushAnswer(answer);
     platform::MessageBoxService::Instance().Clear();
     Click(C::kSave);
