@@ -230,10 +230,8 @@ CAdvanceOptionCalc* CAdvanceOptionCalc::Open() {
         dialog->PostMessage(WM_ADVCALC_REOPEN, 0, 0);
     } else {
         dialog = new CAdvanceOptionCalc;
-        if (!dialog->Create(IDD, nullptr)) {
-            delete dialog;
-            return nullptr;
-        }
+        // A failed window deletes its object (PostNcDestroy).
+        if (!dialog->Create(IDD, nullptr)) return nullptr;
     }
     dialog->ShowWindow(SW_SHOWNORMAL);
     return dialog;
@@ -504,12 +502,21 @@ void CAdvanceOptionCalc::TakeSelection() {
     SetDlgItemText(kStrikeEdit, "");
     SendDlgItemMessage(kOptionTypeCombo, CB_SETCURSEL, 0, 0);
 
+    // The option chain's selection while it made the last one, else the
+    // market watch's selected row (or the last one it kept).
     ui::SelectedContract selection;
     ui::CUiServices& services = ui::Services();
-    if (services.GetOptionChainSelectionFlag() == 1)
+    if (services.GetOptionChainSelectionFlag() == 1) {
         services.GetOptionChainSelection(selection);
-    else
-        services.GetMarketWatchSelection(selection);
+    } else {
+        CONTRACT_SELECTION record{};
+        if (CUtility::GetSelectedMarketWatchContract(record) <= 0) CUtility::GetMarketWatchSelection(record);
+        selection.instrument = TrimmedField(record.instrument_name);
+        selection.symbol = TrimmedField(record.symbol);
+        selection.expiry = TrimmedField(record.expiry_date);
+        selection.strike = TrimmedField(record.strike_price);
+        selection.optionType = TrimmedField(record.option_type);
+    }
 
     CKorvexDB* db = Db();
     ldb_instrument_info instrument{};

@@ -104,6 +104,8 @@ protected:
     afx_msg void OnRateEditFocus();
     afx_msg void OnContractChanged(NMHDR* hdr, LRESULT* result);
     afx_msg void OnContractKeyDown(NMHDR* hdr, LRESULT* result);
+    // The calculator goes with its window (at the program's end).
+    void PostNcDestroy() override { delete this; }
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -11,7 +11,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/LdbRuntimeReader.h"
 #include "options/CAdvanceOptionCalc.h"
-#include "options/tests/OptionChainFixture.h"
+#include "options/tests/OptionChainWindowFixture.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/display/Keys.h"
@@ -40,12 +40,7 @@ public:
         return {{"FUTCUR", 250}, {"OPTCUR", 1050}, {"OPTIRC", 1060}};
     }
     const std::vector<double>& GetExpiryDates() override { return dates; }
-    bool GetMarketWatchSelection(ui::SelectedContract& out) override {
-        out = watch;
-        return !watch.instrument.empty();
-    }
     std::vector<double> dates;
-    ui::SelectedContract watch;
 };
 
 class AdvanceOptionCalcTest : public octest::ChainTest {
@@ -63,15 +58,25 @@ public:
         session.GetUtility().LoadInstrumentMaps();
         ui::SetUiServices(&services);
         InstallPricing();
-        services.watch = {"OPTCUR", "USDINR", expiryText, "83.5000", "CE", 'N'};
+        // The market watch's selected row: the 83.5 call.
+        ASSERT_TRUE(watch.CreateEx(0, AfxRegisterWndClass(0), "watch", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
+        session.SetRegistryEntry(kKindMarketWatch, 0, &watch, ::GetCurrentThreadId());
+        watch.rowType = 1;
+        dbtest::Put(watch.row.book_type, "N");
+        dbtest::Put(watch.row.instrument_name, "OPTCUR");
+        dbtest::Put(watch.row.symbol, "USDINR");
+        std::snprintf(watch.row.expiry_date, sizeof watch.row.expiry_date, "%s", expiryText.c_str());
+        dbtest::Put(watch.row.strike_price, "83.5000");
+        dbtest::Put(watch.row.option_type, "CE");
     }
     void TearDown() override {
         if (calc) {
-            calc->DestroyWindow();
-            delete calc;
+            calc->DestroyWindow();  // deletes it
             calc = nullptr;
         }
         PumpPending();
+        session.ClearRegistryEntry(kKindMarketWatch, 0);
+        watch.DestroyWindow();
         ui::SetUiServices(nullptr);
         platform::MessageBoxService::Instance().Clear();
         platform::fw::CommonDialogService::Instance().Clear();
@@ -127,6 +132,7 @@ public:
 
     CLdbRuntimeReader reader{db_};
     CalcServices services;
+    octest::FakeWatch watch;
     CAdvanceOptionCalc* calc = nullptr;
 };
 
