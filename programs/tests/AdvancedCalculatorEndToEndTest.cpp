@@ -45,19 +45,32 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return (logon = FindView<CLogon>(s, 1)) != nullptr; }, 10000));
         LogOnAndWaitForDownloads();
     }
+    // The middle-strike USDINR call of the earliest expiry: its future's
+    // expiry is the first the calculator offers.
     const hostmaster::ContractLine* MiddleCall() const {
-        int32_t low = 0, high = 0;
+        int32_t low = 0, high = 0, first = 0;
+        auto usdOption = [](const hostmaster::ContractLine& l) {
+            return l.fields.size() > 8 && l.fields[2] == "OPTCUR" && l.fields[3] == "USDINR";
+        };
         for (const auto& l : lines)
-            if (l.fields.size() > 8 && l.fields[2] == "OPTCUR" && l.fields[3] == "USDINR") {
+            if (usdOption(l)) {
+                const int32_t e = std::atoi(l.fields[6].c_str());
+                first = first == 0 ? e : std::min(first, e);
+            }
+        for (const auto& l : lines)
+            if (usdOption(l) && std::atoi(l.fields[6].c_str()) == first) {
                 const int32_t k = std::atoi(l.fields[7].c_str());
                 low = low == 0 ? k : std::min(low, k);
                 high = std::max(high, k);
             }
+        const hostmaster::ContractLine* best = nullptr;
         for (const auto& l : lines)
-            if (l.fields.size() > 8 && l.fields[2] == "OPTCUR" && l.fields[3] == "USDINR" &&
-                std::atoi(l.fields[7].c_str()) == (low + high) / 2 && l.fields[8] == "CE")
-                return &l;
-        return nullptr;
+            if (usdOption(l) && std::atoi(l.fields[6].c_str()) == first && l.fields[8] == "CE") {
+                const int32_t k = std::atoi(l.fields[7].c_str());
+                if (!best || std::abs(k - (low + high) / 2) < std::abs(std::atoi(best->fields[7].c_str()) - (low + high) / 2))
+                    best = &l;
+            }
+        return best;
     }
     // The option on the first empty row of the market watch, selected.
     void SelectOption(const hostmaster::ContractLine& line) {
@@ -119,6 +132,18 @@ TEST_F(AdvancedCalculatorEndToEnd, ShiftPageUpPricesTheSelectedCallAndReopensWit
     ASSERT_NE(call, nullptr);
     ASSERT_NO_FATAL_FAILURE(SelectOption(*call));
     const int32_t token = std::atoi(call->fields[0].c_str());
+    CKorvexDB& db = *s.m_pDatabase;
+    ldb_security_info contract{};
+    ASSERT_EQ(db.GetSecurityInfoByToken(token, &contract), 0);
+
+    // The host trades the call's future at 83.6150.
+    int32_t futureToken = 0, futurePrice = 0;
+    ASSERT_EQ(db.GetInstrumentByContract("USDINR", contract.expiry_date, "FUTCUR", &futureToken), 0);
+    ASSERT_EQ(sim.Command("price " + std::to_string(futureToken) + " 83.6150").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7208 tokens=" + std::to_string(futureToken) + " via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] {
+        return db.GetMarketInfoByMarket(futureToken, &futurePrice) == 0 && futurePrice == 836150000;
+    }, 15000)) << futurePrice << "\n" << sim.Log();
 
     PressKey(VK_PRIOR, {VK_SHIFT});
     C* c = nullptr;
@@ -129,18 +154,11 @@ TEST_F(AdvancedCalculatorEndToEnd, ShiftPageUpPricesTheSelectedCallAndReopensWit
     EXPECT_EQ(c->Contracts().GetItemText(0, C::kConSymbol), "USDINR");
     EXPECT_EQ(c->Contracts().GetItemText(0, C::kConOptionType), "CE");
 
-    // The edits hold the host's prices as the download stored them.
-    CKorvexDB& db = *s.m_pDatabase;
-    ldb_security_info contract{};
-    ASSERT_EQ(db.GetSecurityInfoByToken(token, &contract), 0);
+    // "Future Expiry" with its first expiry: the future's traded price is the
+    // underlying, and the option's future stands beside it.
     const std::string spotText = Edit(*c, C::kSpotPrice), futureText = Edit(*c, C::kFuturePrice);
-    EXPECT_FALSE(spotText.empty());
-    EXPECT_FALSE(futureText.empty());
-    int32_t futureToken = 0, futurePrice = 0;
-    if (db.GetInstrumentByContract("USDINR", contract.expiry_date, "FUTCUR", &futureToken) == 0 &&
-        db.GetMarketInfoByMarket(futureToken, &futurePrice) == 0) {
-        EXPECT_DOUBLE_EQ(std::atof(futureText.c_str()), futurePrice / 1e7);
-    }
+    EXPECT_EQ(spotText, "83.6150");
+    EXPECT_EQ(futureText, "83.6150");
 
     // F4 on the row opens the strip: the dealer types 6.5 as the volatility.
     c->Contracts().SetFocus();
@@ -167,7 +185,7 @@ TEST_F(AdvancedCalculatorEndToEnd, ShiftPageUpPricesTheSelectedCallAndReopensWit
     c->Contracts().SetFocus();
     platform::display::InjectKeyPress(VK_SPACE);
     ASSERT_TRUE(PumpUntil([&] { return c->Results().GetItemCount() == 1; }, 10000)) << BoxTexts();
-    EXPECT_FALSE(platform::display::SaveWindowPng(c->GetSafeHwnd(), testsupport::OutputPath("advanced_calculator_live.png")) == false);
+    EXPECT_TRUE(platform::display::SaveWindowPng(c->GetSafeHwnd(), testsupport::OutputPath("advanced_calculator_live.png")));
 
     // Black-Scholes at r = rd - rf on the spot edit, 6.5 %, from today to the expiry.
     const double S = std::atof(spotText.c_str()), K = contract.strike_price / 1e7, v = 0.065;
