@@ -203,12 +203,13 @@ TEST_F(AdvanceOptionCalcTest, ResultsStartAddAndGoAway) {
     ASSERT_GE(call8325, 0);
     Check(call8325);
     Check(call8375);
-    EXPECT_EQ(c.Results().GetItemCount(), 3);  // later checks add, across searches
+    Check(0);  // the first row listed: the search gives it the focus again
+    EXPECT_EQ(c.Results().GetItemCount(), 4);  // later checks add, across searches
     Check(call8375, false);
-    EXPECT_EQ(c.Results().GetItemCount(), 2);
-    // A new search keeps the results; the rows it lists come unchecked.
+    EXPECT_EQ(c.Results().GetItemCount(), 3);
+    // A new search keeps the results: its unchecked rows remove nothing.
     Search();
-    EXPECT_EQ(c.Results().GetItemCount(), 2);
+    EXPECT_EQ(c.Results().GetItemCount(), 3);
     EXPECT_EQ(FindContract(octest::kIneligible), -1);
     EXPECT_EQ(FindContract(octest::kAsset), -1);
     EXPECT_GE(FindContract(octest::kPut8350), 0);
@@ -217,7 +218,7 @@ TEST_F(AdvanceOptionCalcTest, ResultsStartAddAndGoAway) {
     // Reopening reprices and keeps the results; the next check starts afresh.
     ::SendMessage(c.GetSafeHwnd(), WM_ADVCALC_REOPEN, 0, 0);
     EXPECT_FALSE(c.ResultsStarted());
-    EXPECT_EQ(c.Results().GetItemCount(), 2);
+    EXPECT_EQ(c.Results().GetItemCount(), 3);
     Check(0);
     EXPECT_EQ(c.Results().GetItemCount(), 1);
 
