@@ -40,7 +40,14 @@ public:
         return {{"FUTCUR", 250}, {"OPTCUR", 1050}, {"OPTIRC", 1060}};
     }
     const std::vector<double>& GetExpiryDates() override { return dates; }
+    int GetOptionChainSelectionFlag() override { return chainFlag; }
+    bool GetOptionChainSelection(ui::SelectedContract& out) override {
+        out = chain;
+        return true;
+    }
     std::vector<double> dates;
+    int chainFlag = 0;
+    ui::SelectedContract chain;
 };
 
 class AdvanceOptionCalcTest : public octest::ChainTest {
@@ -153,6 +160,22 @@ TEST_F(AdvanceOptionCalcTest, OpensWithTheSelectionAndItsPrices) {
     Type(C::kSpotPrice, "80.0000");
     Click(C::kRefresh);
     EXPECT_EQ(Edit(C::kSpotPrice), "80.0000");
+    // "Spot Price": the asset's price again, the expiry combo off.
+    Click(C::kSpotSource);
+    EXPECT_EQ(Edit(C::kSpotPrice), "83.2500");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(c.GetSafeHwnd(), C::kFutureExpiryCombo)));
+    // "&Reset" puts the stored rates back (the foreign one only under Garman Kohlhagen).
+    Type(C::kDomesticRate, "8.00");
+    Click(C::kReset);
+    EXPECT_EQ(Edit(C::kDomesticRate), "7.00");
+    EXPECT_EQ(Edit(C::kForeignRate), "");
+    Click(C::kGarmanKohlhagen);
+    Click(C::kReset);
+    EXPECT_EQ(Edit(C::kForeignRate), "4.00");
+    Click(C::kBlack76);
+    EXPECT_EQ(Edit(C::kForeignRate), "");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(c.GetSafeHwnd(), C::kSpotPrice)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(c.GetSafeHwnd(), C::kFuturePrice)));
 
     // A second command shows it again and takes the selection anew.
     EXPECT_EQ(CAdvanceOptionCalc::Open(), calc);
@@ -160,6 +183,19 @@ TEST_F(AdvanceOptionCalcTest, OpensWithTheSelectionAndItsPrices) {
     EXPECT_EQ(c.Contracts().GetItemCount(), 1);
     c.OnCancel();
     EXPECT_FALSE(::IsWindowVisible(c.GetSafeHwnd()));
+}
+
+TEST_F(AdvanceOptionCalcTest, TakesTheChainsSelectionWhileItIsTheSourceAndOnlyOptions) {
+    services.chainFlag = 1;
+    services.chain = {"OPTCUR", "USDINR", expiryText, "83.5000", "PE", 'N'};
+    C& c = Open();
+    ASSERT_EQ(c.Contracts().GetItemCount(), 1);
+    EXPECT_EQ(c.Contracts().GetItemData(0), static_cast<DWORD_PTR>(octest::kPut8350));
+    // A future is no contract for the calculator: nothing is taken.
+    services.chain = {"FUTCUR", "USDINR", expiryText, "", "", 'N'};
+    ::SendMessage(c.GetSafeHwnd(), WM_ADVCALC_REOPEN, 0, 0);
+    EXPECT_EQ(c.Contracts().GetItemCount(), 0);
+    EXPECT_EQ(Edit(C::kSymbolEdit), "");
 }
 
 TEST_F(AdvanceOptionCalcTest, ChecksPriceRowsUnderEachModel) {
