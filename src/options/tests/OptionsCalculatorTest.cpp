@@ -15,6 +15,8 @@
 #include "platform/framework/CommonDialogs.h"
 #include "platform/sys/File.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
 #include "test-support/WindowText.h"
 
 namespace octest {
@@ -388,6 +390,7 @@ TEST_F(OptionsCalculator, TheColumnsFollowTheCheckedModel) {
 }
 
 TEST_F(OptionsCalculator, TheVirtualListAsksOnlyForVisibleCellsAndDetailsFollowTheTopRow) {
+    for (int i = 0; i < 30; ++i) ASSERT_NO_FATAL_FAILURE(AddOption(3000 + i, 860000000 + i * 2500000, "CE"));
     page = Open();
     ASSERT_NE(page, nullptr);
     int asked = 0, highest = -1;
@@ -399,7 +402,7 @@ TEST_F(OptionsCalculator, TheVirtualListAsksOnlyForVisibleCellsAndDetailsFollowT
     Inputs("83.2500", "", "6.50");
     Press(CFAOCalc::kCalculate);
     const int rows = static_cast<int>(page->Results().size());
-    ASSERT_GE(rows, 12);
+    ASSERT_GE(rows, 40);
     HWND list = ::GetDlgItem(page->m_hWnd, C::kResultList);
     HWND details = ::GetDlgItem(page->m_hWnd, C::kDetailsList);
     ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -480,7 +483,9 @@ std::string Crlf(const std::string& text) {
 }
 
 TEST_F(OptionsCalculator, TheReportOfThreeRowsAndOfNoneByteForByte) {
-    const std::string folder = "L:\\optcalc";
+    testsupport::TempFolder drive{"optcalc"};
+    platform::SetDriveMap({{'R', drive.path}});
+    const std::string folder = "R:\\optcalc";
     ASSERT_TRUE(platform::CreateFolderTree(folder));
     page = Open();
     ASSERT_NE(page, nullptr);
@@ -524,13 +529,15 @@ TEST_F(OptionsCalculator, TheReportOfThreeRowsAndOfNoneByteForByte) {
     const char* put[5] = {"-0.5077", "0.2571", "-2.4771", "9.5198", "-3.5266"};
     EXPECT_EQ(save("two.txt"), Crlf(head + rowText("CE", "0.5971", call) + rowText("PE", "0.6415", put) + tail));
 
-    // A folder that refuses the file.
+    // A name the folder refuses: a folder of that name is there.
+    ASSERT_TRUE(platform::CreateFolderTree(folder + "\\taken.txt"));
     platform::fw::CommonDialogAnswer refused;
     refused.ok = true;
-    refused.path = folder + "\\missing\\report.txt";
+    refused.path = folder + "\\taken.txt";
     platform::fw::CommonDialogService::Instance().PushAnswer(refused);
     Press(CFAOCalc::kSaveAs);
     EXPECT_EQ(Status(), "Error opening file");
+    platform::ResetDriveMap();
 }
 
 // ---- The sheet ------------------------------------------------------------------------------
