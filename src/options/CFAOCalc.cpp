@@ -116,6 +116,9 @@ LRESULT CFAOCalc::OnViewRequest(WPARAM, LPARAM) {
         if (auto* chain = dynamic_cast<COptionChain*>(session->GetRegisteredWindow(kKindOptionChain, 0));
             chain && chain->m_hWnd)
             chain->GetSelectedContract(selection);
+    } else if (CONTRACT_SELECTION row{}; CUtility::GetSelectedMarketWatchContract(row) > 0) {
+        // The selected row of the market watch on view.
+        selection = row;
     } else {
         CUtility::GetMarketWatchSelection(selection);
     }

@@ -133,6 +133,17 @@ std::string HostDayText(CUtility& util) {
     return today;
 }
 
+// Digits with at most one point, within the integer and decimal digits.
+bool WithinNumberLimits(const std::string& text, int integerDigits, int decimalDigits) {
+    const size_t point = text.find('.');
+    if (point != std::string::npos && text.find('.', point + 1) != std::string::npos) return false;
+    for (char c : text)
+        if (c != '.' && !CUtility::IsDigit(c)) return false;
+    const size_t integers = point == std::string::npos ? text.size() : point;
+    const size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+    return integers <= static_cast<size_t>(integerDigits) && decimals <= static_cast<size_t>(decimalDigits);
+}
+
 bool IsAll(const std::string& type) { return strcasecmp(type.c_str(), "ALL") == 0; }
 
 }  // namespace
@@ -214,7 +225,11 @@ void COptionsCalc::SetHostTime() {
 }
 
 void COptionsCalc::OnChangeNumericEdit(UINT id, int integerDigits, int decimalDigits) {
-    if (HWND h = ::GetDlgItem(m_hWnd, static_cast<int>(id))) CUtility::FilterNumericInput(h, integerDigits, decimalDigits);
+    HWND h = ::GetDlgItem(m_hWnd, static_cast<int>(id));
+    if (!h) return;
+    CUtility::FilterNumericInput(h, integerDigits, decimalDigits);
+    // The filter sees one typed character; a pasted text that is still no number within the limits goes.
+    if (!WithinNumberLimits(Text(id), integerDigits, decimalDigits)) ::SetWindowText(h, "");
 }
 void COptionsCalc::OnChangeSpot() { OnChangeNumericEdit(kSpotPrice, kPriceDigits, kPriceDecimals); }
 void COptionsCalc::OnChangePremium() { OnChangeNumericEdit(kPremium, kPriceDigits, kPriceDecimals); }

@@ -561,6 +561,13 @@ TEST_F(OptionsCalculator, TheSheetsButtonsAndOneSheetForTwoOpenings) {
     EXPECT_LT(b.left, c.left);
     EXPECT_TRUE(::IsWindowEnabled(save));
     EXPECT_EQ(::GetWindow(calc, GW_HWNDNEXT), save);
+
+    // Closing the page ends the sheet; the next opening builds a new one.
+    ::SendMessage(page->m_hWnd, WM_CLOSE, 0, 0);
+    PumpPending();
+    EXPECT_EQ(CFAOCalc::GetOpen(), nullptr);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(sheet->m_hWnd));
 }
 
 TEST_F(OptionsCalculator, OpeningsFillOrResetThePage) {
@@ -631,6 +638,62 @@ TEST_F(OptionsCalculator, PictureOfTheSheetWithThreeRows) {
     ::RedrawWindow(sheet->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpPending();
     EXPECT_TRUE(platform::display::SaveWindowPng(sheet->m_hWnd, testsupport::OutputPath("options_calculator.png")));
+}
+
+// ---- What the dealer types -------------------------------------------------------------------
+TEST_F(OptionsCalculator, TheFiltersKeepNumbersWithinTheirDigits) {
+    page = Open();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        UINT id;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {C::kVolatility, "6.50", "6.50"},         {C::kVolatility, "1234.5", ""},
+        {C::kVolatility, "6.505", "6.50"},        {C::kSpotPrice, "83.2500000", "83.2500000"},
+        {C::kSpotPrice, "83.25000001", "83.2500000"}, {C::kInterestRate, "7.00", "7.00"},
+        {C::kPremium, "1.2.3", ""},               {C::kPremium, "1a2", ""},
+        {C::kInterestRate, "1234", "123"},        {C::kSpotPrice, ".", "."},
+    };
+    for (const Case& c : cases) {
+        // Pasted over the whole field: the caret ends after the text.
+        HWND edit = ::GetDlgItem(page->m_hWnd, static_cast<int>(c.id));
+        ::SetWindowText(edit, "");
+        ::SendMessage(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.typed));
+        PumpPending();
+        EXPECT_EQ(Text(c.id), c.kept) << c.typed;
+    }
+    // Typed: a character that breaks the form is dropped.
+    ::SetWindowText(::GetDlgItem(page->m_hWnd, C::kVolatility), "");
+    ::SetFocus(::GetDlgItem(page->m_hWnd, C::kVolatility));
+    for (char ch : std::string("6.5.05x")) platform::display::InjectKeyPress(ch == '.' ? VK_OEM_PERIOD : ch == 'x' ? 'X' : ch);
+    PumpPending();
+    EXPECT_EQ(Text(C::kVolatility), "6.50");
+}
+
+TEST_F(OptionsCalculator, TypedExtremesNeverShowANumberThatIsNotOne) {
+    page = Open();
+    ASSERT_NE(page, nullptr);
+    const char* inputs[][4] = {
+        {"999.9999999", "", "999.99", "0"}, {"999.9999999", ".", "", "0"}, {".", "", "0", "."},
+        {"0", "999.9999999", "", "999.99"},
+    };
+    for (const auto& in : inputs) {
+        for (bool black76 : {false, true}) {
+            Model(black76);
+            Name("83.5000", "ALL");
+            Inputs(in[0], in[1], in[2], in[3]);
+            Type(C::kFuturePrice, in[0]);
+            Press(CFAOCalc::kCalculate);
+            ASSERT_EQ(page->Results().size(), 2u) << Status();
+            for (const CalDispData& r : page->Results())
+                for (const std::string& t : r.text) {
+                    EXPECT_EQ(t.find("nan"), std::string::npos) << in[0] << " " << in[1] << " " << in[2];
+                    EXPECT_EQ(t.find("inf"), std::string::npos) << in[0] << " " << in[1] << " " << in[2];
+                }
+        }
+    }
 }
 
 // ---- Typed extremes never show a number that is not one --------------------------------------
