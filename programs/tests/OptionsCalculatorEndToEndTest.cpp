@@ -97,6 +97,7 @@ TEST_F(OptionsCalculatorEndToEnd, CtrlPgUpPrefillsTheSelectedCallAndCalculatePri
     EXPECT_EQ(Text(page, C::kFuturePrice), future);
     EXPECT_EQ(Text(page, C::kInterestRate), rate);
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, C::kPremium));
+    EXPECT_EQ(Text(page, C::kTime).size(), 8u);
 
     // The dealer types the volatility and clicks Calculate.
     Click(::GetDlgItem(page, C::kVolatility));

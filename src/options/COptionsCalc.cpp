@@ -220,7 +220,9 @@ optcalc::Model COptionsCalc::CheckedModel() const {
 
 void COptionsCalc::SetHostTime() {
     char text[16] = {};
-    CUtility::TimeToTimeText(GetSysTime().GetHostTime(), text);
+    // Before the clock's first tick its time is computed.
+    const int64_t ticked = GetSysTime().GetHostTime();
+    CUtility::TimeToTimeText(ticked > 0 ? ticked : GetSysTime().ComputeHostTime(), text);
     SetText(kTime, text);
 }
 

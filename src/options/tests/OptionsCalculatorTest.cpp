@@ -640,6 +640,48 @@ TEST_F(OptionsCalculator, PictureOfTheSheetWithThreeRows) {
     EXPECT_TRUE(platform::display::SaveWindowPng(sheet->m_hWnd, testsupport::OutputPath("options_calculator.png")));
 }
 
+// ---- The calculators' look-ups of a selection -------------------------------------------------
+TEST_F(OptionsCalculator, TheUnderlyingPriceAndTheFutureOfASelection) {
+    ldb_asset_info gbp{};
+    gbp.asset_token = 3;
+    gbp.deal_price = 1052500000;
+    gbp.price_precision = 4;
+    dbtest::Put(gbp.asset_name, "GBPINR");
+    ASSERT_EQ(Add(-1, REC_COM_ASSET, gbp), 0);
+    ldb_security_info option = Contract(2100, "OPTCUR", "GBPINR", expiry, 1050000000, "CE");
+    option.asset_token = 3;
+    ASSERT_NO_FATAL_FAILURE(AddContract(option));
+    ldb_security_info future = Contract(2101, "FUTCUR", "GBPINR", expiry, -1, "XX");
+    future.asset_token = 3;
+    ASSERT_NO_FATAL_FAILURE(AddContract(future));
+    struct Case {
+        const char* instrument;
+        const char* symbol;
+        const char* strike;
+        const char* type;
+        int found;
+        const char* text;
+        int32_t futureToken;
+    };
+    const Case cases[] = {
+        {"OPTCUR", "GBPINR", "105.0000", "CE", 1, "105.2500", 2101},
+        {"FUTCUR", "GBPINR", "", "XX", 1, "105.2500", 2101},
+        {"OPTCUR", "USDINR", "85.0000", "CE", 0, "kept", kFutures},  // suspended
+        {"OPTCUR", "USDINR", "86.0000", "CE", 0, "kept", kFutures},  // no such contract
+        {"OPTCUR", "JPYINR", "1.0000", "CE", 0, "kept", 0},
+        {"CASHX", "GBPINR", "", "", 0, "kept", 0},
+    };
+    for (const Case& c : cases) {
+        Select(c.instrument, c.symbol, expiryText, c.strike, c.type);
+        std::string text = "kept";
+        EXPECT_EQ(session.GetUtility().GetUnderlyingPriceText(watch.row, text), c.found) << c.instrument << c.strike;
+        EXPECT_EQ(text, c.text) << c.instrument << " " << c.symbol << " " << c.strike;
+        int32_t token = -1;
+        EXPECT_EQ(session.GetUtility().GetFutureTokenForOption(watch.row, &token), 1);
+        EXPECT_EQ(token, c.futureToken) << c.instrument << " " << c.symbol;
+    }
+}
+
 // ---- What the dealer types -------------------------------------------------------------------
 TEST_F(OptionsCalculator, TheFiltersKeepNumbersWithinTheirDigits) {
     page = Open();
