@@ -528,6 +528,10 @@ TEST_F(OptionsCalculator, TheReportOfThreeRowsAndOfNoneByteForByte) {
     const char* call[5] = {"0.4923", "0.2571", "-4.9759", "9.5198", "3.3196"};
     const char* put[5] = {"-0.5077", "0.2571", "-2.4771", "9.5198", "-3.5266"};
     EXPECT_EQ(save("two.txt"), Crlf(head + rowText("CE", "0.5971", call) + rowText("PE", "0.6415", put) + tail));
+    // The user's data folder first, until a report is saved.
+    EXPECT_EQ(platform::fw::CommonDialogService::Instance().Log().back().initialDir, CUtility::GetPath(1, 3));
+    save("again.txt");
+    EXPECT_EQ(platform::fw::CommonDialogService::Instance().Log().back().initialDir, "");
 
     // A name the folder refuses: a folder of that name is there.
     ASSERT_TRUE(platform::CreateFolderTree(folder + "\\taken.txt"));
