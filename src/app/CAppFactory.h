@@ -22,6 +22,9 @@ public:
     CMDIChildWnd* CreateMessageWindow(bool flag) { return Create(kKindMessageWindow, flag); }
     CMDIChildWnd* CreateMBP(bool flag) { return Create(kKindMBP, flag); }
     CMDIChildWnd* CreateAssetWindow(bool flag) { return Create(kKindAssetWindow, flag); }
+    // The index window: kind 6's row with the index window's class; entered
+    // in kind 6's list after the asset window. Null when no class is given.
+    CMDIChildWnd* CreateIndexWindow(bool flag);
     CMDIChildWnd* CreateMarketWatch(bool flag);
     CMDIChildWnd* CreateSpdMBPDetails(bool flag) { return Create(kKindSpdMBPDetails, flag); }
     CMDIChildWnd* CreateComInquiry(bool flag) { return Create(kKindComInquiryWnd, flag); }
