@@ -166,8 +166,8 @@ CMDIChildWnd* CAppFactory::CreateIndexWindow(bool flag) {
     WND_CREATE_INFO* info = app && view ? MakeCreateInfo(kKindAssetWindow) : nullptr;
     if (!info) return nullptr;
     info->view_class = view;
-    if (!app->CreateMDIChild(129, info)) return nullptr;
-    return NewestFrame(kKindAssetWindow);
+    // Its own frame: the kind's one registry entry may hold the asset window.
+    return app->CreateMDIChild(129, info);
 }
 
 CWnd* CAppFactory::CreateZCYCGraphDlg(bool flag) {

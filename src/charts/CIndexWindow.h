@@ -82,6 +82,7 @@ public:
     int GetGridLinesFlag() const { return m_nGridLines; }
     bool BroadcastReceived() const { return m_bBroadcast; }
     int GetScrollMax() const { return m_nScrollMax; }
+    int MenusShown() const { return m_nMenusShown; }
     int GetScrollPage() const { return m_nScrollPage; }
     CAssetArrowButton& GetUpButton() { return m_Up; }
     CAssetArrowButton& GetDownButton() { return m_Down; }
@@ -134,6 +135,7 @@ private:
     int m_nRowsMadeVisible = -1;
     bool m_bBroadcast = false;
     bool m_bFullLogged = false;
+    int m_nMenusShown = 0;
     int m_nScrollPos = 0;
     int m_nScrollMax = 0;
     int m_nScrollPage = 0;

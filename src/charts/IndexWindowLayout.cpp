@@ -156,6 +156,7 @@ void CIndexWindow::BuildContextMenu(CMenu& menu) {
 void CIndexWindow::ShowContextMenu(CPoint screen) {
     CMenu menu;
     BuildContextMenu(menu);
+    ++m_nMenusShown;
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
 }
 

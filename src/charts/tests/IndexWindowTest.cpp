@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "charts/CIndexGraph.h"
 #include "charts/CIndexWindow.h"
+#include "charts/ChartsWiring.h"
+#include "common/ColourRecords.h"
+#include "platform/sys/Paths.h"
+#include "securities/CAssetWindow.h"
 #include "charts/tests/IndexFixture.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
@@ -481,6 +486,51 @@ TEST_F(IndexWindowTest, ShowGraphOpensTheGraphOnTheRowsIndex) {
     w.SendMessage(WM_COMMAND, CIndexWindow::kCmdFirstGraph, 0);
     testsupport::PumpPending();
     EXPECT_EQ(CIndexGraph::GetOpen(), graph);
+}
+
+TEST_F(IndexWindowTest, ExportAsksForTheFileAndWritesEveryCell) {
+    StoreIndex("Mirab Composite");
+    CIndexWindow& w = Open();
+    SendTo(w, Broadcast({Record("Mirab Composite", 512345, 500000, '+')}).bytes);
+    testsupport::TempFolder out{"indexexport"};
+    platform::SetDriveMap({{'E', out.path}});
+    platform::fw::CommonDialogAnswer answer;
+    answer.ok = true;
+    answer.path = "E:\\Indices.csv";
+    platform::fw::CommonDialogService::Instance().PushAnswer(answer);
+    w.SendMessage(WM_COMMAND, CIndexWindow::kCmdExport, 0);
+    platform::ResetDriveMap();
+    const auto asked = platform::fw::CommonDialogService::Instance().Log();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fileName, "IndexDataExport");
+    EXPECT_EQ(asked[0].defaultExt, "csv");
+    ASSERT_EQ(asked[0].filters.size(), 1u);
+    EXPECT_EQ(asked[0].filters[0].first, "Comma Separated Value Files (*.csv)");
+    std::ifstream in(out.path + "/Indices.csv");
+    std::stringstream text;
+    text << in.rdbuf();
+    // The grid's export keeps a leading sign from reading as a formula.
+    EXPECT_NE(text.str().find("Mirab Composite,5123.45,'+,123.45"), std::string::npos) << text.str();
+}
+
+TEST_F(IndexWindowTest, TheColourSchemeReachesBothWindowsOfKindSixAndRepaints) {
+    charts::Install();
+    StoreIndex("Mirab Composite");
+    CIndexWindow& w = Open();
+    CAssetWindow asset;
+    const COLOUR_RECORD_ROW* row = FindColourRecord(kKindAssetWindow);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->size, sizeof(COLOR_INDEX));
+    EXPECT_EQ(row->record(&w), &w.Colours());
+    EXPECT_EQ(row->record(&asset), &asset.Colours());
+    COLOR_INDEX& c = *static_cast<COLOR_INDEX*>(row->record(&w));
+    c.upHighlight = 0x00AA00;
+    c.screenBack = 0x112233;
+    w.SendMessage(WM_COLOURS_CHANGED, 0, 0);
+    COLORREF text = 0, back = 0;
+    w.GetGrid()->GetPaletteEntry(2, text, back);
+    EXPECT_EQ(back, 0x00AA00u);
+    EXPECT_EQ(w.GetGrid()->GetDefaultBackColour(), 0x112233u);
 }
 
 // ---- Pictures ------------------------------------------------------------------------------------------
