@@ -88,6 +88,13 @@ TEST_F(IndexWindowEndToEnd, StandsBesideTheAssetWindowLeavesAssetPricesAloneAndA
     CGridCtrl& g = *w->GetGrid();
     ASSERT_EQ(g.GetRowCount(), 3);
     EXPECT_EQ(w->GetDisplayMode(), 1);
+    // The factory's frame grows to hold the row and the arrow buttons whole.
+    CRect client, button;
+    w->GetClientRect(&client);
+    w->GetDownButton().GetWindowRect(&button);
+    w->ScreenToClient(&button);
+    EXPECT_LE(button.right, client.right);
+    EXPECT_LE(button.bottom, client.bottom);
 
     // The host's asset price: the asset window shows it, the index window's
     // rows stay as they are.

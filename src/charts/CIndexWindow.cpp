@@ -373,7 +373,9 @@ void CIndexWindow::MoveTopRowToEnd() {
 BOOL CIndexWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (id == kCmdRestoreSettings) {
-        RestoreSettings();
+        // A window the kind's registry does not hold keeps its frame, grown
+        // to show the grid and the buttons whole.
+        if (!RestoreSettings()) FitFrameToGrid();
         return TRUE;
     }
     if (id == kUpButton) {

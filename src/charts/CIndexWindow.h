@@ -115,6 +115,8 @@ private:
     // Geometry.
     void MoveBottoms(int delta);
     void MoveRights(int delta);
+    // Grows the frame where it cuts the grid (or the arrow buttons of the
+    // short display); a frame the dealer made larger stays so.
     void FitFrameToGrid();
     void SetScrollFor(int rows);
     void SetScrollRange(int max, int page);
