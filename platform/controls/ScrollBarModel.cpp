@@ -100,9 +100,11 @@ bool ScrollBarModel::MouseDown(const RECT& bar, POINT p, const Emit& emit) {
         case Part::kPageLow: emit(SB_PAGEUP, 0); break;
         case Part::kPageHigh: emit(SB_PAGEDOWN, 0); break;
         case Part::kThumb: {
+            // The thumb stands at the track position while pressed: it starts
+            // where the bar's position is, so the grip is measured from there.
+            info.nTrackPos = info.nPos;
             const RECT t = ThumbRect(bar);
             dragOffset_ = vertical ? p.y - t.top : p.x - t.left;
-            info.nTrackPos = info.nPos;
             break;
         }
         default: break;

@@ -193,16 +193,30 @@ void CPropertySheet::BuildTemplate(bool modeless, DWORD style) {
     t.style = style == static_cast<DWORD>(-1) ? (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) : style;
     int cx = 100, cy = 60;
     bool haveFont = false;
+    std::vector<platform::fw::DialogTemplate> pages;
     for (CPropertyPage* p : m_pages) {
         platform::fw::DialogTemplate pt;
         if (!platform::fw::FindDialogTemplate(p->m_nIDTemplate, pt)) continue;
-        cx = std::max(cx, pt.cx);
-        cy = std::max(cy, pt.cy);
         if (!haveFont) {
             t.fontFace = pt.fontFace;
             t.fontPoints = pt.fontPoints;
             haveFont = true;
         }
+        pages.push_back(pt);
+    }
+    // A page is laid out in its own font: one in another font than the
+    // sheet's is measured in pixels and given the room of that many of the
+    // sheet's units, so that the page area holds it whole.
+    const RECT unit = platform::fw::MapDialogUnits(t, RECT{0, 0, 400, 800});
+    for (const platform::fw::DialogTemplate& pt : pages) {
+        int w = pt.cx, h = pt.cy;
+        if ((pt.fontFace != t.fontFace || pt.fontPoints != t.fontPoints) && unit.right > 0 && unit.bottom > 0) {
+            const RECT px = platform::fw::MapDialogUnits(pt, RECT{0, 0, pt.cx, pt.cy});
+            w = static_cast<int>((static_cast<long>(px.right) * 400 + unit.right - 1) / unit.right);
+            h = static_cast<int>((static_cast<long>(px.bottom) * 800 + unit.bottom - 1) / unit.bottom);
+        }
+        cx = std::max(cx, w);
+        cy = std::max(cy, h);
     }
     const int margin = 7;
     const int tabs = IsWizard() ? 0 : 14;
@@ -290,6 +304,14 @@ void CPropertySheet::UpdateApplyButton() {
     if (!apply) return;
     const bool any = std::any_of(m_pages.begin(), m_pages.end(), [](CPropertyPage* p) { return p->m_bModified; });
     ::EnableWindow(apply, any);
+}
+
+LRESULT CPropertySheet::QuerySiblings(WPARAM wParam, LPARAM lParam, const CPropertyPage* asking) {
+    for (CPropertyPage* p : m_pages) {
+        if (p == asking || !p->m_hWnd) continue;
+        if (const LRESULT answer = ::SendMessage(p->m_hWnd, PSM_QUERYSIBLINGS, wParam, lParam)) return answer;
+    }
+    return 0;
 }
 
 bool CPropertySheet::ApplyAll() {

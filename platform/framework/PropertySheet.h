@@ -15,6 +15,9 @@ constexpr UINT ID_WIZBACK = 0x3023;
 constexpr UINT ID_WIZNEXT = 0x3024;
 constexpr UINT ID_WIZFINISH = 0x3025;
 
+// Sent to each created page by CPropertySheet::QuerySiblings.
+constexpr UINT PSM_QUERYSIBLINGS = WM_USER + 108;
+
 constexpr DWORD PSH_WIZARD = 0x00000020;
 constexpr DWORD PSH_NOAPPLYNOW = 0x00000080;
 constexpr DWORD PSH_HASHELP = 0x00000200;
@@ -116,6 +119,9 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Enables Apply when any page is modified.
     void UpdateApplyButton();
+    // Sends PSM_QUERYSIBLINGS to each created page but the asking one, in
+    // order, until one answers non-zero; that answer, or 0.
+    LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam, const CPropertyPage* asking = nullptr);
 
     AfxPropSheetHeader m_psh;
 

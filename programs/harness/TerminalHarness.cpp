@@ -79,6 +79,18 @@ bool TerminalHarness::Close(int boundMs) {
     return gone;
 }
 
+bool TerminalHarness::Stop(int boundMs) {
+    if (Running() && !Close(boundMs)) return false;
+    if (started_ && !exited_) app_->ExitInstance();
+    if (started_) wiring::EndTerminalWiring();
+    app_.reset();
+    guard_.reset();
+    started_ = exited_ = false;
+    platform::MessageBoxService::Instance().Clear();
+    session_ = std::make_unique<CAppSession>();
+    return true;
+}
+
 std::string TerminalHarness::DriveFolder(char letter) const { return folder_ + "/" + std::string(1, letter); }
 
 std::string TerminalHarness::SaveWindowPng(HWND hwnd, const std::string& fileName) {

@@ -32,6 +32,11 @@ public:
     // ExitInstance. True when the frame went.
     bool Close(int boundMs = 20000);
     bool Running() const;
+    // Ends the terminal as Close does and lets go of its single-instance
+    // name and its session, keeping the registry, drives and runtime folder:
+    // another program may take the name (an installer), and Start runs the
+    // terminal again on the same folders, as the next start of the program.
+    bool Stop(int boundMs = 20000);
 
     CAppSession& Session() { return *session_; }
     CKORVEXApp& App() { return *app_; }

@@ -23,14 +23,17 @@
 #include "app/ConnectionSettings.h"
 #include "charts/CSecGraph.h"
 #include "common/WindowKinds.h"
+#include "platform/chart/ChartView.h"
 #include "platform/display/Display.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CWinApp.h"
+#include "platform/sys/ExchangeTime.h"
 #include "platform/framework/WindowThreadCall.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
+#include "test-support/WindowText.h"
 
 extern char** environ;
 
@@ -270,6 +273,174 @@ TEST_F(ChartDataEndToEnd, DayAndHistoricalRecordsOfAFutureThenTheServerGone) {
     Click(CSecGraph::kExit);
     PumpPending();
     EXPECT_FALSE(::IsWindowVisible(Dialog()));
+}
+
+
+// The drawing of the charts in the running terminal: the Day chart of the
+// contract typed, its tool tip under the pointer, zooming in with "+" and
+// clicks on the chart, a step of the scroll bar, and the Historical candles
+// with RSI above.
+class ChartDrawEndToEnd : public ChartDataEndToEnd {
+protected:
+    // The exchange's clock (UTC+05:30, where exchange time 0 is midnight of
+    // 1 January 1980), so that the chart's times read as the dealer's.
+    void SetUp() override {
+        platform::SetExchangeUtcOffset(19800);
+        ChartDataEndToEnd::SetUp();
+    }
+    void TearDown() override {
+        ChartDataEndToEnd::TearDown();
+        platform::UseConfiguredExchangeZone();
+    }
+    // What the dialog drew, read on its thread.
+    struct Drawn {
+        int count = -1;
+        int64_t firstTime = 0;
+        double width = 0;
+        // The viewer's picture, copied on the dialog's thread.
+        int w = 0, h = 0;
+        std::vector<COLORREF> pixels;
+        HWND tip = nullptr;
+        bool spots = false;
+        COLORREF Pixel(int x, int y) const {
+            return x >= 0 && y >= 0 && x < w && y < h ? pixels[static_cast<size_t>(y * w + x)] : CLR_INVALID;
+        }
+        int Count(RECT r, COLORREF c) const {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) n += Pixel(x, y) == c;
+            return n;
+        }
+    };
+    Drawn Read() {
+        Drawn d;
+        AfxCallOnWindowThread(Dialog(), [&](CWnd& w) {
+            auto* g = dynamic_cast<CSecGraph*>(&w);
+            if (!g) return;
+            d.count = g->DrawnCount();
+            if (!g->DrawnSeries().times.empty()) d.firstTime = g->DrawnSeries().times.front();
+            auto* v = platform::chart::ChartView::FromWindow(::GetDlgItem(w.GetSafeHwnd(), CSecGraph::kViewer));
+            if (!v) return;
+            d.width = v->GetViewPort().Width();
+            d.tip = v->ToolTipWindow();
+            d.spots = v->HasHotSpots();
+            if (const platform::gfx::MemorySurface* image = v->Image()) {
+                auto* surface = const_cast<platform::gfx::MemorySurface*>(image);
+                d.w = surface->Width();
+                d.h = surface->Height();
+                d.pixels.reserve(static_cast<size_t>(d.w * d.h));
+                for (int y = 0; y < d.h; ++y)
+                    for (int x = 0; x < d.w; ++x) d.pixels.push_back(surface->Pixel(x, y));
+            }
+        });
+        return d;
+    }
+    // A point of the viewer on the screen.
+    POINT OnScreen(int id, int x, int y) const {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(Dialog(), id), &r);
+        return POINT{r.left + x, r.top + y};
+    }
+    void MoveTo(POINT p) {
+        platform::display::InjectMouseMove(p.x, p.y);
+        PumpPending();
+    }
+    void ClickAt(POINT p) {
+        platform::display::InjectMouseMove(p.x, p.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, p.x, p.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, p.x, p.y);
+        PumpPending();
+    }
+    void Choose(int id, const char* text) {
+        const HWND combo = ::GetDlgItem(Dialog(), id);
+        ::SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+        ::SendMessage(Dialog(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    }
+    void Request() {
+        Click(CSecGraph::kRequest);
+        ASSERT_TRUE(PumpUntil([&] { return !Pending(); }, 20000)) << Text(CSecGraph::kStatus);
+    }
+};
+
+TEST_F(ChartDrawEndToEnd, DayChartItsToolTipZoomAndScroll) {
+    PressCtrlShift('S');
+    ASSERT_TRUE(PumpUntil([&] { return Dialog() != nullptr && Text(CSecGraph::kStart) == "09:00"; }, 10000))
+        << logone2e::BoxTexts();
+    SelectInstrument("FUTCUR");
+    SetText(CSecGraph::kSymbol, "USDINR");
+    SetText(CSecGraph::kExpiry, expiry);
+    ASSERT_NO_FATAL_FAILURE(Request());
+    // chartsim has a record a minute from 09:00 to 17:00: all are drawn.
+    Drawn d = Read();
+    EXPECT_EQ(d.count, 481);
+    ASSERT_GT(d.w, 0);
+    ASSERT_NO_FATAL_FAILURE(Picture("chart_e2e_day.png"));
+
+    // The pointer on the price line: its tool tip says the symbol, the time
+    // and the price with the symbol's decimals.
+    const COLORREF line = RGB(0x00, 0x00, 0x40);
+    POINT at{-1, -1};
+    for (int y = 40; y < 480 && at.x < 0; ++y)
+        if (d.Pixel(390, y) == line) at = POINT{390, y};
+    ASSERT_GE(at.x, 0);
+    MoveTo(OnScreen(CSecGraph::kViewer, at.x, at.y));
+    ASSERT_TRUE(PumpUntil([&] { return Read().spots; }, 5000));
+    MoveTo(OnScreen(CSecGraph::kViewer, at.x + 1, at.y));
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(d.tip) != 0; }, 5000));
+    const std::string tip = testsupport::WindowText(d.tip);
+    EXPECT_EQ(tip.rfind("USDINR - ", 0), 0u) << tip;
+    const int decimals = t.Session().GetUtility().GetPriceDecimals("USDINR");
+    const size_t dot = tip.rfind('.');
+    ASSERT_NE(dot, std::string::npos) << tip;
+    EXPECT_EQ(static_cast<int>(tip.size() - dot - 1), decimals >= 1 && decimals <= 7 ? decimals : 2) << tip;
+    // The point's time on the exchange's clock, within the day's session.
+    const size_t colon = tip.find(':');
+    ASSERT_NE(colon, std::string::npos) << tip;
+    const int hour = std::atoi(tip.c_str() + colon - 2);
+    EXPECT_TRUE(hour >= 9 && hour <= 17) << tip;
+
+    // "+" and two clicks on the chart: a quarter of the day, the scroll bar on.
+    EXPECT_FALSE(Enabled(CSecGraph::kScrollBar));
+    Click(CSecGraph::kZoomIn);
+    ClickAt(OnScreen(CSecGraph::kViewer, 390, 250));
+    ASSERT_TRUE(PumpUntil([&] { return Read().width < 0.75; }, 5000));
+    ClickAt(OnScreen(CSecGraph::kViewer, 390, 250));
+    ASSERT_TRUE(PumpUntil([&] { return Read().width < 0.3; }, 5000));
+    d = Read();
+    EXPECT_NEAR(d.count, 120, 2);
+    EXPECT_TRUE(Enabled(CSecGraph::kScrollBar));
+    const int64_t before = d.firstTime;
+    // The scroll bar's right arrow: a line step of a tenth of the page.
+    RECT bar{};
+    ::GetWindowRect(::GetDlgItem(Dialog(), CSecGraph::kScrollBar), &bar);
+    ClickAt(POINT{bar.right - 3, (bar.top + bar.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return Read().firstTime > before; }, 5000));
+    d = Read();
+    EXPECT_NEAR(static_cast<double>(d.firstTime - before), 12 * 60, 2 * 60);
+    EXPECT_NEAR(d.count, 120, 2);
+    ASSERT_NO_FATAL_FAILURE(Picture("chart_e2e_day_zoomed.png"));
+}
+
+TEST_F(ChartDrawEndToEnd, HistoricalCandlesWithRsi) {
+    PressCtrlShift('S');
+    ASSERT_TRUE(PumpUntil([&] { return Dialog() != nullptr && Text(CSecGraph::kStart) == "09:00"; }, 10000))
+        << logone2e::BoxTexts();
+    SelectInstrument("FUTCUR");
+    SetText(CSecGraph::kSymbol, "USDINR");
+    SetText(CSecGraph::kExpiry, expiry);
+    Choose(CSecGraph::kUpperIndicator, "RSI");
+    Click(CSecGraph::kHistorical);
+    ASSERT_TRUE(PumpUntil([&] { return !Pending(); }, 20000)) << Text(CSecGraph::kStatus);
+    Choose(CSecGraph::kChartType, "CandleStick");
+    const Drawn d = Read();
+    EXPECT_GT(d.count, 200);
+    ASSERT_GT(d.w, 0);
+    // Candles in the main pane under the RSI pane; RSI's line above.
+    const RECT main{40, 8 + 116, 738, 8 + 116 + 368};
+    EXPECT_GT(d.Count(main, RGB(0x33, 0xFF, 0x33)), 50);
+    EXPECT_GT(d.Count(main, RGB(0xFF, 0x33, 0x33)), 50);
+    EXPECT_GT(d.Count(RECT{40, 8, 738, 124}, RGB(0x80, 0x00, 0x80)), 50);
+    ASSERT_NO_FATAL_FAILURE(Picture("chart_e2e_hist.png"));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "HostMasterFiles.h"
+#include "inquiry/CLiqSchUI.h"
 #include "LogonEndToEnd.h"
+#include "app/CKORVEXApp.h"
 #include "common/WindowKinds.h"
 #include "marketwatch/CMarketWatch.h"
 #include "options/COptionChain.h"
@@ -107,6 +109,39 @@ protected:
         for (int r = 0; r < oc.Grid()->GetRowCount(); ++r)
             if (const OC_ROW* row = oc.Rows().Find(r); row && row->strike == strike) return r;
         return -1;
+    }
+
+    // The contract a dialog of the dialog base (the liquidity schedule)
+    // opens with, read from its fields; the dialog is closed again.
+    struct DialogContract {
+        std::string instrument, symbol, strike, optionType;
+    };
+    DialogContract OpenedDialogContract() {
+        CAppSession& s = t.Session();
+        t.App().OpenLiquiditySchedule();
+        auto* dialog = dynamic_cast<CLiqSchUI*>(s.m_pLiqSchWindow);
+        EXPECT_NE(dialog, nullptr) << BoxTexts();
+        if (!dialog) return {};
+        testsupport::PumpPending();
+        const HWND d = dialog->GetSafeHwnd();
+        auto combo = [d](int id) {
+            const HWND h = ::GetDlgItem(d, id);
+            const LRESULT at = ::SendMessage(h, CB_GETCURSEL, 0, 0);
+            char text[64] = {};
+            if (at >= 0) ::SendMessage(h, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+            return std::string(text);
+        };
+        auto edit = [d](int id) {
+            char text[64] = {};
+            ::GetDlgItemText(d, id, text, sizeof text);
+            return std::string(text);
+        };
+        DialogContract c{combo(CLiqSchUI::kInstrumentCombo), edit(CLiqSchUI::kSymbolEdit), edit(CLiqSchUI::kStrikeEdit),
+                         combo(CLiqSchUI::kOptionTypeCombo)};
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CLiqSchUI::kExit, BN_CLICKED), 0);
+        testsupport::PumpPending();
+        EXPECT_EQ(s.m_pLiqSchWindow, nullptr);
+        return c;
     }
 
     std::vector<hostmaster::ContractLine> lines;
@@ -314,6 +349,14 @@ TEST_F(OptionChainEndToEnd, OrderFromAPutRowOfTheChain) {
         15000))
         << sim.Log();
 
+    // A contract dialog opened while the chain is the source presets its put.
+    ASSERT_EQ(ui::Services().GetOptionChainSelectionFlag(), 1);
+    const DialogContract fromThePut = OpenedDialogContract();
+    EXPECT_EQ(fromThePut.instrument, "OPTCUR");
+    EXPECT_EQ(fromThePut.symbol, "USDINR");
+    EXPECT_EQ(fromThePut.strike, strike);
+    EXPECT_EQ(fromThePut.optionType, "PE");
+
     // Esc in the chain's header (the order window in front takes the first):
     // the chain hides and the market watch is the source again.
     for (int i = 0; i < 3 && ::IsWindowVisible(::GetParent(oc->GetSafeHwnd())); ++i) {
@@ -322,6 +365,12 @@ TEST_F(OptionChainEndToEnd, OrderFromAPutRowOfTheChain) {
     }
     EXPECT_FALSE(::IsWindowVisible(::GetParent(oc->GetSafeHwnd())));
     EXPECT_EQ(ui::Services().GetOptionChainSelectionFlag(), 0);
+    // The next dialog takes the market watch's row: the call.
+    const DialogContract fromTheWatch = OpenedDialogContract();
+    EXPECT_EQ(fromTheWatch.instrument, "OPTCUR");
+    EXPECT_EQ(fromTheWatch.symbol, "USDINR");
+    EXPECT_EQ(fromTheWatch.strike, strike);
+    EXPECT_EQ(fromTheWatch.optionType, "CE");
 }
 
 }  // namespace

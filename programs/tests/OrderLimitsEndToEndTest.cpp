@@ -196,7 +196,8 @@ TEST_F(OrderLimitsEndToEnd, TheCorporateManagerSetsAUsersLimitsUploadsAndSavesMp
     testsupport::PumpUntil([&] { return script.Done(); }, 60000);
     EXPECT_EQ(script.Abandoned(), 0) << "remaining " << script.Remaining() << " boxes " << BoxTexts() << " open "
                                      << (CLimitsSheet::GetOpen() != nullptr) << "\n" << sim.Log();
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Spread Order Price Limits", "Asset Precision", "Order Limits", "MPP"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Order Price Limits", "Spread Order Price Limits", "Asset Precision",
+                                              "Order Limits", "MPP"}));
     EXPECT_EQ(afterSet, "20.75/6000");
     EXPECT_EQ(afterRecheck, "20.75/6000");
     EXPECT_EQ(spreadAfterRecheck, "Unlimited") << sim.Log();

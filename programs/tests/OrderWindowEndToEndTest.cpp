@@ -24,6 +24,8 @@
 #include "localdb/FamilyShared.h"
 #include "limits/CLimitsSheet.h"
 #include "limits/CMppSave.h"
+#include "limits/COrdPrcLimits.h"
+#include "limits/COrdPrcLimitsView.h"
 #include "marketwatch/CMarketWatch.h"
 #include "messages/CMessageWindow.h"
 #include "orderentry/COrderEntryDefault.h"
@@ -1205,5 +1207,132 @@ TEST_F(OrderWindowEndToEnd, TheMppPercentProtectsABuyAtTheReferencePriceAndAHalf
     platform::MessageBoxService::Instance().SetPresenter(&boxes);
     EXPECT_EQ(last["price"], std::to_string(expected)) << "reference " << reference << " shown " << shown;
     EXPECT_EQ(std::llround(std::stod(shown) * 1e7), expected) << shown;  // what the window showed
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// Ctrl+Shift+O: on the sheet's first page the dealer sets his own buy limits
+// for the USDINR future's instrument as prices with "&Check Limit", sees them
+// per contract in "V&iew", and a buy above his maximum is then refused by the
+// order window itself: the host never sees it.
+TEST_F(OrderWindowEndToEnd, TheDealersOwnBuyPriceLimitRefusesABuyAboveItsMaximum) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    using P = COrdPrcLimits;
+    using V = COrdPrcLimitsView;
+    HWND dialog = nullptr;
+    COrdPrcLimits* page = nullptr;
+    HWND view = nullptr;
+    std::string status, instrument;
+    std::vector<std::string> row;
+    auto item = [&](UINT id) { return ::GetDlgItem(page->GetSafeHwnd(), static_cast<int>(id)); };
+    auto text = [&](UINT id) { return ItemText(page->GetSafeHwnd(), static_cast<int>(id)); };
+    // Typed into the edit with its text selected; a step pumps nothing, so the next one waits for the text.
+    auto typeInto = [&](UINT id, const std::string& typed) {
+        ::SetFocus(item(id));
+        ::SendMessage(item(id), EM_SETSEL, 0, -1);
+        for (char c : typed) platform::display::InjectKeyPress(c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c));
+        return true;
+    };
+    std::vector<testsupport::ModalScript::Step> steps = {
+        [&] {
+            CLimitsSheet* sheet = CLimitsSheet::GetOpen();
+            page = sheet ? sheet->PriceLimitsPage() : nullptr;
+            return page && page->GetSafeHwnd() && sheet->GetActivePage() == page;
+        },
+        [&] {
+            instrument = text(P::kInstrumentList);
+            ::SetFocus(item(P::kSideList));
+            platform::display::InjectKeyPress(VK_DOWN);  // BOTH to BUY
+            return true;
+        },
+        [&] { return text(P::kSideList) == "BUY"; },
+        [&] {
+            ::SetFocus(item(P::kTypeList));
+            platform::display::InjectKeyPress(VK_DOWN);  // PER to ABS
+            return true;
+        },
+        [&] { return text(P::kMinimum) == "000.0000000"; },
+        [&] { return typeInto(P::kMinimum, "81.0"); },
+        [&] { return text(P::kMinimum) == "81.0"; },
+        [&] { return typeInto(P::kMaximum, "82.0"); },
+        [&] { return text(P::kMaximum) == "82.0"; },
+        [&] {
+            ::SendMessage(item(P::kCheckLimit), BM_CLICK, 0, 0);
+            ::SendMessage(item(P::kSet), BM_CLICK, 0, 0);
+            status = page->StatusText();
+            SaveShownPng(dialog, "order_price_limits_page.png");
+            // Posted: the view runs its modal loop in the sheet's, where the next steps run.
+            ::PostMessage(item(P::kView), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] {
+            view = ::FindWindow(nullptr, "Contract Descriptors");
+            auto* shown = dynamic_cast<COrdPrcLimitsView*>(CWnd::FromHandlePermanent(view));
+            if (!shown || !::IsWindowVisible(view)) return false;
+            for (int r = 0; r < shown->List().GetItemCount(); ++r) {
+                if (shown->List().GetItemText(r, 1) != "USDINR" || shown->List().GetItemText(r, 2) != expiry) continue;
+                for (int k = 0; k < V::kColumns; ++k) row.push_back(shown->List().GetItemText(r, k));
+            }
+            SaveShownPng(view, "price_limits_view.png");
+            ::SetFocus(::GetDlgItem(view, V::kList));
+            platform::display::InjectKeyPress(VK_ESCAPE);
+            return true;
+        },
+        [&] { return !::IsWindow(view); },
+        [&] {
+            if (::IsWindow(view)) ::SendMessage(view, WM_COMMAND, IDCANCEL, 0);  // Esc failed: not left open
+            ::SendMessage(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+            return true;
+        },
+    };
+    ASSERT_TRUE(InDialogOpenedBy('O', "Order Limits", dialog, steps));
+    EXPECT_EQ(status, "Price Limit Set") << BoxTexts();
+    EXPECT_EQ(instrument, "FUTCUR");
+    ASSERT_EQ(row.size(), 10u) << expiry;
+    EXPECT_EQ(row[0], "FUTCUR");
+    EXPECT_EQ(row[3], "");  // a future: no strike, no option type
+    EXPECT_EQ(row[4], "");
+    EXPECT_DOUBLE_EQ(std::stod(row[6]), 81.0);  // buy minimum
+    EXPECT_DOUBLE_EQ(std::stod(row[7]), 82.0);  // buy maximum
+    EXPECT_GT(std::stod(row[9]), 82.0);         // the sell side keeps the band's end
+
+    // The setting's line in the message area.
+    std::string lines;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            auto* messages = FindView<CMessageWindow>(t.Session(), kKindMessageWindow);
+            lines.clear();
+            if (messages)
+                for (const std::string& line : messages->GetShownLines()) lines += line + "\n";
+            // The window wraps the line at its width.
+            return lines.find("Price Limit Set For Instrument FUTCUR  BUY has been set as Max Rs.82.0000000 Min") !=
+                       std::string::npos &&
+                   lines.find("Rs.81.0000000") != std::string::npos;
+        },
+        15000))
+        << lines;
+
+    // A buy at 82.50, above the dealer's maximum: the window refuses it.
+    const size_t booked = Book().size();
+    const std::vector<int> sent = OrderRequests();
+    ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    Keys(std::to_string(lot));
+    window->GetCtrl(FLD_PRICE_INT)->SetFocus();
+    Keys("82");
+    window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
+    Keys("5");
+    platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    EXPECT_TRUE(PumpUntil([&] { return Status().find("Price is not within the limit set by trader.") != std::string::npos; },
+                          10000))
+        << Status() << "; boxes " << BoxTexts();
+    EXPECT_FALSE(t.SaveFramePng("e2e_order_above_own_price_limit.png").empty());
+    // Refused before it was sent: nothing reached the host.
+    EXPECT_EQ(Book().size(), booked);
+    EXPECT_EQ(OrderRequests(), sent);
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -28,6 +29,10 @@
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/print/PrintSettings.h"
+#include "platform/print/Printers.h"
+#include "platform/print/Spooler.h"
+#include "platform/print/tests/PdfTools.h"
 #include "platform/sys/FileSystem.h"
 #include "reports/CReportStatDialog.h"
 #include "reports/CPrintSelector.h"
@@ -261,11 +266,9 @@ TEST_F(ReportEndToEnd, ABroadcastOfTheBhavCopiesFillsTheReportFolder) {
     EXPECT_EQ(notes.statuses.front().rfind("Bhav copy is being broadcast now.Dir:", 0), 0u) << notes.statuses.front();
     EXPECT_EQ(notes.statuses.back(), "Bhav copy broadcasted successfully.");
     EXPECT_FALSE(asked);
-    // Printing the statistics from their data file is not in this build: a
-    // dealer who prints the broadcasts is told it could not be done.
-    const bool printsBroadcasts = s.GetConfig(1).m_View.BstRptPrint != 0;
-    EXPECT_EQ(logone2e::BoxTexts().find("MS Report cant be printed") != std::string::npos, printsBroadcasts)
-        << logone2e::BoxTexts();
+    // The demo dealer does not print the broadcasts: nothing was to be printed.
+    EXPECT_EQ(s.GetConfig(1).m_View.BstRptPrint, 0);
+    EXPECT_EQ(logone2e::BoxTexts().find("MS Report cant be printed"), std::string::npos) << logone2e::BoxTexts();
 
     // The index copy and the spread statistics ask nothing more: the choice is saved.
     ASSERT_EQ(sim.Command("bhav index").substr(0, 2), "ok");
@@ -356,23 +359,25 @@ std::string OrderText(const std::string& number) {
 // A user's report download, as the user does it: the logon fields typed, Enter on
 // Report, No (or the answer given) to the print question, OK in the status
 // dialog once the replay has ticked the three reports with rows.
+// A logon field emptied, then typed as the user types it.
+void TypeInto(CLogon* logon, int field, const std::string& text) {
+    CWnd* edit = logon->GetCtrl(field);
+    edit->SetWindowText("");
+    edit->SetFocus();
+    testsupport::PumpPending();
+    for (char c : text) {
+        const bool capital = c >= 'A' && c <= 'Z';
+        if (capital) platform::display::InjectKey(VK_SHIFT, true);
+        platform::display::InjectKeyPress(static_cast<UINT>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+        if (capital) platform::display::InjectKey(VK_SHIFT, false);
+    }
+    testsupport::PumpPending();
+    EXPECT_EQ(testsupport::WindowText(edit->GetSafeHwnd()), text);
+}
+
 void DownloadReports(CLogon* logon, CReportWnd* report, hosttest::HostSim& sim, const std::string& user,
                      const std::string& password, UINT printAnswer = 'N') {
-    // Each field emptied, then typed as the user types it.
-    auto type = [&](int field, const std::string& text) {
-        CWnd* edit = logon->GetCtrl(field);
-        edit->SetWindowText("");
-        edit->SetFocus();
-        testsupport::PumpPending();
-        for (char c : text) {
-            const bool capital = c >= 'A' && c <= 'Z';
-            if (capital) platform::display::InjectKey(VK_SHIFT, true);
-            platform::display::InjectKeyPress(static_cast<UINT>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
-            if (capital) platform::display::InjectKey(VK_SHIFT, false);
-        }
-        testsupport::PumpPending();
-        EXPECT_EQ(testsupport::WindowText(edit->GetSafeHwnd()), text);
-    };
+    auto type = [&](int field, const std::string& text) { TypeInto(logon, field, text); };
     type(CLogon::kUserId, user);
     type(CLogon::kMemberId, "DEM01");
     type(CLogon::kPassword, password);
@@ -474,6 +479,91 @@ TEST_F(ReportEndToEnd, TheOrderAndTradeReportsHoldTheWholeBook) {
     EXPECT_NE(ReadWhole(corporate + "OO").find("(CORPORATE MANAGER)"), std::string::npos);
     EXPECT_EQ(ReadWhole(folder + "TRPT07001.A03"), corporateTrades);
     EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// The terminal with "PDF Files" as its default printer, writing into the
+// harness's folder, and no print server.
+class ReportPrintEndToEnd : public ReportEndToEnd {
+protected:
+    void SetUp() override {
+        setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+        setenv("XDG_DATA_HOME", (t.Folder() + "/data").c_str(), 1);
+        ReportEndToEnd::SetUp();
+        if (HasFatalFailure()) return;
+        printed = t.Folder() + "/printed";
+        platform::print::SetPrintSetting("PrintFolder", printed);
+        ::SetDefaultPrinter(platform::print::kFilePrinterName);
+    }
+    void TearDown() override {
+        platform::print::WaitForJobs();
+        // Logged off first: closing a logged-on terminal asks to sign off.
+        if (t.Session().GetLoggedOnMarketCount() > 0) t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+        ReportEndToEnd::TearDown();
+    }
+    std::string printed;
+};
+
+// Dealer 1001 has saved that broadcast reports are printed. Logged on by
+// keys, the day's market statistics ('D' section, 'F' trailer) from the
+// host print as one document on "PDF Files", drawn page by page from the
+// data file; the report text is not spooled again.
+TEST_F(ReportPrintEndToEnd, ADealerWhoPrintsBroadcastsGetsTheMarketStatisticsOnce) {
+    CAppRegistry registry;
+    ASSERT_EQ(registry.WriteViewSettings(USER_VIEW_SETTINGS{1, 1, 0, 1}, "1001", 1), 1);
+    logone2e::KeepTheStpDefault boxes;
+    platform::MessageBoxService::Instance().SetPresenter(&boxes);
+    CAppSession& s = t.Session();
+    TypeInto(logon, CLogon::kUserId, "1001");
+    TypeInto(logon, CLogon::kMemberId, "DEM01");
+    TypeInto(logon, CLogon::kPassword, "demo1001");
+    logon->GetCtrl(CLogon::kConfirm)->SetFocus();
+    testsupport::PumpPending();
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    CMarketSession& market = s.GetMarketSession(1);
+    ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+        << logone2e::BoxTexts() << "\n" << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    EXPECT_EQ(s.GetConfig(1).m_View.BstRptPrint, 1);
+
+    ASSERT_EQ(sim.Command("bhav ms").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return logon->GetStatusText() == "Bhav copy broadcasted successfully."; }, 30000))
+        << logon->GetStatusText() << "\n" << sim.Log();
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    EXPECT_EQ(logone2e::BoxTexts().find("cant be printed"), std::string::npos) << logone2e::BoxTexts();
+    const std::vector<std::string> pdfs = printtest::FilesIn(printed);
+    ASSERT_EQ(pdfs.size(), 1u) << logone2e::BoxTexts();
+    std::error_code ec;
+    std::filesystem::copy_file(printed + "/" + pdfs[0], testsupport::OutputPath("e2e_ms_print.pdf"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    std::string text;
+    for (char c : printtest::Capture({"pdftotext", "-layout", printed + "/" + pdfs[0], "-"}))
+        if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+    EXPECT_NE(text.find("MIRAB SECURITIES EXCHANGE"), std::string::npos) << text;
+    EXPECT_NE(text.find("MARKET STATISTICS REPORT"), std::string::npos);
+    EXPECT_NE(text.find("MARKET :"), std::string::npos);
+    EXPECT_NE(text.find("GRAND TOTAL QUANTITY"), std::string::npos);
+    EXPECT_NE(text.find("GRAND TOTAL VALUE"), std::string::npos);
+    EXPECT_NE(text.find("****** END OF MARKET STATISTICS REPORT ******"), std::string::npos);
+    // Every row of the data file, in its order.
+    const std::string folder = ReportFolderOf(1);
+    const std::vector<platform::FindEntry> data = platform::FindFiles(folder + "*00000.DMD");
+    ASSERT_EQ(data.size(), 1u);
+    std::istringstream rows(ReadWhole(folder + data[0].name));
+    std::string row;
+    size_t at = 0, count = 0;
+    while (std::getline(rows, row)) {
+        if (row.size() < 27) continue;
+        std::string symbol = row.substr(16, 11);
+        symbol.erase(symbol.find_last_not_of(' ') + 1);
+        const size_t next = text.find(symbol, at);
+        EXPECT_NE(next, std::string::npos) << symbol;
+        if (next != std::string::npos) at = next;
+        ++count;
+    }
+    EXPECT_GT(count, 0u);
+    // The reprint copy is made from the report text all the same.
+    EXPECT_TRUE(platform::FileExists(folder + "TRPT0000.A04"));
+    platform::MessageBoxService::Instance().SetPresenter(nullptr);
 }
 
 // The report status question of an incomplete report, noted and answered Yes.

@@ -4,6 +4,7 @@
 // onto the market watch frame at the next logon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,11 @@
 #include "app/CSignOff.h"
 #include "app/CVRANMain.h"
 #include "common/WindowKinds.h"
+#include "installer/InstallerNames.h"
 #include "marketwatch/CMarketWatch.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/sys/NamedMutex.h"
 #include "runtime/CRegistry.h"
 #include "test-support/ModalScript.h"
 #include "test-support/Pump.h"
@@ -42,6 +45,49 @@ protected:
         CAppSession& s = t.Session();
         auto* view = dynamic_cast<CMarketWatch*>(s.GetRegisteredWindow(kKindMarketWatch, 0));
         return view ? view->GetFrame() : nullptr;
+    }
+    CMarketWatch* Watch(int number) {
+        CAppSession& s = t.Session();
+        for (int i = 0; i < s.g_WindowList.Count(kKindMarketWatch); ++i)
+            if (auto* v = dynamic_cast<CMarketWatch*>(s.GetRegisteredWindow(kKindMarketWatch, i));
+                v && v->GetWatchNumber() == number)
+                return v;
+        return nullptr;
+    }
+    // The operating system version an earlier run recorded (minor 0, major 6).
+    void WriteOsVersionRecord() {
+        std::filesystem::create_directories(t.DriveFolder('D') + "/VranCDData-QWX");
+        const uint8_t osVersion[] = {0, 0, 0, 0, 6, 0, 0, 0};
+        std::ofstream(t.DriveFolder('D') + "/VranCDData-QWX/OsVer", std::ios::binary)
+            .write(reinterpret_cast<const char*>(osVersion), sizeof osVersion);
+    }
+    void WaitForTheDownloads() {
+        CAppSession& s = t.Session();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return s.IsMarketLoggedOn(1) != 0 && s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000))
+            << logone2e::BoxTexts();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        testsupport::PumpPending();
+    }
+    // The close box while logged on opens the sign-off window, which is
+    // modal: its Enters (the permanent sign-off, then the confirmation) are
+    // pressed from inside its loop.
+    void SignOffByKeys() {
+        testsupport::ModalScript keys;
+        keys.Add([&] {
+            const HWND signOff = t.Frame()->GetSignOff().GetSafeHwnd();
+            if (!signOff || !::IsWindowVisible(signOff)) return false;
+            platform::display::InjectKeyPress(VK_RETURN);
+            return true;
+        });
+        keys.Add([&] {
+            platform::display::InjectKeyPress(VK_RETURN);
+            return true;
+        });
+        keys.Start();
+        t.Frame()->PostMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return keys.Done() && t.Session().GetLoggedOnMarketCount() == 0; }, 20000))
+            << logone2e::BoxTexts();
     }
 };
 
@@ -123,6 +169,123 @@ TEST_F(ThemesEndToEnd, SigningOffAfterTheLayoutChangedWritesTheModifiedTheme) {
     EXPECT_EQ(width, moved.Width());
 }
 
+// A second market watch pane added before the log-off is in the modified
+// theme, and the next logon of the same run shows it again, in the frame
+// where the dealer left the first.
+TEST_F(ThemesEndToEnd, APaneAddedBeforeTheLogOffIsBackAtTheNextLogon) {
+    // A terminal that has run on this system before: its version record is
+    // there (without it the second logon would take the themes for another
+    // system's and delete them).
+    WriteOsVersionRecord();
+    LogOnAsTheDemoDealer();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheDownloads());
+    ASSERT_EQ(t.Session().m_ThemeName, "VranCD Standard");
+    CMarketWatch* first = Watch(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(Watch(2), nullptr);
+    // The context menu's "New Market Watch".
+    ::PostMessage(first->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(mwcmd::kNewMarketWatch, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Watch(2) != nullptr; }, 10000)) << logone2e::BoxTexts();
+    testsupport::PumpPending();
+    CMDIChild* frame = first->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    CRect moved;
+    frame->GetWindowRect(&moved);
+    ::ScreenToClient(::GetParent(frame->GetSafeHwnd()), reinterpret_cast<POINT*>(&moved.left));
+    ::ScreenToClient(::GetParent(frame->GetSafeHwnd()), reinterpret_cast<POINT*>(&moved.right));
+    moved.OffsetRect(20, 100);
+    moved.right -= 150;
+    frame->MoveWindow(&moved);
+    testsupport::PumpPending();
+    ASSERT_NO_FATAL_FAILURE(SignOffByKeys());
+
+    const std::string modified = ThemeFolder() + "/User1001CD/Theme_1001_1.thm";
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(modified); }, 20000)) << logone2e::BoxTexts();
+    themes::ThemeFileContents file;
+    ASSERT_EQ(themes::ParseThemeFile(ReadBytes(modified), file), themes::ThemeReadResult::kOk);
+    EXPECT_EQ(file.name, "VranCD Standard (Modified)");
+    std::vector<int> watches;
+    for (const themes::ThemeEntry& e : themes::WalkEntries(file.body))
+        if (e.header.windowKind == kKindMarketWatch) watches.push_back(e.header.instance);
+    EXPECT_NE(std::find(watches.begin(), watches.end(), 1), watches.end());
+    EXPECT_NE(std::find(watches.begin(), watches.end(), 2), watches.end());
+
+    // The sign-off closed the windows: what comes back is made anew.
+    EXPECT_EQ(Watch(1), nullptr);
+    // The sign-off went back to the logon view: the dealer logs on again.
+    CAppSession& s = t.Session();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            logon = logone2e::FindView<CLogon>(s, kKindLogon);
+            return logon && ::IsWindowVisible(::GetParent(logon->GetSafeHwnd()));
+        },
+        20000))
+        << logone2e::BoxTexts();
+    LogOnAsTheDemoDealer();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheDownloads());
+    ASSERT_TRUE(PumpUntil([&] { return s.m_ThemeName == "VranCD Standard (Modified)"; }, 30000))
+        << s.m_ThemeName << logone2e::BoxTexts() << " theme file kept: " << std::filesystem::exists(modified);
+    ASSERT_TRUE(PumpUntil([&] { return Watch(1) != nullptr && Watch(2) != nullptr; }, 15000))
+        << logone2e::BoxTexts();
+    testsupport::PumpPending();
+    CMDIChild* back = Watch(1)->GetFrame();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Watch(2)->GetFrame(), back);  // the two panes as tabs of one frame
+    CRect at;
+    back->GetWindowRect(&at);
+    ::ScreenToClient(::GetParent(back->GetSafeHwnd()), reinterpret_cast<POINT*>(&at.left));
+    ::ScreenToClient(::GetParent(back->GetSafeHwnd()), reinterpret_cast<POINT*>(&at.right));
+    EXPECT_NEAR(at.left, moved.left, 1);
+    EXPECT_NEAR(at.top, moved.top, 1);
+    EXPECT_NEAR(at.Width(), moved.Width(), 1);
+    EXPECT_NEAR(at.Height(), moved.Height(), 1);
+    EXPECT_FALSE(t.SaveFramePng("theme_pane_restored.png").empty());
+}
+
+// The dealer's layout saved at the sign-off comes back when the terminal is
+// started again on the same folders, after it let go of its single-instance
+// name (which an installer then could take).
+TEST_F(ThemesEndToEnd, TheLayoutSavedAtTheSignOffComesBackWhenTheTerminalStartsAgain) {
+    WriteOsVersionRecord();
+    LogOnAsTheDemoDealer();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheDownloads());
+    CMDIChild* frame = MarketWatchFrame();
+    ASSERT_NE(frame, nullptr);
+    CRect moved;
+    frame->GetWindowRect(&moved);
+    ::ScreenToClient(::GetParent(frame->GetSafeHwnd()), reinterpret_cast<POINT*>(&moved.left));
+    ::ScreenToClient(::GetParent(frame->GetSafeHwnd()), reinterpret_cast<POINT*>(&moved.right));
+    moved.OffsetRect(40, 80);
+    moved.right -= 120;
+    frame->MoveWindow(&moved);
+    testsupport::PumpPending();
+    ASSERT_NO_FATAL_FAILURE(SignOffByKeys());
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(ThemeFolder() + "/User1001CD/Theme_1001_1.thm"); },
+                          20000));
+
+    ASSERT_TRUE(t.Stop());
+    EXPECT_FALSE(platform::NamedMutex(installer::kTerminalMutex).AlreadyExisted());
+    ASSERT_TRUE(t.Start()) << logone2e::BoxTexts();
+    CAppSession& s = t.Session();
+    ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(s, kKindLogon)) != nullptr; }, 10000))
+        << logone2e::BoxTexts();
+    LogOnAsTheDemoDealer();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheDownloads());
+    ASSERT_TRUE(PumpUntil([&] { return s.m_ThemeName == "VranCD Standard (Modified)"; }, 30000))
+        << s.m_ThemeName << logone2e::BoxTexts();
+    testsupport::PumpPending();
+    CMDIChild* back = MarketWatchFrame();
+    ASSERT_NE(back, nullptr);
+    CRect at;
+    back->GetWindowRect(&at);
+    ::ScreenToClient(::GetParent(back->GetSafeHwnd()), reinterpret_cast<POINT*>(&at.left));
+    ::ScreenToClient(::GetParent(back->GetSafeHwnd()), reinterpret_cast<POINT*>(&at.right));
+    EXPECT_NEAR(at.left, moved.left, 1);
+    EXPECT_NEAR(at.top, moved.top, 1);
+    EXPECT_NEAR(at.Width(), moved.Width(), 1);
+    EXPECT_NEAR(at.Height(), moved.Height(), 1);
+}
+
 // What an earlier run left: the dealer's modified theme, named as the
 // default, with the market watch frame lower and narrower than it opens.
 TEST_F(ThemesEndToEnd, ALayoutKeptInTheModifiedThemeComesBackAtTheNextLogon) {
@@ -145,11 +308,7 @@ TEST_F(ThemesEndToEnd, ALayoutKeptInTheModifiedThemeComesBackAtTheNextLogon) {
         themes::ComputeChecksum(body.Bytes().data(), body.Bytes().size(), 0), body.Bytes());
     std::ofstream(userFolder + "/Theme_1001_1.thm", std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    // The operating system version that run recorded (minor 0, major 6):
-    // without it the logon would take the themes for another system's.
-    const uint8_t osVersion[] = {0, 0, 0, 0, 6, 0, 0, 0};
-    std::ofstream(t.DriveFolder('D') + "/VranCDData-QWX/OsVer", std::ios::binary)
-        .write(reinterpret_cast<const char*>(osVersion), sizeof osVersion);
+    WriteOsVersionRecord();
     CRegistry key;
     ASSERT_EQ(key.Open(HKEY_CURRENT_USER, "SOFTWARE\\ZEMLO\\VranCD-QWX\\User Settings\\CD\\1001", "", 1), 1);
     ASSERT_EQ(key.WriteString("DefaultTheme", "VranCD Standard (Modified)"), 1);

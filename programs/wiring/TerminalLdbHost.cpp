@@ -44,6 +44,17 @@ void CTerminalLdbHost::ContractAdded(const ldb_security_info& contract) {
     if (CAppSession* s = GetAppSession()) s->GetUtility().AddContractToMaps(contract);
 }
 
+bool CTerminalLdbHost::ContractPrices(const ldb_security_info& contract, CONTRACT_PRICE_RANGE& out) {
+    constexpr int kBandLow = 6, kBandHigh = 7;  // of the contract's price fields
+    const int32_t low = contract.master_long_36_43[kBandLow], high = contract.master_long_36_43[kBandHigh];
+    if (low <= 0 || high < low) return false;
+    out.low = low;
+    out.high = high;
+    out.base = contract.master_long_67;
+    out.tick = contract.price_param_3;
+    return true;
+}
+
 void CTerminalLdbHost::SetInstrumentId(const std::string& name, int32_t id) {
     if (CAppSession* s = GetAppSession()) s->SetInstrumentNumber(name, static_cast<int16_t>(id));
 }

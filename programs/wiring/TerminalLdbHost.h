@@ -20,13 +20,16 @@ public:
     bool PassesMessageFilter(const ldb_message_info& message) override;
     bool PassesOnlineFilter(const ldb_message_info& message) override;
     void ContractAdded(const ldb_security_info& contract) override;
+    // The day's price band of a contract as the host's contract update keeps
+    // it, its base price and its tick: what the user's own price limits are
+    // computed against. A contract without a band has none.
+    bool ContractPrices(const ldb_security_info& contract, CONTRACT_PRICE_RANGE& out) override;
     void SetInstrumentId(const std::string& name, int32_t id) override;
     int GetPriceDecimals(const char* symbol) override;
     std::string ExpiryDateText(int32_t exchTime) override;
     void AppendErrorLog(const std::string& line) override;
-    // Left to their defaults until their owners say otherwise: the contract
-    // price range (the limits) and today's midnight (the runtime's exchange
-    // clock already answers it).
+    // Left to its default until its owner says otherwise: today's midnight
+    // (the runtime's exchange clock already answers it).
 };
 
 }  // namespace wiring

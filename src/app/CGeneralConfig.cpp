@@ -339,6 +339,8 @@ void CGeneralConfig::OnDrxPortChange() { typedinput::KeepDigits(::GetDlgItem(m_h
 
 BOOL CGeneralConfig::OnSetActive() {
     if (CAppSession* s = GetAppSession()) s->m_ConfigActivePage = 0;
+    // The colour page takes its modified mark down while another page is in front.
+    if (CPropertySheet* sheet = GetSheet()) sheet->QuerySiblings(0, 0, this);
     return CPropertyPage::OnSetActive();
 }
 

@@ -244,6 +244,8 @@ void CUserConfig::OnUserEditChange() {
 
 BOOL CUserConfig::OnSetActive() {
     if (CAppSession* s = GetAppSession()) s->m_ConfigActivePage = 1;
+    // The colour page takes its modified mark down while another page is in front.
+    if (CPropertySheet* sheet = GetSheet()) sheet->QuerySiblings(0, 0, this);
     return CPropertyPage::OnSetActive();
 }
 

@@ -567,19 +567,53 @@ void CSecGraph::OnHistorical() {
     OnRequest();
 }
 
+bool CSecGraph::CheckZoomInterval() {
+    FIELD_FAULT fault;
+    if (m_nDataKind == CHART_REQ_DAY) {
+        fault = charts::CheckDayInterval(Text(kStart), Text(kEnd));
+    } else {
+        int32_t from = 0, to = 0;
+        const std::string today = TodayText();
+        fault = charts::CheckHistoricalInterval(Text(kStart), Text(kEnd),
+                                                CUtility::ExpiryTextToExchTime(today.c_str()), from, to);
+    }
+    if (fault.ok()) return true;
+    FailField(fault, false);
+    if (platform::chart::ChartView* viewer = Viewer()) viewer->SetMouseUsage(platform::chart::MouseUsage::kNone);
+    Enable(kScrollBar, false);
+    return false;
+}
+
+bool CSecGraph::IntervalChanged() const {
+    const std::string start = Text(kStart), end = Text(kEnd);
+    if (m_nDataKind == CHART_REQ_DAY)
+        return charts::TimeHours(start) * 60 + charts::TimeMinutes(start) != m_nDrawnStart ||
+               charts::TimeHours(end) * 60 + charts::TimeMinutes(end) != m_nDrawnEnd;
+    char normal[16] = {};
+    int32_t from = 0, to = 0;
+    if (CUtility::NormaliseDateText(start.c_str(), normal, 0)) from = CUtility::ExpiryTextToExchTime(normal);
+    if (CUtility::NormaliseDateText(end.c_str(), normal, 0)) to = CUtility::ExpiryTextToExchTime(normal);
+    return from != m_nDrawnStartDate || to != m_nDrawnEndDate;
+}
+
 void CSecGraph::OnZoomIn() {
     SetStatus("");
+    if (!CheckZoomInterval()) return;
+    if (m_nDrawn > 0 && IntervalChanged()) OnRequest();
     if (platform::chart::ChartView* viewer = Viewer())
         viewer->SetMouseUsage(m_nDrawn > 24 ? platform::chart::MouseUsage::kZoomIn : platform::chart::MouseUsage::kNone);
 }
 
 void CSecGraph::OnZoomOut() {
+    SetStatus("");
+    if (!CheckZoomInterval()) return;
     platform::chart::ChartView* viewer = Viewer();
     if (!viewer) return;
     if (viewer->GetViewPort().Width() >= 1.0) {
         viewer->SetMouseUsage(platform::chart::MouseUsage::kNone);
         return;
     }
+    if (m_nDrawn > 0 && IntervalChanged()) OnRequest();
     if (m_nDrawn > 0) viewer->SetMouseUsage(platform::chart::MouseUsage::kZoomOut);
 }
 
@@ -596,7 +630,8 @@ void CSecGraph::OnHScroll(UINT code, UINT position, CScrollBar*) {
     HWND bar = ::GetDlgItem(m_hWnd, kScrollBar);
     if (!viewer || !bar) return;
     if (code == SB_ENDSCROLL) {
-        viewer->UpdateViewPort(true);
+        // The chart followed the thumb already; only its tool tips are new.
+        viewer->UpdateViewPort(false);
         return;
     }
     SCROLLINFO info{};
@@ -610,8 +645,10 @@ void CSecGraph::OnHScroll(UINT code, UINT position, CScrollBar*) {
     case SB_LINERIGHT: at += std::max(1, page / 10); break;
     case SB_PAGELEFT: at -= page; break;
     case SB_PAGERIGHT: at += page; break;
+    // The message's position has 16 bits and the range 29: the bar's own
+    // track position is the whole one.
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: at = static_cast<int>(position); break;
+    case SB_THUMBPOSITION: at = info.nMax > 0xFFFF ? info.nTrackPos : static_cast<int>(position); break;
     case SB_LEFT: at = info.nMin; break;
     case SB_RIGHT: at = info.nMax; break;
     default: break;
@@ -638,15 +675,15 @@ void CSecGraph::OnViewPortChanged() {
     }
     if (viewer->NeedsChartUpdate()) {
         m_bImageMapAllowed = true;
-        m_bRebuild = true;
+        // The series of the last view go; the visible part is converted anew.
+        if (!m_bRebuild) {
+            m_Series.Clear();
+            m_bRebuild = true;
+        }
         Redraw(true);
     }
     if (viewer->GetMouseUsage() == platform::chart::MouseUsage::kZoomIn && m_nDrawn < 25)
         viewer->SetMouseUsage(platform::chart::MouseUsage::kNone);
-}
-
-void CSecGraph::OnChartMouseMove() {
-    // The tool tips come with the chart's drawing.
 }
 
 // ---- Request --------------------------------------------------------------------
@@ -957,6 +994,7 @@ void CSecGraph::ResetData() {
     m_nDrawn = m_nFiltered = m_nFirst = 0;
     m_nLastRecordMinutes = -1;
     m_bRebuild = m_bFindFirst = true;
+    m_Series.Clear();
 }
 
 void CSecGraph::ClearData() {
@@ -972,92 +1010,6 @@ void CSecGraph::Redraw(bool fromViewPort) {
     } else {
         DrawHistoricalChart(fromViewPort);
     }
-}
-
-int CSecGraph::DrawDayChart(bool fromViewPort) {
-    const auto& day = m_Store.Day();
-    if (day.empty() || !m_bRebuild) return m_nDrawn;
-    const std::string start = Text(kStart);
-    const std::string end = Text(kEnd);
-    if (!charts::CheckDayInterval(start, end).ok()) return m_nDrawn;
-    const int32_t midnight = day.front().time - day.front().time % kSecondsPerDay;
-    const int from = charts::TimeHours(start) * 60 + charts::TimeMinutes(start);
-    const int to = charts::TimeHours(end) * 60 + charts::TimeMinutes(end);
-    const int32_t low = midnight + from * 60;
-    const int32_t high = midnight + to * 60;
-    platform::chart::ChartView* viewer = Viewer();
-    const double left = viewer ? viewer->GetViewPort().Left() : 0.0;
-    const double width = viewer ? viewer->GetViewPort().Width() : 1.0;
-    const int n = fromViewPort ? m_nFiltered : m_Store.Count();
-    int first = static_cast<int>(std::floor(n * left + 0.5));
-    int last = static_cast<int>(std::floor(first + n * width + 0.5));
-    if (fromViewPort) {
-        first += m_nFirst;
-        last += m_nFirst;
-    }
-    m_nDrawnStart = from;
-    m_nDrawnEnd = to;
-    int taken = 0;
-    bool firstFound = false;
-    for (int i = first; i < last && i < static_cast<int>(day.size()); ++i) {
-        if (day[size_t(i)].time < low || day[size_t(i)].time > high) continue;
-        if (m_bFindFirst && !firstFound) {
-            m_nFirst = i;
-            firstFound = true;
-        }
-        ++taken;
-    }
-    m_nDrawn = taken;
-    if (m_bFindFirst) {
-        m_nFiltered = taken;
-        m_bFindFirst = false;
-    }
-    m_bRebuild = false;
-    for (size_t i = 0; i < 3; ++i) m_DrawnPeriods[i] = Text(kPeriods[i]);
-    return m_nDrawn;
-}
-
-int CSecGraph::DrawHistoricalChart(bool fromViewPort) {
-    const auto& hist = m_Store.Historical();
-    if (hist.empty() || !m_bRebuild) return m_nDrawn;
-    char normal[16] = {};
-    if (!CUtility::NormaliseDateText(Text(kStart).c_str(), normal, 0)) return m_nDrawn;
-    const int32_t from = CUtility::ExpiryTextToExchTime(normal);
-    if (!CUtility::NormaliseDateText(Text(kEnd).c_str(), normal, 0)) return m_nDrawn;
-    const int32_t to = CUtility::ExpiryTextToExchTime(normal);
-    // The records carry the day; the bounds take the whole of both days.
-    const int32_t low = from - from % kSecondsPerDay;
-    const int32_t high = to - to % kSecondsPerDay + kSecondsPerDay - 1;
-    platform::chart::ChartView* viewer = Viewer();
-    const double left = viewer ? viewer->GetViewPort().Left() : 0.0;
-    const double width = viewer ? viewer->GetViewPort().Width() : 1.0;
-    const int n = fromViewPort ? m_nFiltered : m_Store.Count();
-    int first = static_cast<int>(std::floor(n * left + 0.5));
-    int last = static_cast<int>(std::floor(first + n * width + 0.5));
-    if (fromViewPort) {
-        first += m_nFirst;
-        last += m_nFirst;
-    }
-    m_nDrawnStartDate = from;
-    m_nDrawnEndDate = to;
-    int taken = 0;
-    bool firstFound = false;
-    for (int i = first; i < last && i < static_cast<int>(hist.size()); ++i) {
-        if (hist[size_t(i)].date < low || hist[size_t(i)].date > high) continue;
-        if (m_bFindFirst && !firstFound) {
-            m_nFirst = i;
-            firstFound = true;
-        }
-        ++taken;
-    }
-    m_nDrawn = taken;
-    if (m_bFindFirst) {
-        m_nFiltered = taken;
-        m_bFindFirst = false;
-    }
-    m_bRebuild = false;
-    for (size_t i = 0; i < 3; ++i) m_DrawnPeriods[i] = Text(kPeriods[i]);
-    return m_nDrawn;
 }
 
 // ---- Small helpers --------------------------------------------------------------

@@ -12,8 +12,11 @@
 #include <string>
 
 #include "charts/CChartClient.h"
+#include "charts/CSecChartLayout.h"
 #include "charts/ChartData.h"
 #include "charts/ChartInput.h"
+#include "charts/ChartSeries.h"
+#include "platform/chart/HotSpots.h"
 #include "common/ContractSelection.h"
 #include "platform/framework/CDialog.h"
 
@@ -98,10 +101,35 @@ public:
     void ResetData();
     void ClearData();
     void OnDataArrived();
-    // The drawing proper comes with the chart's layers; these take the
-    // records of the interval and count them as drawn.
+    // Convert the records of the interval (and of the visible part of a
+    // zoomed view) when the series are marked for it, then draw the chart
+    // on the viewer; answer the points drawn.
     int DrawDayChart(bool fromViewPort);
     int DrawHistoricalChart(bool fromViewPort);
+
+    // ---- The chart's decorations -------------------------------------------------
+    // "RSI", "MACD", "FStoch", "SStoch" as a pane of the height; null for others.
+    static platform::chart::Pane* AddIndicator(charts::CSecChartLayout& chart, const std::string& code, int height);
+    // "SMA", "EMA", "WMA" when 1 < period < the points; whether one was drawn.
+    static bool AddMovingAverage(charts::CSecChartLayout& chart, const std::string& type, int period,
+                                 platform::chart::Colour colour);
+    // The trend of the first count points, in front, without tool tips; width
+    // 0 draws nothing and takes no legend key. Answers its slope.
+    static double AddTrendLine(charts::CSecChartLayout& chart, const platform::chart::Series& price, int count,
+                               int width, platform::chart::Colour colour);
+    // The seven retracement levels of the first count points, from the
+    // maximum down (rising) or the minimum up; none for a flat series.
+    // Answers the levels drawn.
+    static int AddFibonacci(charts::CSecChartLayout& chart, const platform::chart::Series& price, int count,
+                            bool rising);
+    static void AddFibonacciLevel(charts::CSecChartLayout& chart, double level, platform::chart::Colour colour,
+                                  double ratio);
+    // The tool tip of a hot spot: "symbol - date value" for lines and bars,
+    // "symbol Op:.., Hi:.., Lo:.., Cl:.." for candles and HLOC, with decimals
+    // 1 to 7 as given and 2 for any other.
+    static std::string TooltipText(const platform::chart::HotSpotPoint& p, const std::string& symbol, int decimals,
+                                   bool intraday);
+    static platform::chart::HotSpotText TooltipFormat(const std::string& symbol, int decimals, bool intraday);
     void Show();
 
     // ---- What tests and the program read --------------------------------------
@@ -109,6 +137,11 @@ public:
     std::string StatusText() const { return Text(kStatus); }
     int DataKind() const { return m_nDataKind; }
     int DrawnCount() const { return m_nDrawn; }
+    const charts::CHART_SERIES& DrawnSeries() const { return m_Series; }
+    bool TrendUp() const { return m_bTrendUp; }
+    // The main pane's height and the left margin of the chart drawn last.
+    int MainHeight() const { return m_nMainHeight; }
+    int LeftMargin() const { return m_nLeftMargin; }
     bool IsRequestPending() const { return m_bTimerRunning; }
     CChartClient& Client() { return m_Client; }
     // Where "today" ("DDMMMYYYY") and the contract to preset come from; the
@@ -172,6 +205,14 @@ private:
     bool DecideHistoricalRequest();
     void FailField(const charts::FIELD_FAULT& fault, bool resetData);
     void Redraw(bool fromViewPort);
+    // Bounds in 64 bits: a day's end past a record's time may not fit 32.
+    void RebuildSeries(bool fromViewPort, int64_t low, int64_t high);
+    void BuildChart();
+    std::string SelectedCode(int id) const;
+    // The zoom buttons' interval check: false (with its message, no zooming
+    // and the scroll bar off) when the fields name no interval.
+    bool CheckZoomInterval();
+    bool IntervalChanged() const;
     void StopTimer();
     void ResetScrollAndViewPort();
     platform::chart::ChartView* Viewer() const;
@@ -216,6 +257,11 @@ private:
     bool m_bRebuild = true;
     bool m_bFindFirst = true;
     bool m_bImageMapAllowed = true;
+    bool m_bImageMapWanted = false;
+    bool m_bTrendUp = true;
+    charts::CHART_SERIES m_Series;
+    int m_nMainHeight = 0;
+    int m_nLeftMargin = 0;
     double m_dDayZoomLimit = 60.0;
     double m_dHistoricalZoomLimit = 259200.0;
     bool m_bEditing = false;

@@ -297,6 +297,31 @@ constexpr int16_t TC_ORD_LIMIT_SET_CM = 5721;
 constexpr int16_t TC_ORD_LIMIT_SET_CM_REPLY = 5722;
 constexpr int16_t TC_ORD_LIMIT_SET = 5732;
 constexpr int16_t TC_SPD_LIMIT_SET = 5771;
+// User administration: reset password, reset user, the trade modification,
+// COL and trade cancellation switches, unlock user.
+constexpr int16_t TC_UNLOCK_LIST_REQ = 5116;
+constexpr int16_t TC_UNLOCK_LIST_REPLY = 5117;
+constexpr int16_t TC_USER_DETAILS_REQ = 5118;
+constexpr int16_t TC_USER_DETAILS_REPLY = 5119;
+constexpr int16_t TC_PWD_USER_LIST_REQ = 5135;
+constexpr int16_t TC_PWD_USER_LIST_REPLY = 5136;
+constexpr int16_t TC_TRD_STATUS_REQ = 5277;
+constexpr int16_t TC_TRD_STATUS_REPLY = 5278;
+constexpr int16_t TC_COL_STATUS_REQ = 5298;
+constexpr int16_t TC_COL_STATUS_REPLY = 5299;
+constexpr int16_t TC_PWD_STATUS_REQ = 5322;
+constexpr int16_t TC_PWD_STATUS_REPLY = 5323;
+constexpr int16_t TC_UNLOCK_USER_REQ = 5427;  // answered by TC_USER_UNLOCKED
+constexpr int16_t TC_RESET_USER_CD = 5584;
+constexpr int16_t TC_RESET_USER_CD_REPLY = 5585;
+constexpr int16_t TC_RESET_USER_CM = 5723;
+constexpr int16_t TC_RESET_USER_CM_REPLY = 5724;
+constexpr int16_t TC_TRD_STATUS_SET = 5738;
+constexpr int16_t TC_TRD_STATUS_SET_REPLY = 5739;
+constexpr int16_t TC_RESET_PASSWORD_REQ = 5740;
+constexpr int16_t TC_RESET_PASSWORD_REPLY = 5741;
+constexpr int16_t TC_COL_STATUS_SET = 5744;
+constexpr int16_t TC_COL_STATUS_SET_REPLY = 5745;
 
 // Messages of the exchange and the market's state.
 constexpr int16_t TC_OUTAGE = 5294;
@@ -388,6 +413,25 @@ constexpr int16_t ERR_RATE_EXCEEDED = 16418;
 constexpr int16_t ERR_ORDER_VALUE_LIMIT = 16443;
 constexpr int16_t ERR_UNLOCK_NO_LINE = 16810;  // user unlock answers written as no line
 constexpr int16_t ERR_UNLOCK_NO_LINE_2 = 16811;
+// The user administration's refusals.
+constexpr int16_t ERR_RESUBMIT = 16017;
+constexpr int16_t ERR_INVALID_USER_STATUS = 16063;
+constexpr int16_t ERR_STATUS_UNCHANGED = 16070;
+constexpr int16_t ERR_ADMIN_NOTIFIED = 16104;
+constexpr int16_t ERR_USER_DISABLED = 16134;
+constexpr int16_t ERR_INVALID_DEALER = 16148;
+constexpr int16_t ERR_USER_DELETED = 16260;
+constexpr int16_t ERR_USER_DELETED_2 = 16264;
+constexpr int16_t ERR_USER_DELETED_3 = 16271;
+constexpr int16_t ERR_LOG_OFF_SELF = 16560;
+constexpr int16_t ERR_CONTROL_USER_SIGNED_ON = 16561;
+constexpr int16_t ERR_USER_ALREADY_RESET = 16562;
+constexpr int16_t ERR_NOT_AUTHORISED_TO_RESET = 16563;
+constexpr int16_t ERR_USER_ALREADY_RESET_CD = 16683;
+constexpr int16_t ERR_NOT_AUTHORISED_CD = 16684;
+constexpr int16_t ERR_CONTROL_USER_SIGNED_ON_CD = 16685;
+constexpr int16_t ERR_WRONG_USER_TYPE = 17015;
+constexpr int16_t ERR_TRADE_MODIFY_DISABLED = 17048;
 constexpr int16_t ERR_ORDER_QUANTITY_LIMIT = 17045;
 constexpr int16_t ERR_OUT_OF_EXECUTION_RANGE = 17070;
 constexpr int16_t ERR_SELF_TRADE = 17071;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "installer/CAboutDlg.h"
 #include "installer/InstallerNames.h"
@@ -30,6 +32,20 @@ BEGIN_MESSAGE_MAP(CInstallerDlg, CDialog)
 END_MESSAGE_MAP()
 
 using platform::StringText;
+
+namespace {
+
+// The command line's setup folder means a folder seen from where the
+// installer started: held absolute, since the uninstall leaves that folder
+// before it removes the setup program.
+std::string AbsoluteFolder(const std::string& folder) {
+    if (folder.empty()) return folder;
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(folder, ec).lexically_normal();
+    return ec ? folder : p.string();
+}
+
+}  // namespace
 
 // The system menu this dialog added to goes with it.
 void CInstallerDlg::OnDestroy() {
@@ -68,7 +84,7 @@ void CInstallerDlg::RegisterTemplate() {
 
 CInstallerDlg::CInstallerDlg(const std::string& setupFolder, CWnd* parent)
     : CDialog(IDD, parent),
-      m_SetupFolder(setupFolder),
+      m_SetupFolder(AbsoluteFolder(setupFolder)),
       m_AppCaption(installer::kAppFolderCaption),
       m_DataCaption(installer::kDataFolderCaption) {
     RegisterTemplate();

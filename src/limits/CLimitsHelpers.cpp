@@ -13,6 +13,7 @@
 #include "common/WindowMessages.h"
 #include "common/WireBytes.h"
 #include "inquiry/CComInquiryWnd.h"
+#include "limits/UserList.h"
 
 namespace limits {
 
@@ -154,14 +155,8 @@ CUserLimitsHelperFO::CUserLimitsHelperFO(const CMarketSession& session, RequestS
 int CUserLimitsHelperFO::Post(const uint8_t* bytes, size_t length) { return m_Sink && m_Sink(bytes, length) ? 1 : 0; }
 
 int CUserLimitsHelperFO::RequestList() {
-    uint8_t out[sizeof(USER_LIST_REQUEST)] = {};
-    PutHeader<USER_LIST_REQUEST>(out, TC_USER_LIST_REQ);
-    std::memset(out + offsetof(USER_LIST_REQUEST, member_id), ' ', 5);
-    PutMember(out + offsetof(USER_LIST_REQUEST, member_id), m_Session.m_MemberId);
-    // A branch manager asks for the users of his own branch only.
-    const int16_t branch = m_Session.m_UserType == kBranchManager ? InquirySessionValues::BranchId(m_Session) : 0;
-    wire::PutBe16(out + offsetof(USER_LIST_REQUEST, branch_id), static_cast<uint16_t>(branch));
-    return Post(out, sizeof out);
+    const std::vector<uint8_t> out = userlist::Request(TC_USER_LIST_REQ, m_Session);
+    return Post(out.data(), out.size());
 }
 
 int CUserLimitsHelperFO::RequestLimits(int userId) {
@@ -214,7 +209,7 @@ bool CUserLimitsHelperFO::ParseLimits(const HostMessage& reply) {
 }
 
 bool CUserLimitsHelperFO::ParseList(const HostMessage& reply, std::vector<int32_t>& ids) {
-    return ReadIds(reply, kMaxUserIds, 4, ids);
+    return userlist::Parse(reply, ids);
 }
 
 void CUserLimitsHelperFO::SetErrorText(const HostMessage& reply) { m_Limits.errorText = LimitReplyErrorText(reply); }

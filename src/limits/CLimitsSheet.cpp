@@ -4,6 +4,7 @@
 #include "app/CAppSession.h"
 #include "limits/CMppSave.h"
 #include "limits/COrdLim.h"
+#include "limits/COrdPrcLimits.h"
 #include "platform/window/WindowConstants.h"
 #include "runtime/CUtility.h"
 #include "securities/CAssetList.h"
@@ -17,6 +18,7 @@ CLimitsSheet::CLimitsSheet(const char* title, CWnd* parent) : CPropertySheet(tit
     CAppSession* s = GetAppSession();
     // The price limits and the asset precision are the derivatives market's.
     if (s && s->GetMarketSession(kCd).m_LoggedOn.load() != 0) {
+        AddPage(m_pOrdPrcLimits = new COrdPrcLimits);
         AddPage(m_pSpdOrdLim = new CSpdOrdLim);
         AddPage(m_pAssetPrecision = new CAssetPrecision);
     }
@@ -25,7 +27,7 @@ CLimitsSheet::CLimitsSheet(const char* title, CWnd* parent) : CPropertySheet(tit
 }
 
 CLimitsSheet::~CLimitsSheet() {
-    CPropertyPage* pages[] = {m_pMppSave, m_pOrdLim, m_pAssetPrecision, m_pSpdOrdLim};
+    CPropertyPage* pages[] = {m_pMppSave, m_pOrdLim, m_pAssetPrecision, m_pSpdOrdLim, m_pOrdPrcLimits};
     for (CPropertyPage* page : pages) {
         if (!page) continue;
         RemovePage(page);

@@ -6,6 +6,7 @@
 
 #include "platform/framework/PropertySheet.h"
 
+class COrdPrcLimits;
 class CSpdOrdLim;
 class CAssetPrecision;
 class COrdLim;
@@ -26,6 +27,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    COrdPrcLimits* PriceLimitsPage() const { return m_pOrdPrcLimits; }
     CSpdOrdLim* SpreadPricePage() const { return m_pSpdOrdLim; }
     CAssetPrecision* AssetPrecisionPage() const { return m_pAssetPrecision; }
     COrdLim* OrderLimitsPage() const { return m_pOrdLim; }
@@ -35,6 +37,7 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    COrdPrcLimits* m_pOrdPrcLimits = nullptr;
     CSpdOrdLim* m_pSpdOrdLim = nullptr;
     CAssetPrecision* m_pAssetPrecision = nullptr;
     COrdLim* m_pOrdLim = nullptr;

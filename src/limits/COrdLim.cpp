@@ -12,6 +12,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "limits/UserList.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CommonDialogs.h"
@@ -415,12 +416,7 @@ void COrdLim::CdReply(const HostMessage& reply) {
             if (error != 0) SetText(kStatus, CdErrorText(error));
             return;
         }
-        for (int32_t id : ids) {
-            const std::string text = std::to_string(id);
-            if (::SendDlgItemMessage(m_hWnd, kUserList, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>(text.c_str())) == CB_ERR)
-                ::SendDlgItemMessage(m_hWnd, kUserList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        }
+        userlist::Merge(::GetDlgItem(m_hWnd, kUserList), ids);
         Focus(kUserList);
         const std::string self = std::to_string(own.m_UserId);
         ::SendDlgItemMessage(m_hWnd, kUserList, CB_SELECTSTRING, static_cast<WPARAM>(-1),

@@ -8,6 +8,10 @@
 #include "limits/CClientMasterUpdt.h"
 #include "limits/CDebarredClient.h"
 #include "limits/CLimitsSheet.h"
+#include "limits/CResetPassword.h"
+#include "limits/CResetUserDlg.h"
+#include "limits/CTrdModStatus.h"
+#include "limits/CUnlockUser.h"
 #include "limits/CUsrBrLimitsSheet.h"
 
 void InstallLimits() {
@@ -23,6 +27,18 @@ void InstallLimits() {
             dialog.DoModal();
         } else if (command == ID_ORDER_LIMITS) {
             CLimitsSheet::RunCommand();
+        } else if (command == ID_RESET_PASSWORD) {
+            CResetPassword dialog(nullptr);
+            dialog.DoModal();
+        } else if (command == ID_RESET_USER_ID) {
+            CResetUserDlg dialog(nullptr);
+            dialog.DoModal();
+        } else if (command == ID_TRADE_MOD_COL_TRADE_CXL_STATUS) {
+            CTrdModStatus dialog(nullptr);
+            dialog.DoModal();
+        } else if (command == ID_UNLOCK_USER) {
+            CUnlockUser dialog(nullptr);
+            dialog.DoModal();
         } else if (other) {
             other(frame, command);
         }

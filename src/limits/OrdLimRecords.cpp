@@ -6,6 +6,7 @@
 
 #include "common/HostMessage.h"
 #include "common/WireBytes.h"
+#include "limits/UserList.h"
 
 namespace ordlim {
 
@@ -85,15 +86,7 @@ bool ReadLimitsReply(const HostMessage& reply, LimitsReply& out) {
     return true;
 }
 
-bool ReadUserList(const HostMessage& reply, std::vector<int32_t>& ids) {
-    ids.clear();
-    if (!reply.Has(kListCountAt, 2)) return false;
-    const int count = reply.Be16(kListCountAt);
-    if (count < 0 || count > kMaxUsers) return false;
-    if (!reply.Has(kListIdsAt, static_cast<size_t>(count) * 4)) return false;
-    for (int i = 0; i < count; ++i) ids.push_back(reply.Be32(kListIdsAt + static_cast<size_t>(i) * 4));
-    return true;
-}
+bool ReadUserList(const HostMessage& reply, std::vector<int32_t>& ids) { return userlist::Parse(reply, ids); }
 
 std::string CmErrorText(const HostMessage& reply) {
     if (!reply.data || reply.length <= kCmErrorTextAt) return {};

@@ -92,6 +92,8 @@ void CMarketWatch::SetLastSelected(int row) {
         const int32_t legs[2] = {GetRowData(row, 0), GetRowData(row, 2)};
         std::memcpy(reinterpret_cast<char*>(&l) + 20, legs, sizeof legs);
     }
+    // The session's copy is the one other windows read (the dialogs' preset).
+    if (CAppSession* s = Session()) s->SetMarketWatchSelection(l);
 }
 
 // ---- Adding an ordinary contract ---------------------------------------------------------------

@@ -202,6 +202,10 @@ private:
     void HeaderContract(CONTRACT_SELECTION& out) const;
     void FocusGridSide(int side);
     int OnGridNotify(const CTRL_NOTIFY* n);
+    // Offers a paging key to the view of the frame in front (not the chain
+    // itself) as a control notification carrying the chain's handle; true
+    // when there was one to take it.
+    bool OfferKeyToFrontWindow(UINT key);
     CKorvexDB* Db() const;
 
     COLOR_OPTIONCHAIN m_Colours;

@@ -263,14 +263,22 @@ int COptionChain::OnGridNotify(const CTRL_NOTIFY* n) {
                 case CGridDivider::kFocusNext: FocusCtrl(kInstrument); break;
                 case CGridDivider::kFocusPrev: FocusCtrl(kBlack76); break;
                 case CGridDivider::kEscape: OnEscape(); break;
+                case CGridDivider::kPageUp:
+                    if (OfferKeyToFrontWindow(VK_PRIOR)) return 0;
+                    break;
+                case CGridDivider::kPageDown:
+                    if (OfferKeyToFrontWindow(VK_NEXT)) return 0;
+                    break;
                 default: break;
             }
             return 1;
         }
         case CGridCtrl::kCodeKeyUp: {
             const auto key = static_cast<UINT>(n->y);
+            if (key != VK_END && key != VK_HOME) return 1;
+            if (OfferKeyToFrontWindow(key)) return 0;
             if (key == VK_END) m_Divider.SelectLastRow();
-            else if (key == VK_HOME) m_Divider.SelectFirstRow();
+            else m_Divider.SelectFirstRow();
             return 1;
         }
         case CGridCtrl::kCodeDividerDbl:
@@ -279,6 +287,13 @@ int COptionChain::OnGridNotify(const CTRL_NOTIFY* n) {
             return 0;
         default: return 1;
     }
+}
+
+bool COptionChain::OfferKeyToFrontWindow(UINT key) {
+    CWnd* front = CUtility::GetActiveMDIView();
+    if (!front || front == this || !front->GetSafeHwnd()) return false;
+    CUtility::SendNotify(front->GetSafeHwnd(), key, static_cast<int32_t>(reinterpret_cast<intptr_t>(GetSafeHwnd())));
+    return true;
 }
 
 // ---- Settings --------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ namespace {
 constexpr int kRequestBlockSize = 1564;
 constexpr int kDefaultLinesPerPage = 60;
 constexpr int kPrinterLineOffset = -10;
+constexpr int kPrintedLinesOverPage = 3;
 constexpr const char* kInteractivePrompt = "Do you want to print Interactive Reports ?";
 constexpr const char* kBroadcastPrompt = "Do you want to print Broadcast Reports ?";
 constexpr const char* kFileCreationError = "File Creation Error";
@@ -120,19 +121,19 @@ void CCMReport::InitLogFont(LOGFONT* font) {
 
 void CCMReport::FormatReportTitle(char* dst, int16_t code) { CReport::FormatReportTitle(dst, code); }
 
-// The footnote of the printed statistics belongs to their printing.
-void CCMReport::PrintFootnote() {}
-
-int CCMReport::PrintBroadcastReport(int16_t, const std::string&, const std::string&) { return 0; }
-
 void CCMReport::PostReportDone(WPARAM report, LPARAM empty) {
     CReportStatDialog* dialog = GetStatusDialog();
     if (dialog && dialog->GetSafeHwnd()) dialog->PostMessage(WM_REPORT_DONE, report, empty);
 }
 
-int CCMReport::SetupPrinterPage() {
-    if (!OpenPrinter(nullptr)) return 0;
+int CCMReport::SetupPrinterPage(const char* port) {
+    if (!OpenPrinter(port)) return 0;
+    m_LeftMargin = m_pPrinter->charWidth;
+    m_LinePitch = m_pPrinter->lineHeight;
+    m_CharsPerLine = m_pPrinter->charsPerLine;
+    // The text file's page length; the printed pages hold three lines more.
     m_LinesPerPage = static_cast<int16_t>(m_pPrinter->linesPerPage + kPrinterLineOffset);
+    m_PrintLinesPerPage = m_LinesPerPage + kPrintedLinesOverPage;
     return 1;
 }
 
@@ -321,7 +322,8 @@ int CCMReport::OnTrailer() {
         DecidePrinting(0);
         if (m_PrintNow) {
             const std::string document = s.reportPath.substr(0, s.reportPath.size() - 2) + (statistics ? "PR" : "PT");
-            if (PrintBroadcastReport(s.code, s.dataPath, document)) {
+            if (PrintBroadcastReport(s.code, s.dataPath, document,
+                                     statistics ? kPrintMarketStatistics : kPrintMarketIndices)) {
                 // Drawn on the printer: the text is not spooled raw again.
                 m_ReportPaths[statistics ? kTypeMarketStatistics : kTypeMarketIndex].clear();
                 PrintDownloadedReports(0);

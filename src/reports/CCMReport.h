@@ -30,6 +30,9 @@ constexpr int kSummarySections = 3;
 constexpr int kSummaryEntries = 5;
 constexpr int kGrandTotalMarketType = 5;
 
+// The kinds of broadcast print-out.
+enum BroadcastPrintKind : int { kPrintMarketStatistics = 0, kPrintMarketIndices = 1 };
+
 // The work area of the report in progress, reset by every header.
 struct CM_REPORT_STATE {
     int16_t pageNumber = 0;
@@ -80,17 +83,54 @@ public:
     // ---- The printing ------------------------------------------------------
     // Settles whether to print the reports of a mode (0 broadcast, 1 interactive).
     void DecidePrinting(int mode);
-    // Lines per page from the default printer; 0 when there is none.
-    int SetupPrinterPage();
-    // Draws a broadcast report on the printer from its data file; 1 printed.
-    virtual int PrintBroadcastReport(int16_t code, const std::string& dataPath, const std::string& documentName);
+    // The printer's geometry (margin, pitch, characters per line, the text
+    // file's page length and the printed lines per page); 0 when there is no
+    // printer, and the last geometry stays.
+    int SetupPrinterPage(const char* port = nullptr);
+    // Draws a broadcast report of a kind on the printer from its data file;
+    // 1 printed, 0 when it could not be (its box said why).
+    virtual int PrintBroadcastReport(int16_t code, const std::string& dataPath, const std::string& printFile,
+                                     int kind);
+    void PrintStatisticsHeader();
+    void PrintIndexHeader();
+    // One data-file line (without its line end).
+    void PrintStatisticsLine(const std::string& line);
+    void PrintIndexLine(const std::string& line);
+    void PrintMarketSummary(const std::string& word);
     // The report-done message to the download status dialog.
     virtual void PostReportDone(WPARAM report, LPARAM empty);
 
     const CM_REPORT_STATE& State() const { return m_State; }
     const CM_SUMMARY_ENTRY& Summary(int section, int entry) const { return m_Summary[section][entry]; }
 
+    // The print state of the broadcast print-outs.
+    int32_t m_LeftMargin = 0;
+    int32_t m_LinePitch = 0;
+    int32_t m_CharsPerLine = 0;
+    int32_t m_PrintLinesPerPage = 0;
+    int32_t m_PrintLine = 1;
+    int32_t m_PrintPage = 0;
+    std::string m_PrintText;                     // 115 columns
+    std::string m_CurrentMarketWord = "NORMAL ";
+    bool m_FirstLine = true;
+    bool m_SectionEnd = false;
+    bool m_BlankBeforeSecurities = false;
+    int m_LinesPrinted = 0;
+
 private:
+    // The printer line: drawn at the printed line, which then moves on.
+    void PrintPrintText();
+    void PrintBlankLine();
+    void PrintPageHeader();
+    // The indices' page header is the statistics' without the section and market lines.
+    void PrintBroadcastHeader(bool statistics);
+    // A closing line: one that would fall below the page's last printed
+    // line starts a new page with its header first.
+    void PrintClosingText();
+    void BreakPrintedPage();
+    int16_t m_PrintCode = 0;
+    int m_PrintKind = 0;
+
     int OnHeader(uint8_t* record, size_t length);
     int OnTrailer();
     void OnSection(char kind);

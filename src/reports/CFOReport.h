@@ -152,6 +152,23 @@ public:
     virtual int PrintSpreadMarketStatistics(const HostMessage& record, const std::string& dataPath,
                                             const std::string& reportPath);
 
+    // ---- The print-outs of the market statistics, drawn page by page from
+    // their data files -----------------------------------------------------
+    void PrintMSPageHeader(const HostMessage& record);
+    void PrintSpreadMSPageHeader(const HostMessage& record);
+    // One data-file line (without its line end) as two printed lines.
+    void PrintMSDataLine(const std::string& line, const HostMessage& record);
+    void PrintSpreadMSDataLine(const std::string& line, const HostMessage& record);
+    void PrintExchangeNameLine();
+    void PrintFootnote(const HostMessage& record);
+    void PrintSpreadFootnote(const HostMessage& record);
+    void PrintMSEndLine();
+    void PrintSpreadMSEndLine();
+    // The kept total lines of a market word's section: quantity and value,
+    // or the quantity only.
+    void PrintMarketTotalLines(const std::string& word);
+    void PrintMarketTotalLine(const std::string& word);
+
     // The report-done message to the download status dialog.
     virtual void PostReportDone(WPARAM report, LPARAM empty);
 
@@ -235,6 +252,26 @@ private:
     std::string DateText(int32_t t) const;
     // The market-type text cut to 7 columns; the spot market's is "SPOT   ".
     std::string MarketWord(int marketType);
+
+    // The print-outs share one page loop over the data file.
+    struct StatisticsPrint;
+    int PrintStatisticsReport(const StatisticsPrint& how, const HostMessage& record, const std::string& dataPath,
+                              const std::string& documentText);
+    // The printer line: composed over 155 blanks, drawn at the current
+    // printed line, which then moves on.
+    void PrinterBlank();
+    void PrinterPut(int column, const std::string& text);
+    void PrinterPutRight(int start, int width, const std::string& text);
+    void PrintPrinterLine();
+    void PrintBlankPrinterLine();
+    // A closing line (totals, footnote, end line): one that would fall below
+    // the page's last printed line starts a new page with its header first.
+    void PrintClosingLine();
+    void PrintPageHeaderWith(const HostMessage& record, const int (&headings)[4]);
+    const MARKET_TOTAL_LINES& MarketTotalRecord(const std::string& word) const;
+    // The record and page header of the print-out in progress.
+    const HostMessage* m_pPrintRecord = nullptr;
+    void (CFOReport::*m_PrintPageHeader)(const HostMessage&) = nullptr;
 
     // The choice settled by the last question, per mode, until the print
     // that follows takes it.

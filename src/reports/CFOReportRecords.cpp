@@ -74,10 +74,6 @@ void LogRefused(const char* what, int result) {
 
 }  // namespace
 
-// ---- The printing that another unit fills in ---------------------
-int CFOReport::PrintMarketStatistics(const HostMessage&, const std::string&, const std::string&) { return 0; }
-int CFOReport::PrintSpreadMarketStatistics(const HostMessage&, const std::string&, const std::string&) { return 0; }
-
 void CFOReport::PostReportDone(WPARAM report, LPARAM empty) {
     CReportStatDialog* dialog = GetStatusDialog();
     if (dialog && dialog->GetSafeHwnd()) dialog->PostMessage(WM_REPORT_DONE, report, empty);
@@ -101,8 +97,9 @@ int CFOReport::ProcessRecord(uint8_t* record, size_t length, int market) {
         int secondSection;
         int16_t firstSectionRows;
         int completeFlag;
+        int notTradedMark;
     } kept{m_UserId, {}, m_ReportPaths[kTypeMarketStatistics], m_BroadcastPaths[kBroadcastStatistics],
-           m_SecondSection, m_FirstSectionRows, m_CompleteFlag};
+           m_SecondSection, m_FirstSectionRows, m_CompleteFlag, m_NotTradedMarkWritten};
     std::memcpy(kept.fileName, m_ReportFileName, sizeof kept.fileName);
     FO_REPORT_STATE* current = m_pState;
     if (market == 0) m_pState = m_pBhavState;
@@ -124,6 +121,7 @@ int CFOReport::ProcessRecord(uint8_t* record, size_t length, int market) {
         m_SecondSection = kept.secondSection;
         m_FirstSectionRows = kept.firstSectionRows;
         m_CompleteFlag = kept.completeFlag;
+        m_NotTradedMarkWritten = kept.notTradedMark;
     }
     return result;
 }
@@ -143,6 +141,12 @@ int CFOReport::OnHeader(HostMessage& record, int market, int16_t code) {
     s.currentMarketType = 0;
     m_IndexSummaryWritten = 0;
     const bool forwarded = market == 0 && code == TC_BHAV_SECURITY;
+    // The footnote and the kept total lines of a statistics report say what
+    // that report's rows hold.
+    if (!forwarded && (code == TC_BHAV_SECURITY || code == TC_BHAV_SPREAD)) {
+        m_NotTradedMarkWritten = 0;
+        for (MARKET_TOTAL_LINES& totals : m_MarketTotals) totals = MARKET_TOTAL_LINES{};
+    }
     if (forwarded)
         BeginCMBhavCopy(record.data, record.length, market, 0);
     else

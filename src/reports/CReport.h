@@ -111,6 +111,12 @@ public:
     void BeginWriting(const std::string& title, int complete);
     bool WriteFailed() const { return m_WriteFailed; }
 
+    // The font of a report drawn on printer pages: "Courier New" an eighth of
+    // an inch high, its width set so `columns` columns after the left margin
+    // fill the printable width, and the characters per line at that width.
+    // False without a printer.
+    bool FitPrintFont(int columns, int leftMargin, LOGFONT& font, int32_t& charsPerLine);
+
 protected:
     // The message box of the report code (owner the main frame).
     static int ShowBox(const std::string& text, const char* caption, UINT type);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/CDC.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/window/MessageBox.h"
 #include "printing/COTPrintHelper.h"
@@ -132,4 +133,21 @@ void CReport::PrintDownloadedReports(int mode) {
         PrintReportFile(m_BroadcastPaths[row.path], row.type);
         m_ReportPaths[row.type].clear();
     }
+}
+
+bool CReport::FitPrintFont(int columns, int leftMargin, LOGFONT& font, int32_t& charsPerLine) {
+    CDC* dc = m_pPrinter ? m_pPrinter->GetPrinterDC() : nullptr;
+    TEXTMETRIC tm{};
+    if (dc == nullptr || columns <= 0 || !m_pPrinter->GetPrinterTextMetrics(&tm)) return false;
+    POINT page{}, offset{};
+    dc->Escape(GETPHYSPAGESIZE, 0, nullptr, &page);
+    dc->Escape(GETPRINTINGOFFSET, 0, nullptr, &offset);
+    const int printable = page.x - 2 * offset.x;
+    // At the font's own width the widest lines run past the paper's edge.
+    const int width = (printable - leftMargin) / columns;
+    if (width <= 0) return false;
+    CReport::CreateReportFont(&font, tm.tmDigitizedAspectX / 8, "Courier New");
+    font.lfWidth = width;
+    charsPerLine = printable / width;
+    return true;
 }

@@ -7,6 +7,8 @@
 #include "app/ShellHooks.h"
 #include "common/WindowKinds.h"
 #include "themes/CAppSchemeSession.h"
+#include "themes/CAppThemeSession.h"
+#include "themes/CColorConfig.h"
 #include "themes/CColorScheme.h"
 #include "themes/SchemeFileIo.h"
 #include "themes/SchemeKinds.h"
@@ -33,7 +35,24 @@ std::vector<uint8_t> BuiltInRecord(int kind) {
     return record;
 }
 
+// The sessions the application's colour page works on, made before the page.
+struct AppColourSessions {
+    explicit AppColourSessions(CAppSession& s) : schemes(s), themes(s) {}
+    CAppSchemeSession schemes;
+    CAppThemeSession themes;
+};
+
+class CAppColorConfig : private AppColourSessions, public CColorConfig {
+public:
+    explicit CAppColorConfig(CAppSession& s) : AppColourSessions(s), CColorConfig(schemes, themes, s.m_ConfigActivePage) {}
+};
+
 }  // namespace
+
+CPropertyPage* MakeColourPage() {
+    CAppSession* s = GetAppSession();
+    return s ? new CAppColorConfig(*s) : nullptr;
+}
 
 bool WriteBuiltInSchemeFile(const std::string& folder) {
     std::vector<uint8_t> bytes;
@@ -58,6 +77,7 @@ void ApplySchemeToNewestMarketWatch() {
 }
 
 void InstallColourSchemes() {
+    shell::GetHooks().makeColourPage = MakeColourPage;
     shell::GetHooks().loadSchemeFile = [](const std::string&, int kindFilter, int value) {
         CAppSession* s = GetAppSession();
         if (!s) return;

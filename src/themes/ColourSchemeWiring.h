@@ -4,9 +4,14 @@
 
 #include <string>
 
+class CPropertyPage;
+
 namespace themes {
 
+// Also the System Configuration sheet's colour page.
 void InstallColourSchemes();
+// The colour page over the application session; null without one.
+CPropertyPage* MakeColourPage();
 // A scheme built now loads the colours of the newest market watch's number.
 void ApplySchemeToNewestMarketWatch();
 // Writes the built-in scheme file "VranCD.ncf" into `folder` from the built-in

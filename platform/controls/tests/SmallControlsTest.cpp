@@ -301,6 +301,22 @@ TEST_F(Fixture, ThumbTrackingReportsPositions) {
     SavePng(*img, "scrollbar");
 }
 
+TEST_F(Fixture, ThumbDraggedFromTheMiddleMovesOnFromWhereItStood) {
+    HWND sb = parent.Make(WC_SCROLLBAR, "", SBS_HORZ, 0, 0, 216, 16, 92);
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 100, 1, 50, 0};
+    SetScrollInfo(sb, SB_CTL, &si, TRUE);
+    // The thumb of position 50 stands in the middle of the track: a press on
+    // it and 46 pixels to the right (a quarter of the track) is about 75.
+    SendMessage(sb, WM_LBUTTONDOWN, 1, MAKELPARAM(108, 8));
+    SendMessage(sb, WM_MOUSEMOVE, 1, MAKELPARAM(154, 8));
+    SendMessage(sb, WM_LBUTTONUP, 0, MAKELPARAM(154, 8));
+    const auto s = Scrolls();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].code, SB_THUMBTRACK);
+    EXPECT_NEAR(s[0].pos, 75, 3);
+    EXPECT_NEAR(s[1].pos, 75, 3);
+}
+
 struct RangeCase {
     int min, max;
     UINT page;

@@ -131,6 +131,34 @@ TEST_F(PropertySheetTest, ConditionalPageApplyStateAndOkAppliesShownPages) {
     }
 }
 
+// A page in a larger font than the sheet's first page is laid out in its own
+// font; the page area gives it room for all of it.
+TEST_F(PropertySheetTest, APageInALargerFontFitsTheAreaWhole) {
+    DialogTemplate big;
+    big.id = 7004;
+    big.caption = "Appearance";
+    big.style = WS_CHILD | WS_CAPTION;
+    big.fontFace = "Tahoma";
+    big.fontPoints = 12;
+    big.cx = 160;
+    big.cy = 60;
+    platform::fw::RegisterDialogTemplate(big);
+    const RECT needed = platform::fw::MapDialogUnits(big, RECT{0, 0, big.cx, big.cy});
+    CTestPage general(7001, log), appearance(7004, log);
+    CScriptSheet sheet;
+    sheet.AddPage(&general);
+    sheet.AddPage(&appearance);
+    RECT area{};
+    sheet.steps = {[&](CScriptSheet& s) {
+                       s.SetActivePage(&appearance);
+                       appearance.GetWindowRect(&area);
+                   },
+                   [](CScriptSheet& s) { s.Click(IDCANCEL); }};
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_GE(area.right - area.left, needed.right);
+    EXPECT_GE(area.bottom - area.top, needed.bottom);
+}
+
 TEST_F(PropertySheetTest, StartPageCancelAndEnterFromAPage) {
     CTestPage general(7001, log), users(7003, log);
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,11 @@
 #include "host/HostLinkServices.h"
 #include "host/tests/HostTestSupport.h"
 #include "localdb/records/CommonRecords.h"
+#include "platform/chart/ChartView.h"
+#include "platform/chart/Studies.h"
+#include "platform/display/Input.h"
+#include "platform/sys/ExchangeTime.h"
+#include "platform/chart/tests/ChartPictures.h"
 #include "localdb/tests/FamilyTestDb.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
@@ -28,6 +34,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "test-support/Pump.h"
+#include "test-support/WindowText.h"
 
 namespace {
 
@@ -547,6 +554,407 @@ TEST_F(SecGraphTest, AfterTheDefaultWindowsNothingIsPreset) {
     dialog->GetDlgItemText(CSecGraph::kSymbol, text);
     EXPECT_EQ(text, "SYMBOL");
     EXPECT_FALSE(dialog->IsRequestPending());
+}
+
+
+// ---- The drawing ------------------------------------------------------------------
+
+// n Day records a minute from 09:00: a walking price, quantities that rise
+// and fall, a rising open interest with a few zeros.
+std::vector<DAY_ALL_VALUES> DayWalk(int n) {
+    std::vector<DAY_ALL_VALUES> v;
+    for (int i = 0; i < n; ++i) {
+        const int32_t price = 452500000 + static_cast<int32_t>(std::lround(std::sin(i / 7.0) * 2000000)) + i * 20000;
+        const int32_t oi = i % 29 == 5 ? 0 : 150000 + 400 * i;
+        v.push_back({DayTime(9 + i / 60, i % 60), price, 100 + (i * 37) % 400, price - 25000, price + 25000, oi,
+                     i % 17 == 3 ? 0 : 5, 6});
+    }
+    return v;
+}
+
+// n trading days from 1 September 2025, one a calendar day.
+std::vector<HIST_ALL_VALUES> HistDays(int n) {
+    std::vector<HIST_ALL_VALUES> v;
+    const int32_t first = CUtility::ExpiryTextToExchTime("01SEP2025");
+    for (int i = 0; i < n; ++i) {
+        const double mid = 83 + std::sin(i / 9.0) * 1.5 + i * 0.01;
+        const double open = mid + ((i * 7) % 5 - 2) * 0.1, close = mid - ((i * 3) % 5 - 2) * 0.1;
+        const auto p = [](double x) { return static_cast<int32_t>(std::lround(x * 1e7)); };
+        v.push_back({p(open), p(close), p(std::max(open, close) + 0.3), p(std::min(open, close) - 0.3),
+                     first + i * 86400, 1000 + (i * 53) % 900, 5000 + 10 * i});
+    }
+    return v;
+}
+
+// A peer answering every request with these records, 30 or 34 a block.
+ChartPeer::Reply Serve(std::vector<DAY_ALL_VALUES> day, std::vector<HIST_ALL_VALUES> hist) {
+    return [day, hist](SOCKET s, const CHART_REQUEST& r) {
+        if (r.type == CHART_REQ_DAY) {
+            for (size_t i = 0; i < day.size(); i += 30) {
+                const std::vector<DAY_ALL_VALUES> part(day.begin() + i, day.begin() + std::min(day.size(), i + 30));
+                ChartPeer::Write(s, Block(CHART_REQ_DAY, part, {}, i + 30 >= day.size() ? 1 : 0));
+            }
+        } else {
+            for (size_t i = 0; i < hist.size(); i += 34) {
+                const std::vector<HIST_ALL_VALUES> part(hist.begin() + i, hist.begin() + std::min(hist.size(), i + 34));
+                ChartPeer::Write(s, Block(CHART_REQ_HISTORICAL, {}, part, i + 34 >= hist.size() ? 1 : 0));
+            }
+        }
+    };
+}
+
+class SecChartDrawTest : public SecGraphTest {
+protected:
+    // The exchange's clock for the points' times.
+    void SetUp() override {
+        platform::SetExchangeUtcOffset(19800);
+        SecGraphTest::SetUp();
+    }
+    void TearDown() override {
+        SecGraphTest::TearDown();
+        platform::UseConfiguredExchangeZone();
+    }
+    platform::chart::ChartView* Viewer() {
+        return platform::chart::ChartView::FromWindow(::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kViewer));
+    }
+    platform::gfx::MemorySurface& Image() {
+        const platform::gfx::MemorySurface* image = Viewer()->Image();
+        EXPECT_NE(image, nullptr);
+        return *const_cast<platform::gfx::MemorySurface*>(image);
+    }
+    void Choose(int id, const char* text) {
+        const HWND combo = ::GetDlgItem(dialog->GetSafeHwnd(), id);
+        ::SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+        ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(combo));
+    }
+    void Tick(int id) {
+        ::CheckDlgButton(dialog->GetSafeHwnd(), id, BST_CHECKED);
+        Click(id);
+    }
+    void ClickChart(int x, int y) {
+        const HWND v = ::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kViewer);
+        ::SendMessage(v, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        ::SendMessage(v, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        PumpPending();
+    }
+    int Count(RECT r, platform::chart::Colour c) { return charttest::Count(Image(), r, charttest::Rgb(c)); }
+    SCROLLINFO Scroll() {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        ::GetScrollInfo(::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kScrollBar), SB_CTL, &info);
+        return info;
+    }
+};
+
+TEST_F(SecChartDrawTest, DayTradePriceWithVolumeBarsAndOpenInterest) {
+    ChartPeer peer(Serve(DayWalk(120), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Tick(CSecGraph::kVolumeBars);
+    Tick(CSecGraph::kOpenInterest);
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    ASSERT_EQ(dialog->DrawnCount(), 120);
+    EXPECT_EQ(dialog->MainHeight(), 484);
+    EXPECT_EQ(dialog->LeftMargin(), 92);
+    EXPECT_EQ(dialog->DrawnSeries().zeroOpenInterest, 4);
+    charttest::Save(Image(), "chart_day_ltp.png");
+    // The main plot: 92 .. 738 across, 8 .. 492 down (no indicator).
+    const RECT plot{92, 8, 738, 492};
+    EXPECT_GT(Count(plot, 0x000040), 200);
+    const RECT bars{plot.left, plot.bottom - 100, plot.right, plot.bottom};
+    EXPECT_GT(Count(bars, 0x99FF99), 100);
+    EXPECT_GT(Count(bars, 0xFF9999), 100);
+    // Above them nothing of the bars' colour but the legend's swatch.
+    EXPECT_EQ(Count(RECT{plot.left, plot.top + 20, plot.right, plot.bottom - 101}, 0x99FF99), 0);
+    // The chart's own open-interest axis line: 38 px left of the plot, 160 rows.
+    const int x = plot.left - 38;
+    EXPECT_EQ(Count(RECT{x, plot.bottom - 160, x + 1, plot.bottom}, 0x000000), 160);
+    EXPECT_EQ(Count(RECT{x, plot.top, x + 1, plot.bottom - 162}, 0x000000), 0);
+    // The x labels are the points' times.
+    EXPECT_GT(charttest::CountOther(Image(), RECT{plot.left, plot.bottom + 2, plot.right, plot.bottom + 16},
+                                    {charttest::Rgb(0xADC8FA)}), 100);
+}
+
+TEST_F(SecChartDrawTest, DayOpenInterestOnlyWhenADrawnRecordHasOne) {
+    std::vector<DAY_ALL_VALUES> day = DayWalk(40);
+    for (auto& r : day) r.openInterest = 0;
+    ChartPeer peer(Serve(day, {}));
+    Open(peer.Port());
+    TypeFuture();
+    Tick(CSecGraph::kOpenInterest);
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(dialog->DrawnCount(), 40);
+    EXPECT_EQ(dialog->LeftMargin(), 40);
+    EXPECT_EQ(Count(RECT{2, 8, 3, 492}, 0x000000), 0);
+}
+
+TEST_F(SecChartDrawTest, IndicatorsShrinkTheMainPaneAndNoneDrawsAnEmptyOne) {
+    ChartPeer peer(Serve(DayWalk(60), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(dialog->MainHeight(), 484);
+    Choose(CSecGraph::kUpperIndicator, "RSI");
+    EXPECT_EQ(dialog->MainHeight(), 368);
+    Choose(CSecGraph::kLowerIndicator, "MACD");
+    EXPECT_EQ(dialog->MainHeight(), 252);
+    Choose(CSecGraph::kChartType, "None");
+    EXPECT_EQ(dialog->MainHeight(), 484);
+    charttest::Save(Image(), "chart_none.png");
+    // The empty main plot: nothing but its fill inside its edge, above the notice.
+    EXPECT_EQ(Count(RECT{41, 9, 737, 470}, 0xFFFFF0), 696 * 461);
+    EXPECT_EQ(peer.Requests(), 1);
+}
+
+TEST_F(SecChartDrawTest, HistoricalCandlesWithBandAverageRsiAndMacd) {
+    ChartPeer peer(Serve({}, HistDays(120)));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kHistorical);
+    ASSERT_TRUE(WaitDone());
+    ASSERT_EQ(dialog->DrawnCount(), 120);
+    Choose(CSecGraph::kChartType, "CandleStick");
+    Choose(CSecGraph::kPriceBand, "Bollinger Band");
+    Type(CSecGraph::kPeriod1, "10");
+    Tick(CSecGraph::kAverage1);
+    Choose(CSecGraph::kUpperIndicator, "RSI");
+    Choose(CSecGraph::kLowerIndicator, "MACD");
+    EXPECT_EQ(dialog->MainHeight(), 252);
+    charttest::Save(Image(), "chart_hist_candles.png");
+    // Upper 8 .. 124, main 124 .. 376, its date labels, lower 394 .. 510.
+    EXPECT_EQ(Image().Height(), 8 + 116 + 252 + 18 + 116 + 8);
+    // The main plot's edge closes 252 rows: its top row, then its bottom row
+    // 251 rows lower, with the plot's fill between.
+    const COLORREF edge = Image().Pixel(400, 124);
+    EXPECT_EQ(Count(RECT{40, 124, 737, 125}, 0x888888), 697);  // the axis line stands on 737
+    EXPECT_EQ(Count(RECT{40, 375, 737, 376}, 0x888888), 697);
+    EXPECT_EQ(edge, charttest::Rgb(0x888888));
+    EXPECT_GT(Count(RECT{40, 125, 738, 375}, 0xFFFFF0), 40000);
+    EXPECT_EQ(Count(RECT{40, 376, 738, 394}, 0xFFFFF0), 0);
+    const RECT main{40, 124, 738, 376};
+    EXPECT_GT(Count(main, 0x33FF33), 100);
+    EXPECT_GT(Count(main, 0xFF3333), 100);
+    EXPECT_GT(Count(main, 0x663300), 50);  // the average
+    EXPECT_GT(Count(main, 0x9999FF), 50);  // the band's lines
+    EXPECT_GT(Count(RECT{40, 8, 738, 124}, 0x800080), 50);    // RSI
+    EXPECT_GT(Count(RECT{40, 394, 738, 510}, 0x008000), 50);  // the MACD histogram
+    EXPECT_EQ(Count(main, 0x008000), 0);
+}
+
+TEST_F(SecChartDrawTest, HistoricalFibonacciLevelsAndOhlc) {
+    ChartPeer peer(Serve({}, HistDays(90)));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kHistorical);
+    ASSERT_TRUE(WaitDone());
+    Choose(CSecGraph::kChartType, "Closing Price");
+    Tick(CSecGraph::kFibonacci);
+    charttest::Save(Image(), "chart_hist_fibo.png");
+    // The levels of the closes drawn, from the trend's direction.
+    const platform::chart::Series& close = dialog->DrawnSeries().close;
+    const double high = platform::chart::Maximum(close), low = platform::chart::Minimum(close);
+    const platform::chart::Series fit = close;
+    const bool rising = platform::chart::Slope(fit) >= 0;
+    EXPECT_EQ(dialog->TrendUp(), rising);
+    // Rows of the main plot (8 .. 492) crossed by the dashed level colour.
+    std::vector<int> rows;
+    for (int y = 8; y < 492; ++y)
+        if (Count(RECT{45, y, 737, y + 1}, 0xFA0000) > 100) rows.push_back(y);
+    ASSERT_EQ(rows.size(), 7u);
+    // Dashed: five on, five off.
+    const int dashed = Count(RECT{40, rows[3], 738, rows[3] + 1}, 0xFA0000);
+    EXPECT_LT(dashed, 400);
+    // Evenly placed by the ratios between the maximum's row and the minimum's.
+    const double span = rows[6] - rows[0];
+    EXPECT_NEAR((rows[3] - rows[0]) / span, 0.5, 0.02);
+    EXPECT_NEAR((rows[1] - rows[0]) / span, rising ? 0.236 : 1 - 0.764, 0.02);
+    EXPECT_GT(high, low);
+
+    Choose(CSecGraph::kChartType, "OHLC");
+    ::CheckDlgButton(dialog->GetSafeHwnd(), CSecGraph::kFibonacci, BST_UNCHECKED);
+    Click(CSecGraph::kFibonacci);
+    charttest::Save(Image(), "chart_hist_ohlc.png");
+    EXPECT_GT(Count(RECT{40, 8, 738, 492}, 0x008000) + Count(RECT{40, 8, 738, 492}, 0x800000), 300);
+    EXPECT_EQ(Count(RECT{40, 8, 738, 492}, 0xFA0000), 0);
+}
+
+TEST_F(SecChartDrawTest, ZoomInShowsFewerPointsAndTheScrollBarMovesTheView) {
+    ChartPeer peer(Serve(DayWalk(200), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    ASSERT_EQ(dialog->DrawnCount(), 200);
+    EXPECT_FALSE(Enabled(CSecGraph::kScrollBar));
+    Click(CSecGraph::kZoomIn);
+    EXPECT_EQ(Viewer()->GetMouseUsage(), platform::chart::MouseUsage::kZoomIn);
+    ClickChart(400, 200);
+    EXPECT_EQ(dialog->DrawnCount(), 100);
+    EXPECT_TRUE(Enabled(CSecGraph::kScrollBar));
+    const platform::chart::ViewPort& port = Viewer()->GetViewPort();
+    SCROLLINFO info = Scroll();
+    EXPECT_EQ(info.nPage, static_cast<UINT>(std::ceil(port.Width() * 0x1FFFFFFF)));
+    EXPECT_EQ(info.nPos, static_cast<int>(std::floor(port.Left() * 0x1FFFFFFF + 0.5)));
+    charttest::Save(Image(), "chart_zoomed.png");
+    const int64_t firstTime = dialog->DrawnSeries().times.front();
+
+    // A line step right: a tenth of the page.
+    const int before = info.nPos;
+    ::SendMessage(dialog->GetSafeHwnd(), WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kScrollBar)));
+    PumpPending();
+    info = Scroll();
+    EXPECT_EQ(info.nPos, before + static_cast<int>(info.nPage) / 10);
+    EXPECT_EQ(dialog->DrawnCount(), 100);
+    EXPECT_EQ(dialog->DrawnSeries().times.front() - firstTime, 10 * 60);
+
+    // Zooming in again and again stops once fewer than 25 points show.
+    for (int i = 0; i < 4 && Viewer()->GetMouseUsage() == platform::chart::MouseUsage::kZoomIn; ++i)
+        ClickChart(400, 200);
+    EXPECT_LT(dialog->DrawnCount(), 25);
+    EXPECT_EQ(Viewer()->GetMouseUsage(), platform::chart::MouseUsage::kNone);
+    Click(CSecGraph::kPointer);
+    EXPECT_EQ(Viewer()->GetMouseUsage(), platform::chart::MouseUsage::kScrollOnDrag);
+    // A broken interval stops the zoom with its message.
+    Type(CSecGraph::kEnd, "17:");
+    Click(CSecGraph::kZoomOut);
+    EXPECT_EQ(dialog->StatusText(), "Enter Complete End Time in HH:MM format");
+    EXPECT_EQ(Viewer()->GetMouseUsage(), platform::chart::MouseUsage::kNone);
+    EXPECT_FALSE(Enabled(CSecGraph::kScrollBar));
+}
+
+TEST_F(SecChartDrawTest, HoveringTheChartGivesToolTipsWithTheSymbolsDecimals) {
+    ChartPeer peer(Serve(DayWalk(30), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_FALSE(Viewer()->HasHotSpots());
+    const HWND v = ::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kViewer);
+    ::SendMessage(v, WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+    PumpPending();
+    EXPECT_TRUE(Viewer()->HasHotSpots());
+    // Made once: a setting change draws a fresh chart, the next move makes them again.
+    Tick(CSecGraph::kVolumeBars);
+    EXPECT_FALSE(Viewer()->HasHotSpots());
+}
+
+
+TEST_F(SecChartDrawTest, DraggingTheThumbMovesTheViewByTheWholeTrackPosition) {
+    ChartPeer peer(Serve(DayWalk(200), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    Click(CSecGraph::kZoomIn);
+    ClickChart(389, 200);  // the middle half of the day
+    ASSERT_NEAR(Viewer()->GetViewPort().Left(), 0.25, 0.01);
+    const int64_t before = dialog->DrawnSeries().times.front();
+    const HWND bar = ::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kScrollBar);
+    RECT r{};
+    ::GetClientRect(bar, &r);
+    const int y = r.bottom / 2, x = r.right / 2;
+    ::SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessage(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + r.right / 8, y));
+    ::SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(x + r.right / 8, y));
+    PumpPending();
+    // An eighth of the bar to the right: the view follows, it does not jump
+    // to the start (the message's 16-bit position of a 29-bit range).
+    EXPECT_GT(Viewer()->GetViewPort().Left(), 0.32);
+    EXPECT_GT(dialog->DrawnSeries().times.front(), before + 10 * 60);
+    EXPECT_EQ(dialog->DrawnCount(), 100);
+}
+
+TEST_F(SecChartDrawTest, TheOpenInterestAxisLineEndsAtTheMainPlotUnderAnUpperIndicator) {
+    ChartPeer peer(Serve(DayWalk(60), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Tick(CSecGraph::kOpenInterest);
+    Choose(CSecGraph::kUpperIndicator, "RSI");
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(dialog->MainHeight(), 368);
+    // RSI 8 .. 124 with its time labels, the main plot 142 .. 510.
+    const int x = 92 - 38;
+    EXPECT_EQ(Count(RECT{x, 510 - 160, x + 1, 510}, 0x000000), 160);
+    EXPECT_EQ(Count(RECT{x, 8, x + 1, 510 - 162}, 0x000000), 0);
+    EXPECT_EQ(Count(RECT{x, 510, x + 1, Image().Height()}, 0x000000), 0);
+}
+
+TEST_F(SecChartDrawTest, AnAverageOfAPeriodThatIsNoNumberIsNotDrawn) {
+    ChartPeer peer(Serve(DayWalk(60), {}));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    Type(CSecGraph::kPeriod1, "1O");
+    Tick(CSecGraph::kAverage1);
+    EXPECT_EQ(Count(RECT{40, 8, 738, 492}, 0x663300), 0);
+    ::CheckDlgButton(dialog->GetSafeHwnd(), CSecGraph::kAverage1, BST_UNCHECKED);
+    Click(CSecGraph::kAverage1);
+    Type(CSecGraph::kPeriod1, "10");
+    Tick(CSecGraph::kAverage1);
+    EXPECT_GT(Count(RECT{40, 8, 738, 492}, 0x663300), 100);
+}
+
+
+TEST_F(SecChartDrawTest, TheLastDayExchangeTimesHoldDrawsToItsEndTime) {
+    // The day whose 17:00 lies past what 32 bits of exchange time hold.
+    const int32_t midnight = 2147472000;
+    std::vector<DAY_ALL_VALUES> day;
+    for (int h = 0; h < 4; ++h) day.push_back({midnight + h * 3600, 452500000 + h * 10000, 10, 0, 0, 100, 5, 5});
+    ChartPeer peer(Serve(day, {}));
+    Open(peer.Port());
+    TypeFuture();
+    Type(CSecGraph::kStart, "00:00");
+    Click(CSecGraph::kRequest);
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(dialog->DrawnCount(), 4);
+    EXPECT_EQ(dialog->StatusText(), "");
+}
+
+
+TEST_F(SecChartDrawTest, InverseClosesAreDrawnAndTippedWithSevenDecimals) {
+    platform::TestClock clock;
+    platform::SetClock(&clock);
+    std::vector<HIST_ALL_VALUES> hist = HistDays(40);
+    hist[20].close = 0;  // no inverse: a gap, not a division by zero
+    ChartPeer peer(Serve({}, hist));
+    Open(peer.Port());
+    TypeFuture();
+    Click(CSecGraph::kHistorical);
+    ASSERT_TRUE(WaitDone());
+    Choose(CSecGraph::kChartType, "Inverse Closing Price");
+    const platform::chart::Series& inverse = dialog->DrawnSeries().inverseClose;
+    ASSERT_EQ(inverse.size(), 40u);
+    EXPECT_FALSE(platform::chart::HasValue(inverse[20]));
+    // The pointer on the line: the first move makes the tips, the next shows one.
+    // Point 15's column of the plot from 40 to 738.
+    const int column = 40 + static_cast<int>(std::floor(15.5 * 698.0 / 40));
+    POINT at{-1, -1};
+    for (int y = 10; y < 490 && at.x < 0; ++y)
+        if (Image().Pixel(column, y) == charttest::Rgb(0x000040)) at = POINT{column, y};
+    ASSERT_GE(at.x, 0);
+    RECT v{};
+    ::GetWindowRect(::GetDlgItem(dialog->GetSafeHwnd(), CSecGraph::kViewer), &v);
+    platform::display::InjectMouseMove(v.left + at.x, v.top + at.y);
+    PumpPending();
+    ASSERT_TRUE(Viewer()->HasHotSpots());
+    platform::display::InjectMouseMove(v.left + at.x + 1, v.top + at.y);
+    PumpPending();
+    clock.Advance(600);
+    PumpPending();
+    const std::string tip = testsupport::WindowText(Viewer()->ToolTipWindow());
+    EXPECT_EQ(tip.rfind("USDINR - ", 0), 0u) << tip;
+    const size_t dot = tip.rfind("0.");
+    ASSERT_NE(dot, std::string::npos) << tip;
+    EXPECT_EQ(tip.size() - dot - 2, 7u) << tip;
+    platform::SetClock(nullptr);
 }
 
 }  // namespace

@@ -94,6 +94,35 @@ TEST_F(Uninstall, TheOwnSetupFolderStaysWithoutItsProgramAndAForeignOneKeepsItsO
     EXPECT_EQ(Text("drives/C/VRANCDSetup/VRANCDSetup.exe"), "foreign setup");
 }
 
+// The command line's setup folder as typed: a relative one names the folder
+// seen from where the installer started, even after the uninstall has left
+// the package folder it started in; "/" is no setup folder of an install.
+TEST_F(Uninstall, ASetupFolderGivenAsARelativePathOrAsTheRoot) {
+    MakePackage();
+    CInstallerDlg& d = *(dialog = std::make_unique<CInstallerDlg>("../drives/D/VRANCDSetup"));
+    ASSERT_TRUE(d.Create(CInstallerDlg::IDD));
+    d.SetProcessEnd([this] { ++ended; });
+    d.OnInstall();
+    ASSERT_TRUE(Exists("drives/D/VRANCDSetup/vran-fxd-install"));
+    d.OnUninstall();
+    EXPECT_FALSE(Exists("package"));  // the working folder went first
+    EXPECT_TRUE(d.SelfDelete());
+    EXPECT_TRUE(fs::is_directory(Native("drives/D/VRANCDSetup")));
+    EXPECT_FALSE(Exists("drives/D/VRANCDSetup/vran-fxd-install"));
+    d.DestroyWindow();
+
+    MakePackage();
+    fs::current_path(Native("package"));
+    CInstallerDlg& root = *(dialog = std::make_unique<CInstallerDlg>("/"));
+    ASSERT_TRUE(root.Create(CInstallerDlg::IDD));
+    root.SetProcessEnd([this] { ++ended; });
+    root.OnInstall();
+    root.OnUninstall();
+    EXPECT_FALSE(root.SelfDelete());  // nothing is removed from "/"
+    EXPECT_FALSE(Exists("drives/D/VRANCDSetup"));  // an install's setup folder, not the command line's
+    EXPECT_EQ(ended, 2);
+}
+
 TEST_F(Uninstall, ThePackageFolderGoesButNoFolderThatMerelyLooksLikeOne) {
     CInstallerDlg& d = Installed();
     d.OnUninstall();

@@ -16,6 +16,17 @@ info=$(dpkg-deb --info "$deb")
 grep -q '^ Package: vran-fxd$' <<<"$info" || { echo "no package name"; exit 1; }
 grep -q '^ Version: 3.5.3$' <<<"$info" || { echo "no version"; exit 1; }
 grep -q '^ Depends: .*libc6' <<<"$info" || { echo "no Depends line"; exit 1; }
+# Only the packages of the libraries the two programs name themselves: each
+# package on the line owns one of their NEEDED entries.
+depends=$(sed -n 's/^ Depends: //p' <<<"$info" | tr -d ' ' | tr ',' '\n')
+owners=$(for p in "$build/programs/vran-fxd-install/vran-fxd-install" "$build/programs/vran-fxd/vran-fxd"; do
+           objdump -p "$p" | awk '$1 == "NEEDED" {print $2}'
+         done | sort -u | while read -r soname; do
+           dpkg -S "*/$soname" 2>/dev/null | cut -d: -f1 | sed 's/, /\n/g' || true
+         done | sort -u)
+while read -r dep; do
+  grep -qxF "$dep" <<<"$owners" || { echo "$dep is on the Depends line but no program links it directly"; exit 1; }
+done <<<"$depends"
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for f in ./usr/bin/vran-fxd-install ./usr/lib/vran-fxd/package/vran-fxd-install \
          ./usr/lib/vran-fxd/package/VranCDDB-QWX/vran-fxd ./usr/lib/vran-fxd/package/VRANCDData-QWX/ \

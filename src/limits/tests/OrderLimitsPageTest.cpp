@@ -385,7 +385,8 @@ protected:
 TEST_F(LimitsSheetPages, PagesByTheDerivativesLogon) {
     session.SetCurrentMarket(1);
     Open();
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"Spread Order Price Limits", "Asset Precision", "Order Limits", "MPP"}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Order Price Limits", "Spread Order Price Limits", "Asset Precision",
+                                              "Order Limits", "MPP"}));
     EXPECT_EQ(sheet->GetActiveIndex(), 0);
     sheet->DestroyWindow();
 

@@ -8,6 +8,7 @@
 #include "platform/gfx/Images.h"
 #include "test-support/OutputPath.h"
 #include "platform/window/Clock.h"
+#include "runtime/CUtility.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -114,6 +115,11 @@ TEST_F(KeysTest, SelectionMovesTheContractHighlightAndStoresASort) {
     EXPECT_EQ(Grid().IsCellHighlighted(0, 0), 0);
     EXPECT_EQ(Grid().IsCellHighlighted(1, 5), 1);
     EXPECT_EQ(std::string(CMarketWatch::GetShared().lastSelected.symbol), "EURINR");
+    // Other windows read the selection from the session.
+    CONTRACT_SELECTION published{};
+    EXPECT_EQ(CUtility::GetMarketWatchSelection(published), 1);
+    EXPECT_EQ(std::string(published.symbol), "EURINR");
+    EXPECT_STREQ(published.book_type, CMarketWatch::GetShared().lastSelected.book_type);
     EXPECT_TRUE(store.stores.empty());
     // The end of a row edit names no previous row: the marks go from the row that had them.
     Grid().SetCellHighlight(0, 0, 1);  // a price-style mark elsewhere stays

@@ -6,11 +6,13 @@
 #include "app/CAppCommands.h"
 #include "app/CAppRegistry.h"
 #include "app/COTInitiator.h"
+#include "app/CSysConfiguration.h"
 #include "common/OtInitInfo.h"
 #include "options/OptionChainSession.h"
 #include "platform/display/Keys.h"
 #include "options/OptionChainSettings.h"
 #include "options/tests/OptionChainWindowFixture.h"
+#include "test-support/ModalScript.h"
 
 namespace octest {
 namespace {
@@ -272,6 +274,43 @@ TEST_F(ChainCommandsTest, MenuTextsFollowTheFlagsAndTheCommandsRecolour) {
     EXPECT_TRUE(g.IsWindowVisible());
 }
 
+// The first item runs the configuration sheet modally on its colour page,
+// with the chain recorded as the window whose colours it sets.
+TEST_F(ChainCommandsTest, SystemConfigurationOpensTheColourPageForTheChain) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "PE"), 1);
+    session.GetMarketSession(1).m_LoggedOn.store(1);  // the colour page is there only while logged on
+    g_ColourTargetKind = 0;
+    g_ColourTargetInstance = -7;
+    bool running = false;  // the step ran inside the command, not after it
+    int page = -1, kind = 0, instance = -7;
+    bool colourPage = false;
+    testsupport::ModalScript script;
+    script.Add([&] {
+        CSysConfiguration* sheet = GetOpenSysConfiguration();
+        if (!running || !sheet || !sheet->GetSafeHwnd() || !::IsWindowVisible(sheet->GetSafeHwnd())) return false;
+        page = sheet->GetActiveIndex();
+        colourPage = dynamic_cast<CColourPagePlaceholder*>(sheet->GetActivePage()) != nullptr;
+        kind = g_ColourTargetKind;
+        instance = g_ColourTargetInstance;
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(sheet->GetSafeHwnd(), IDCANCEL)));
+        return true;
+    });
+    script.Start();
+    running = true;
+    oc->SendMessage(WM_COMMAND, COptionChain::kCmdSystemConfig, 0);
+    running = false;
+    PumpPending();
+    session.GetMarketSession(1).m_LoggedOn.store(0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Abandoned(), 0);
+    EXPECT_EQ(page, 2);
+    EXPECT_TRUE(colourPage);
+    EXPECT_EQ(kind, kKindOptionChain);
+    EXPECT_EQ(instance, 0);
+    EXPECT_EQ(GetOpenSysConfiguration(), nullptr);
+}
+
 TEST_F(ChainCommandsTest, SettingsAreWrittenAtDestructionAndReadBack) {
     ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "PE"), 1);
     oc->SendMessage(WM_COMMAND, COptionChain::kCmdHighlight, 0);
@@ -431,6 +470,80 @@ TEST_F(ChainGridKeysTest, ClicksKeysAndTheDoubleClick) {
     EXPECT_EQ(Notify(CGridCtrl::kCodeKeyDown, 0, 0, VK_ESCAPE), 1);
     EXPECT_FALSE(frame->IsWindowVisible());
     EXPECT_EQ(session.GetOptionChainFlag(), 0);
+}
+
+// A view in a frame of its own that notes the keys offered to it.
+class FrontView : public CMDIChildView {
+    DECLARE_DYNCREATE(FrontView)
+public:
+    FrontView() { m_nWindowKind = kKindMBP; }
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
+        const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+        offered.emplace_back(n->hdr.code, n->value);
+        if (result) *result = 1;
+        return TRUE;
+    }
+    std::vector<std::pair<UINT, intptr_t>> offered;
+};
+IMPLEMENT_DYNCREATE(FrontView, CMDIChildView)
+
+// Page Up and Page Down in the grid, and End and Home let go, go first to
+// the window in front; the chain's own End and Home work only when there is
+// none (or the chain is that window).
+TEST_F(ChainGridKeysTest, PagingKeysAreOfferedToTheWindowInFront) {
+    ASSERT_EQ(ShowFor("OPTCUR", "83.5000", "CE"), 1);
+    CGridCtrl& g = *oc->Grid();
+    const int r8325 = Row(kStrike8325);
+    oc->Divider().Select(kCallSide, r8325, 1);
+    session.UpdateZOrder(frame, 255);  // the chain itself in front: nothing is offered
+    EXPECT_EQ(Notify(CGridCtrl::kCodeKeyUp, r8325, 0, VK_END), 1);
+    EXPECT_EQ(oc->Divider().GetLeftRow(), g.GetRowCount() - 1);
+
+    auto* info = new WND_CREATE_INFO{};
+    info->cs.cx = 300;
+    info->cs.cy = 200;
+    info->cs.style = static_cast<LONG>(WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    info->view_class = RUNTIME_CLASS(FrontView);
+    info->kind = kKindMBP;
+    auto* depthFrame = new CMDIChild;
+    depthFrame->SetCreateInfo(info);
+    ASSERT_TRUE(depthFrame->Create(nullptr, "Depth", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                                   main));
+    auto* depth = dynamic_cast<FrontView*>(depthFrame->GetView());
+    ASSERT_NE(depth, nullptr);
+    session.SetRegistryEntry(kKindMBP, 0, depth, ::GetCurrentThreadId());
+    session.UpdateZOrder(depthFrame, 255);
+    ASSERT_EQ(CUtility::GetActiveMDIView(), depth);
+    const auto handle = static_cast<intptr_t>(static_cast<int32_t>(reinterpret_cast<intptr_t>(oc->GetSafeHwnd())));
+    struct Case {
+        UINT code;
+        UINT key;
+    };
+    for (const Case c : {Case{CGridCtrl::kCodeKeyDown, VK_PRIOR}, Case{CGridCtrl::kCodeKeyDown, VK_NEXT},
+                         Case{CGridCtrl::kCodeKeyUp, VK_HOME}, Case{CGridCtrl::kCodeKeyUp, VK_END}}) {
+        SCOPED_TRACE(c.key);
+        depth->offered.clear();
+        g.SetFocus();
+        oc->Divider().Select(kCallSide, r8325, 1);
+        EXPECT_EQ(Notify(c.code, r8325, g.GetColumnPosition(kCallBid), c.key), 0);
+        ASSERT_EQ(depth->offered.size(), 1u);
+        EXPECT_EQ(depth->offered[0].first, c.key);
+        EXPECT_EQ(depth->offered[0].second, handle);
+        EXPECT_EQ(oc->Divider().GetLeftRow(), r8325);  // taken: the chain's row stays
+    }
+    // Other keys are the chain's own.
+    depth->offered.clear();
+    EXPECT_EQ(Notify(CGridCtrl::kCodeKeyUp, r8325, 0, VK_DOWN), 1);
+    EXPECT_TRUE(depth->offered.empty());
+    // Hidden, the frame is no window in front.
+    depthFrame->ShowWindow(SW_HIDE);
+    EXPECT_EQ(Notify(CGridCtrl::kCodeKeyUp, r8325, 0, VK_HOME), 1);
+    EXPECT_TRUE(depth->offered.empty());
+    EXPECT_EQ(oc->Divider().GetLeftRow(), 0);
+    session.RemoveFromZOrder(depthFrame);
+    session.ClearRegistryEntry(kKindMBP, 0);
+    depthFrame->DestroyWindow();
+    PumpPending();
 }
 
 TEST_F(ChainGridKeysTest, HeaderTabsThroughTheEditsAndButtons) {

@@ -32,8 +32,9 @@ public:
     void PrintReportFile(const std::string& path, int type) override {
         printed.push_back(std::to_string(type) + " " + path);
     }
-    int PrintBroadcastReport(int16_t code, const std::string& dataPath, const std::string& document) override {
-        drawn.push_back(std::to_string(code) + " " + dataPath + " " + document);
+    int PrintBroadcastReport(int16_t code, const std::string& dataPath, const std::string& document,
+                             int kind) override {
+        drawn.push_back(std::to_string(code) + " " + dataPath + " " + document + " " + std::to_string(kind));
         return drawPrints;
     }
     int Feed(Bytes b) { return ProcessRecord(b.data(), b.size(), 0); }
@@ -445,7 +446,7 @@ TEST_F(CMReport, ABroadcastReportDrawnOnThePrinterIsNotSpooledAgain) {
     report.drawPrints = 1;
     for (Bytes& b : StatisticsStream(kMs)) report.Feed(b);
     ASSERT_EQ(report.drawn.size(), 1u);
-    EXPECT_EQ(report.drawn[0], "1833 " + kFolder + "17120000.DMD " + kFolder + "17120000.DPR");
+    EXPECT_EQ(report.drawn[0], "1833 " + kFolder + "17120000.DMD " + kFolder + "17120000.DPR 0");
     EXPECT_TRUE(report.printed.empty());
     EXPECT_TRUE(FakeReportHost::Boxes().empty());
 }
