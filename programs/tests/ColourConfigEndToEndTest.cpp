@@ -29,6 +29,7 @@
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "themes/CColorConfig.h"
+#include "themes/ColourSchemeWiring.h"
 
 namespace {
 
@@ -74,6 +75,19 @@ protected:
         platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, x, y);
         platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, x, y);
         return true;
+    }
+    // Ctrl+T as the dealer presses it, Ctrl held: the frame's accelerators
+    // first. The sheet runs modally inside, where the script's steps run; the
+    // first step lets go of Ctrl.
+    void PressCtrlT() {
+        ::SetFocus(t.Frame()->GetSafeHwnd());
+        platform::display::InjectKey(VK_CONTROL, true, 0);
+        PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0; }, 5000);
+        MSG m{::GetFocus(), WM_KEYDOWN, 'T', 0, 0, {}};
+        if (!AfxGetApp()->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
     }
     static CColorConfig* OpenPage() {
         CSysConfiguration* sheet = GetOpenSysConfiguration();
@@ -133,16 +147,7 @@ TEST_F(ColourConfigEndToEnd, ASavedCopyOfTheSchemeIsChosenAndApplied) {
         return true;
     });
     script.Start();
-    // Ctrl+T as the dealer presses it: the frame's accelerators first; the
-    // sheet runs modally inside, where the steps above run.
-    ::SetFocus(t.Frame()->GetSafeHwnd());
-    platform::display::InjectKey(VK_CONTROL, true, 0);
-    PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0; }, 5000);
-    MSG m{::GetFocus(), WM_KEYDOWN, 'T', 0, 0, {}};
-    if (!AfxGetApp()->PreTranslateMessage(&m)) {
-        ::TranslateMessage(&m);
-        ::DispatchMessage(&m);
-    }
+    PressCtrlT();
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30000))
         << script.Remaining() << " steps left; " << s.m_ColorSchemeName << "; " << logone2e::BoxTexts();
     ASSERT_TRUE(PumpUntil([&] { return GetOpenSysConfiguration() == nullptr; }, 10000));
@@ -161,7 +166,7 @@ TEST_F(ColourConfigEndToEnd, ABackgroundPickedFromTheMarketWatchsMenuRepaintsIts
     CMarketWatch* watch = logone2e::FindView<CMarketWatch>(s, kKindMarketWatch);
     ASSERT_NE(watch, nullptr);
     testsupport::PumpPending();
-    EXPECT_FALSE(t.SaveFramePng("frame_before_colour.png").empty());
+    EXPECT_FALSE(t.SaveFramePng("frame_builtin_colours.png").empty());
     constexpr COLORREF kPicked = 0x123456;
     platform::fw::CommonDialogAnswer colour;
     colour.ok = true;
@@ -260,6 +265,50 @@ TEST_F(ColourConfigEndToEnd, ABackgroundPickedFromTheMarketWatchsMenuRepaintsIts
     EXPECT_FALSE(t.SaveFramePng("frame_my_scheme.png").empty());
     // Stored in the scheme file in force, for the next logon.
     EXPECT_TRUE(std::filesystem::exists(t.DriveFolder('D') + "/VranCDData-QWX/Colour/" + s.m_ColorSchemeName + ".ncf"));
+}
+
+// The shipped scheme file, put in the colour folder as the installer puts it,
+// is chosen on the page and applied: it becomes the dealer's scheme.
+TEST_F(ColourConfigEndToEnd, TheShippedSchemeChosenOnThePageBecomesTheDealersScheme) {
+    LogOnAndWaitForDownloads();
+    CAppSession& s = t.Session();
+    ASSERT_TRUE(PumpUntil([&] { return s.m_ThemeName == "VranCD Standard"; }, 20000)) << logone2e::BoxTexts();
+    const std::string colourFolder = t.DriveFolder('D') + "/VranCDData-QWX/Colour";
+    ASSERT_TRUE(themes::WriteBuiltInSchemeFile("D:\\VranCDData-QWX\\Colour"));
+    ASSERT_TRUE(std::filesystem::exists(colourFolder + "/VranCD.ncf"));
+    testsupport::ModalScript script;
+    script.Add([&] {
+        CColorConfig* page = OpenPage();
+        if (!page) return false;
+        platform::display::InjectKey(VK_CONTROL, false, 0);
+        ClickAt(Item(*page, P::kSchemeList));
+        return true;
+    });
+    script.Add([&] {
+        CColorConfig* page = OpenPage();
+        return page && ClickDroppedEntry(Item(*page, P::kSchemeList), "VranCD");
+    });
+    script.Add([&] {
+        CColorConfig* page = OpenPage();
+        if (!page || Selected(*page, P::kSchemeList) != "VranCD") return false;
+        ClickAt(::GetDlgItem(GetOpenSysConfiguration()->GetSafeHwnd(), ID_APPLY_NOW));
+        return true;
+    });
+    script.Add([&] {
+        std::string stored;
+        CAppRegistry().GetUserValue("ColorScheme", stored, 1);
+        if (stored != "VranCD") return false;
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        return true;
+    });
+    script.Start();
+    PressCtrlT();
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30000))
+        << script.Remaining() << " steps left; " << logone2e::BoxTexts();
+    ASSERT_TRUE(PumpUntil([&] { return GetOpenSysConfiguration() == nullptr; }, 10000));
+    EXPECT_EQ(script.Abandoned(), 0);
+    EXPECT_EQ(s.m_ColorSchemeName, "VranCD");
+    EXPECT_FALSE(t.SaveFramePng("frame_vrancd_scheme.png").empty());
 }
 
 }  // namespace
