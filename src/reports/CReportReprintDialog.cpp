@@ -260,7 +260,10 @@ void CReportReprintDialog::OnChangeCopies() {
     m_ReportList.SetItemText(m_SelectedRow, kColumnCopies, text.c_str());
     for (HWND w : {m_CopiesEdit, m_ChangeButton, m_CopiesSpin})
         if (w) ::EnableWindow(w, FALSE);
-    if (CRRQData* files = RequestFiles()) files->SetCopies(EntryOfRow(m_SelectedRow), text[0]);
+    if (CRRQData* files = RequestFiles()) {
+        files->SetCopies(EntryOfRow(m_SelectedRow), text[0]);
+        m_CopiesChanged = true;
+    }
     m_ReportList.SetFocus();
 }
 
@@ -338,7 +341,12 @@ bool CReportReprintDialog::SaveCopies() {
     CRRQData* files = RequestFiles();
     if (!files) return true;
     errno = 0;
-    if (files->RewriteRequestFile()) return true;
+    if (files->RewriteRequestFile()) {
+        m_CopiesChanged = false;
+        return true;
+    }
+    // Nothing changed is nothing lost: the user hears only of copies not kept.
+    if (!m_CopiesChanged) return true;
     const std::string text = kNotSaved + ErrorReason(errno);
     SetStatus(text);
     return false;

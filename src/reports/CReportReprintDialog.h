@@ -70,6 +70,8 @@ public:
     int16_t m_SelectedRow = 0;
     // -1 while no market is logged on.
     int16_t m_Market = -1;
+    // Copies changed since the request file was last rewritten.
+    bool m_CopiesChanged = false;
 
     DECLARE_MESSAGE_MAP()
 
