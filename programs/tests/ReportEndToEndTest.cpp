@@ -8,6 +8,11 @@
 // in the next.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -655,6 +660,8 @@ protected:
             << logone2e::BoxTexts() << "\n" << sim.Log();
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
     }
+    // The restart on a full disk, in a child process.
+    void RunOnAFullDisk(const std::string& kept);
     // Ctrl+R as the application's message loop takes it: the selector runs
     // modally inside, and the script's steps run in its loop.
     void PressCtrlR(const std::vector<testsupport::ModalScript::Step>& steps, bool closesItself = false) {
@@ -858,6 +865,152 @@ TEST_F(ReportReprintEndToEnd, TheKeptMarketStatisticsReprintAfterARestart) {
     PressCtrlR(reopen);
     EXPECT_EQ(copiesAgain, "2");
     platform::MessageBoxService::Instance().SetPresenter(nullptr);
+}
+
+// Dealer 1001, with no print choice saved at this workstation, answers Yes to
+// the download's print question: the open orders, the order log and the
+// trades print on "PDF Files", the trades print-out carrying each of the
+// book's trades by its order and trade numbers.
+TEST_F(ReportPrintEndToEnd, ADealerWhoAnswersYesGetsTheDownloadedReportsPrinted) {
+    ASSERT_EQ(sim.Command("burst 12 user=1001 side=mix"), "ok burst 12");
+    ASSERT_EQ(sim.Command("burst 1 user=1001"), "ok burst 1");
+    const std::string dump = testsupport::OutputPath("report_print_book.txt");
+    ASSERT_EQ(sim.Command("book dump " + dump).substr(0, 2), "ok");
+    const BookDump book = ReadBook(dump);
+    ASSERT_FALSE(book.fills.empty()) << sim.Command("book");
+    DownloadReports(logon, report, sim, "1001", "demo1001", 'Y');
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    EXPECT_EQ(logone2e::BoxTexts().find("cant be printed"), std::string::npos) << logone2e::BoxTexts();
+    const std::vector<std::string> pdfs = printtest::FilesIn(printed);
+    ASSERT_GE(pdfs.size(), 3u);
+    // A trade as the trades report's line carries it: the order number, then the trade number.
+    auto tradeText = [&](const std::string& fill) {
+        std::string order = OrderText(book.fillOrder.at(fill));
+        order.erase(0, order.find_first_not_of(' '));
+        return order + " " + std::to_string(std::stol(fill));
+    };
+    std::string openOrders, orderLog, trades, tradesPdf;
+    for (const std::string& pdf : pdfs) {
+        const std::string text = PdfText(printed + "/" + pdf);
+        if (text.find("SPREAD") != std::string::npos) continue;
+        if (text.find("TRADES DONE TODAY REPORT") != std::string::npos) {
+            trades = text;
+            tradesPdf = pdf;
+        } else if (text.find("ORDER LOG") != std::string::npos) {
+            orderLog = text;
+        } else {
+            openOrders = text;
+        }
+    }
+    ASSERT_FALSE(trades.empty()) << pdfs.size();
+    EXPECT_FALSE(orderLog.empty());
+    EXPECT_FALSE(openOrders.empty());
+    std::error_code ec;
+    std::filesystem::copy_file(printed + "/" + tradesPdf, testsupport::OutputPath("e2e_trades_print.pdf"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    for (const std::string& fill : book.fills) EXPECT_NE(trades.find(tradeText(fill)), std::string::npos) << tradeText(fill) << "\n" << trades;
+    for (const std::string& number : book.orders) {
+        std::string text = OrderText(number);
+        text.erase(0, text.find_first_not_of(' '));
+        EXPECT_NE(orderLog.find(text), std::string::npos) << number;
+    }
+}
+
+// The restart's report folder fills up while the day's statistics come again:
+// a child process whose files may not grow past half the kept copy. The
+// broadcast's files fail with the reports' own text, run 1's reprint copy
+// stays whole, and once the disk has room again Ctrl+R reprints it.
+TEST_F(ReportReprintEndToEnd, AFullReportFolderKeepsTheLastCopyForReprinting) {
+    logone2e::KeepTheStpDefault boxes;
+    platform::MessageBoxService::Instance().SetPresenter(&boxes);
+    ASSERT_NO_FATAL_FAILURE(LogOnByKeys());
+    ASSERT_EQ(sim.Command("bhav ms").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return logon->GetStatusText() == "Bhav copy broadcasted successfully."; }, 30000))
+        << logon->GetStatusText() << "\n" << sim.Log();
+    const std::string folder = ReportFolderOf(1);
+    const std::string kept = ReadWhole(folder + "TRPT0000.A04");
+    ASSERT_GT(kept.size(), 200u);
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(t.Stop());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RunOnAFullDisk(kept);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadWhole(folder + "TRPT0000.A04"), kept);
+    // The terminal again, for the fixture to close.
+    ASSERT_TRUE(t.Start());
+    ASSERT_TRUE(PumpUntil([&] { return logone2e::FindView<CLogon>(t.Session(), 1) != nullptr; }, 10000));
+    platform::MessageBoxService::Instance().SetPresenter(nullptr);
+}
+
+void ReportReprintEndToEnd::RunOnAFullDisk(const std::string& kept) {
+    using D = CReportReprintDialog;
+    ASSERT_TRUE(t.Start()) << logone2e::BoxTexts();
+    platform::print::SetPrintSetting("PrintFolder", printed);
+    logon = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(t.Session(), 1)) != nullptr; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(LogOnByKeys());
+    std::error_code ec;
+    for (const std::string& pdf : printtest::FilesIn(printed)) std::filesystem::remove(printed + "/" + pdf, ec);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlim_t room = limit.rlim_cur;
+    limit.rlim_cur = kept.size() / 2;
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ASSERT_EQ(sim.Command("bhav ms").substr(0, 2), "ok");
+    const std::string failure = "Report \"MARKET STATISTICS REPORT\" could not be written to ";
+    ASSERT_TRUE(PumpUntil([&] { return logone2e::BoxTexts().find(failure) != std::string::npos; }, 30000))
+        << logone2e::BoxTexts() << "\n" << sim.Log();
+    // The rest of the broadcast is taken in before the disk has room again.
+    PumpUntil([] { return false; }, 2000);
+    limit.rlim_cur = room;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_EQ(ReadWhole(ReportFolderOf(1) + "TRPT0000.A04"), kept);
+
+    std::string title, spooled;
+    std::vector<testsupport::ModalScript::Step> run;
+    UINT_PTR watchTimer = 0;
+    run.push_back([&] {
+        if (!Selector()) return false;
+        title = ListCell(Item(D::kReportList), 0, 0);
+        ClickListRow(Item(D::kReportList), 0);
+        return true;
+    });
+    run.push_back([&] {
+        if (!::IsWindowEnabled(Item(D::kReprint))) return false;
+        platform::fw::CommonDialogAnswer answer;
+        answer.ok = true;
+        answer.printer = platform::print::kFilePrinterName;
+        answer.copies = 1;
+        answer.landscape = true;
+        platform::fw::CommonDialogService::Instance().PushAnswer(answer);
+        ClickControl(Item(D::kReprint));
+        ReprintWatch::spooled.clear();
+        ReprintWatch::ticks = 0;
+        ReprintWatch::exited = false;
+        watchTimer = ::SetTimer(nullptr, 0, 200, &ReprintWatch::Tick);
+        return true;
+    });
+    PressCtrlR(run, true);
+    ::KillTimer(nullptr, watchTimer);
+    EXPECT_EQ(title, "MARKET STATISTICS");
+    EXPECT_EQ(ReprintWatch::spooled, "MARKET STATISTICS report has been spooled for Printing");
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    const std::vector<std::string> pdfs = printtest::FilesIn(printed);
+    ASSERT_EQ(pdfs.size(), 1u);
+    std::filesystem::copy_file(printed + "/" + pdfs[0], testsupport::OutputPath("e2e_reprint_fulldisk.pdf"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    const std::string text = PdfText(printed + "/" + pdfs[0]);
+    EXPECT_NE(text.find("MARKET STATISTICS REPORT"), std::string::npos) << text;
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
 }
 
 // The report status question of an incomplete report, noted and answered Yes.

@@ -460,11 +460,12 @@ void CFOReport::WriteTrailer(HostMessage& record, int market) {
                 ShowBox(kStatisticsNotPrinted, kPrintingError, MB_OK | MB_ICONERROR);
             }
         }
-        CopyReportFile(folder + print->copyName, m_BroadcastPaths[print->path]);
+        // A report cut short by a failed write keeps the last whole copy for reprinting.
+        if (!WriteFailed()) CopyReportFile(folder + print->copyName, m_BroadcastPaths[print->path]);
         m_BroadcastPaths[print->path].clear();
         // The broadcast's question is answered for this broadcast only.
         m_ChoiceSettled[0] = 0;
-    } else if (!forwarded && m_ReportFileName[0] != '\0') {
+    } else if (!forwarded && m_ReportFileName[0] != '\0' && !WriteFailed()) {
         CopyReportFile(folder + m_ReportFileName, s.reportPath);
     }
     s.currentOutput = nullptr;

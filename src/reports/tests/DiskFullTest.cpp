@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/WholeFile.h"
 #include "reports/CRRQData.h"
 #include "reports/tests/FOReportTestSupport.h"
 #include "reports/tests/ReportTestSupport.h"
@@ -101,6 +102,48 @@ TEST(DiskFull, ADerivativesReportThatCannotBeWrittenIsNotStampedAsGenerated) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The day's market statistics meeting a full disk: the failure is said, and
+// the reprint copy of the last whole broadcast stays as it was.
+int BroadcastStatisticsInChild(const std::string& copy, const std::string& kept) {
+    rlimit limit{2200, 2200};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    signal(SIGXFSZ, SIG_IGN);
+    CFOReport report;
+    const int32_t expiry = fotest::ExchDay(2026, 12, 29);
+    std::vector<fotest::Bytes> stream = {fotest::Header(1833, fotest::ExchDay(2026, 12, 17))};
+    for (int i = 0; i < 12; ++i) {
+        std::vector<fotest::MsRow> rows;
+        for (int j = 0; j < 4; ++j)
+            rows.push_back({"FUTCUR", "SYM" + std::to_string(i * 4 + j), expiry, -1, "XX", 1, 830000000, 835000000,
+                            825000000, 832500000, 1200, 5e12, 829000000, 5000, 300});
+        stream.push_back(fotest::MarketStatistics(rows));
+    }
+    stream.push_back(fotest::Trailer(1833, true));
+    for (fotest::Bytes& b : stream) report.ProcessRecord(b.data(), b.size(), 1);
+    const std::vector<std::string> boxes = FakeReportHost::Boxes();
+    if (boxes.size() != 1) return 11;
+    if (boxes[0].rfind("Report \"MARKET STATISTICS REPORT\" could not be written to ", 0) != 0) return 12;
+    if (fotest::ReadText(copy) != kept) return 13;
+    return 0;
+}
+
+TEST(DiskFull, AMarketStatisticsBroadcastThatCannotBeWrittenKeepsTheLastReprintCopy) {
+    FakeReportHost host;
+    host.views["0/1"] = USER_VIEW_SETTINGS{1, 1, 0, 0};
+    const std::string copy = ReportFolderOf(1) + "TRPT0000.A04";
+    const std::string kept = "MARKET STATISTICS REPORT\r\nthe earlier broadcast\r\n";
+    ASSERT_TRUE(platform::CreateFolderTree(ReportFolderOf(1)));
+    ASSERT_TRUE(platform::ReplaceWholeFile(copy, kept.data(), kept.size()));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(BroadcastStatisticsInChild(copy, kept));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fotest::ReadText(copy), kept);
 }
 
 }  // namespace
