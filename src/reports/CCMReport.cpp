@@ -333,12 +333,10 @@ int CCMReport::OnTrailer() {
             }
         }
         m_ChoiceSettled[0] = 0;
-        // The reprint copy is made from the report text: no print file is written. A report
-        // cut short by a failed write keeps the last whole copy.
-        if (!WriteFailed())
-            CopyReportFile(folder + (statistics ? std::string("TRPT0000.A04") : std::string(m_ReportFileName)),
-                           s.reportPath);
-    } else if (m_ReportFileName[0] != '\0' && !WriteFailed()) {
+        // The reprint copy is made from the report text: no print file is written.
+        CopyReportFile(folder + (statistics ? std::string("TRPT0000.A04") : std::string(m_ReportFileName)),
+                       s.reportPath);
+    } else if (m_ReportFileName[0] != '\0') {
         CopyReportFile(folder + m_ReportFileName, s.reportPath);
     }
     s.open = false;
