@@ -6,6 +6,7 @@
 #include "options/CAdvanceOptionCalc.h"
 #include "options/COptionChain.h"
 #include "options/CVolForIntRate.h"
+#include "options/CYieldCalculator.h"
 #include "options/CZCYCGraphDlg.h"
 
 namespace options {
@@ -19,6 +20,8 @@ void Install() {
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
         if (command == ID_VOLATILITY_AND_INTEREST_RATES)
             CVolForIntRate::Open();
+        else if (command == ID_YIELD_CALCULATOR)
+            CYieldCalculator::Open();
         else if (command == ID_ADVANCED_OPTION_CALCULATOR)
             CAdvanceOptionCalc::Open();
         else if (other)
