@@ -20,6 +20,8 @@
 #include "options/tests/OptionsFixture.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/window/Clock.h"
+#include "runtime/CKXMemoryMgr.h"
+#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 
 namespace optionstest {
@@ -219,6 +221,28 @@ TEST_F(PriceYieldCalcTest, EachGivenQuantityGivesTheOtherTwo) {
         EXPECT_EQ(t.find("nan"), std::string::npos) << id;
         EXPECT_EQ(t.find("inf"), std::string::npos) << id;
     }
+}
+
+// Filled, refused for its instrument, or for a contract not held: each
+// request's pooled block goes back.
+TEST_F(PriceYieldCalcTest, EveryRequestIsReleased) {
+    HWND d = Open();
+    ASSERT_NE(d, nullptr);
+    CKXMemoryMgr* mm = GetMemoryManager();
+    auto inUse = [mm] {
+        int n = 0;
+        for (int32_t id : {mm->GetSmallPoolId(), mm->GetMediumPoolId(), mm->GetLargePoolId()}) {
+            CMsgPoolMgr* pool = mm->FindPool(id);
+            if (pool) n += pool->GetAllocatedCount() - pool->GetFreeCount();
+        }
+        return n;
+    };
+    const int before = inUse();
+    Request(d, "FUTIRC", "GS2033", "25MAR2027");
+    Request(d, "FUTCUR", "USDINR", "25MAR2027");
+    Request(d, "FUTIRC", "SYMBOL", "25MAR2027");
+    Request(d, "FUTIRC", "GS2040", "25MAR2027");
+    EXPECT_EQ(inUse(), before);
 }
 
 TEST_F(PriceYieldCalcTest, TabFillsTheSettlementDatesAndEscCloses) {
