@@ -676,9 +676,7 @@ void CMBAWnd::RestoreWindowState(const BYTE* blob, size_t length) {
     }
     m_bGridLines = m_State[2];
     for (CGridCtrl* g : {m_pBuy.get(), m_pSell.get()})
-        if (g) {
-            depth::ShowGridLines(*g, m_bGridLines != 0);
-        }
+        if (g) depth::ShowGridLines(*g, m_bGridLines != 0);
     m_bHighlight = m_nSavedHighlight ? 0 : 1;
     OnMenuCommand(kCmdHighlight);
     CMDIChildView::RestoreWindowState(blob, length);

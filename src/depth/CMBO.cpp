@@ -246,9 +246,7 @@ void CMBO::SetupGrids() {
         g->SetHighlightTicks(kHighlightTicks);
     }
     // The book grids start without lines (the display state's default).
-    for (Grid b : {kBuyBook, kSellBook}) {
-        depth::ShowGridLines(G(b), false);
-    }
+    for (Grid b : {kBuyBook, kSellBook}) depth::ShowGridLines(G(b), false);
     ApplyPalettes();
     if (!SetTimer(kAgeTimer, kAgePeriodMs, nullptr)) AfxMessageBox("Couldn't initialize update timer!", MB_OK);
 }
@@ -349,10 +347,11 @@ HBRUSH CMBO::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 const depth::MENU_SPEC& CMBO::MenuSpec() {
     static const depth::MENU_SPEC spec = [] {
         // The only depth menu without the colour settings.
-        depth::MENU_SPEC s = depth::StandardMenuSpec<CMBO>({{59, "&Buy Trader Ids"},    {60, "&Buy Order Sp. Terms"}, {61, "&Buy Order Qty"},
-                     {62, "&Buy Min Fill Qty"},  {63, "&Buy Order Price"},     {64, "&Sell Order Price"},
-                     {65, "&Sell Min Fill Qty"}, {66, "&Sell Order Qty"},      {67, "&Sell Order Sp. Terms"},
-                     {68, "&Sell Trader Ids"}});
+        depth::MENU_SPEC s = depth::StandardMenuSpec<CMBO>(
+            {{59, "&Buy Trader Ids"},    {60, "&Buy Order Sp. Terms"}, {61, "&Buy Order Qty"},
+             {62, "&Buy Min Fill Qty"},  {63, "&Buy Order Price"},     {64, "&Sell Order Price"},
+             {65, "&Sell Min Fill Qty"}, {66, "&Sell Order Qty"},      {67, "&Sell Order Sp. Terms"},
+             {68, "&Sell Trader Ids"}});
         s.configId = 0;
         return s;
     }();
