@@ -80,7 +80,7 @@ std::string Field(const char* text, size_t size) { return std::string(text, ::st
 
 // What the dealer made, as the terminal's readers give it back.
 struct DealerData {
-    std::vector<std::string> clients;  // account, name and participant of the member's clients
+    std::vector<std::string> clients;  // account, name, participant and PAN of the member's clients
     bool debarred = false;
     std::vector<int32_t> portfolio;  // the portfolio's contracts
     std::string orderDefault;        // quantity mode, quantity, remarks
@@ -255,11 +255,11 @@ protected:
         CKorvexDB& db = *t.Session().m_pDatabase;
         const std::string member(t.Session().GetMarketSession(1).m_MemberId);
         std::vector<ldb_client_info> clients;
-        db.ReadClientByAccount(clients);
+        db.ReadClientInfo(member.c_str(), clients);
         for (const ldb_client_info& c : clients)
             d.clients.push_back(Field(c.account_number, sizeof c.account_number) + "," +
                                 Field(c.client_name, sizeof c.client_name) + "," +
-                                Field(c.participant_id, sizeof c.participant_id));
+                                Field(c.participant_id, sizeof c.participant_id) + "," + Field(c.pan, sizeof c.pan));
         d.debarred = db.IsDebarredClient("UPBAR1", member.c_str()) == -5;
         std::vector<ldb_security_info> contracts;
         std::vector<ldb_portf_info> entries;
@@ -331,6 +331,7 @@ TEST_F(UpgradeEndToEnd, AnUpgradeKeepsTheDealersClientsPortfolioAndOrderEntryDef
     ASSERT_NO_FATAL_FAILURE(MakeTheDealersData());
     const DealerData before = ReadTheDealersData();
     ASSERT_EQ(before.clients.size(), 2u) << Shown(before);
+    ASSERT_EQ(before.clients[0], "UPCLI1,FIRSTCLIENT,,ABCDE1234F");
     ASSERT_TRUE(before.debarred);
     ASSERT_FALSE(before.portfolio.empty());
     ASSERT_EQ(before.orderDefault, "2,7,KEPTBYUPGRADE");
