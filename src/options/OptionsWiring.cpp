@@ -3,6 +3,7 @@
 #include "app/ShellHooks.h"
 #include "common/ColourRecords.h"
 #include "common/CommandIds.h"
+#include "options/CAdvanceOptionCalc.h"
 #include "options/COptionChain.h"
 #include "options/CVolForIntRate.h"
 #include "options/CZCYCGraphDlg.h"
@@ -18,6 +19,8 @@ void Install() {
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
         if (command == ID_VOLATILITY_AND_INTEREST_RATES)
             CVolForIntRate::Open();
+        else if (command == ID_ADVANCED_OPTION_CALCULATOR)
+            CAdvanceOptionCalc::Open();
         else if (other)
             other(frame, command, slot);
     };
