@@ -448,7 +448,7 @@ void CAdvanceOptionCalc::OnSearch() {
     if (symbol.empty()) return Tell(kTextAdvCalcSymbolRequired, kSymbolEdit);
     CKorvexDB* db = Db();
     ldb_asset_info asset{};
-    if (!db || db->GetAssetByName(symbol.c_str(), &asset) != 0) return Tell(kTextAdvCalcNoContracts, kSymbolEdit);
+    if (!db || db->GetAssetByName(symbol.c_str(), &asset) != 0) return Tell(kTextNoContractsForSymbol, kSymbolEdit);
     m_bSearching = true;
     LoadDomesticRate();
     LoadAssetRates(asset.asset_token);

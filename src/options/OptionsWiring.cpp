@@ -4,6 +4,7 @@
 #include "common/ColourRecords.h"
 #include "common/CommandIds.h"
 #include "options/CAdvanceOptionCalc.h"
+#include "options/CFAOCalc.h"
 #include "options/COptionChain.h"
 #include "options/CVolForIntRate.h"
 #include "options/CZCYCGraphDlg.h"
@@ -21,6 +22,8 @@ void Install() {
             CVolForIntRate::Open();
         else if (command == ID_ADVANCED_OPTION_CALCULATOR)
             CAdvanceOptionCalc::Open();
+        else if (command == ID_OPTIONS_CALCULATOR)
+            CFAOCalc::ShowOptionsCalculator();
         else if (other)
             other(frame, command, slot);
     };

@@ -305,6 +305,11 @@ public:
     static int LookupNameCode(const std::string& instrumentName);  // instrument number; -1
     // The contract last selected in a market watch, as the session keeps it; 1.
     static int GetMarketWatchSelection(CONTRACT_SELECTION& record);
+    // The calculators' look-ups of a selected contract: the token of the
+    // future of its symbol and expiry (0 when none; answers 1), and its
+    // underlying asset's price as text (0, text unchanged, when not found).
+    int GetFutureTokenForOption(CONTRACT_SELECTION selection, int32_t* token) const;
+    int GetUnderlyingPriceText(const CONTRACT_SELECTION& selection, std::string& text) const;
     void SetLastContract(const CONTRACT_SELECTION& contract);
     CONTRACT_SELECTION GetLastContract() const;
     // Mode 0: the market id configured for key 0 or 1; mode 1: the market
