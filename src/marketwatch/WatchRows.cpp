@@ -32,7 +32,10 @@ bool ValueText(const WATCH_ROW& row, std::string& out) {
         }
         case WATCH_VALUE::kNumber: CGridCtrl::DoubleText(v.number, v.decimals, out); break;
         case WATCH_VALUE::kText:
-            out = C == mwcol::kInstrument ? row.instrument : C == mwcol::kSymbol ? row.symbol : row.optionType;
+            if constexpr (C == mwcol::kInstrument) out = row.instrument;
+            else if constexpr (C == mwcol::kSymbol) out = row.symbol;
+            else if constexpr (C == mwcol::kOptionType) out = row.optionType;
+            else out = v.text;
             break;
         case WATCH_VALUE::kDate: {
             char date[16] = {};
@@ -160,11 +163,39 @@ double CWatchRows::ComparedNumber(const CGridCtrl& grid, int row, int col, bool&
 }
 
 std::string_view CWatchRows::Text(const CGridCtrl& grid, int row, int col, std::string& scratch) const {
-    if (const WATCH_VALUE* v = Held(row, col); v && v->kind == WATCH_VALUE::kText) {
-        const WATCH_ROW& r = *Find(row);
-        return col == mwcol::kInstrument ? r.instrument : col == mwcol::kSymbol ? r.symbol : r.optionType;
+    if (const WATCH_VALUE* v = Held(row, col)) {
+        if (v->kind == WATCH_VALUE::kText) {
+            const WATCH_ROW& r = *Find(row);
+            return col == mwcol::kInstrument ? std::string_view(r.instrument)
+                   : col == mwcol::kSymbol   ? std::string_view(r.symbol)
+                   : col == mwcol::kOptionType ? std::string_view(r.optionType)
+                                               : std::string_view(v->text);
+        }
+        // Outside the grid's rows and columns a cell shows nothing.
+        if (grid.IsValidRow(row) && grid.IsValidColumn(col) && CellText(row, col, scratch)) return scratch;
     }
     return grid.CellTextView(row, col, scratch);
+}
+
+double CWatchRows::Number(const CGridCtrl& grid, int row, int col) const {
+    if (const WATCH_VALUE* v = Held(row, col); v && grid.IsValidRow(row) && grid.IsValidColumn(col)) {
+        // A price or derived number reads back as its shown value (both the nearest double).
+        if (v->kind == WATCH_VALUE::kNumber) return v->shownNumber;
+        if (v->kind == WATCH_VALUE::kPrice && v->decimals <= kHostDecimals) return v->compared / kHostUnits;
+        if (v->kind == WATCH_VALUE::kCount) return v->value;
+    }
+    double d = 0;
+    grid.GetCellDouble(row, col, d);
+    return d;
+}
+
+int32_t CWatchRows::Integer(const CGridCtrl& grid, int row, int col) const {
+    if (const WATCH_VALUE* v = Held(row, col); v && v->kind == WATCH_VALUE::kCount && grid.IsValidRow(row) &&
+                                               grid.IsValidColumn(col))
+        return v->value;
+    int32_t v = 0;
+    grid.GetCellInt(row, col, v);
+    return v;
 }
 
 void CWatchRows::SetPrice(int row, int col, int32_t value, int decimals) {
@@ -201,6 +232,15 @@ void CWatchRows::SetKeyText(int row, int col, std::string_view text) {
     WATCH_ROW& r = At(row);
     (col == mwcol::kInstrument ? r.instrument : col == mwcol::kSymbol ? r.symbol : r.optionType).assign(text);
     WATCH_VALUE& v = r.cells[size_t(col)];
+    v.kind = WATCH_VALUE::kText;
+    v.held = true;
+}
+
+void CWatchRows::SetText(int row, int col, std::string_view text) {
+    if (col == mwcol::kInstrument || col == mwcol::kSymbol || col == mwcol::kOptionType) return SetKeyText(row, col, text);
+    if (row < 0 || col < 0 || col >= mwcol::kCount) return;
+    WATCH_VALUE& v = At(row).cells[size_t(col)];
+    v.text.assign(text);
     v.kind = WATCH_VALUE::kText;
     v.held = true;
 }
