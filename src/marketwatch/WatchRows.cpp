@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,15 @@ bool TextUnits(const char* first, const char* last, int64_t& out) {
     return true;
 }
 
+// A text read as the grid's number readers read a cell's text.
+double TextDouble(const std::string& t) {
+    double d = 0;
+    const auto end = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (end.ec != std::errc() || end.ptr != t.data() + t.size()) d = std::atof(t.c_str());
+    return d;
+}
+int32_t TextInteger(const std::string& t) { return static_cast<int32_t>(std::atoi(t.c_str())); }
+
 int32_t HeldUnits(double d) { return static_cast<int32_t>(std::clamp(d, double(INT32_MIN), double(INT32_MAX))); }
 
 }  // namespace
@@ -121,6 +131,10 @@ int32_t CWatchRows::Compared(const CGridCtrl& grid, int row, int col, bool price
         shown = true;
         return v->compared;
     }
+    if (const std::string* text = HeldText(grid, row, col)) {
+        shown = !text->empty();
+        return price ? HeldUnits(std::trunc(TextDouble(*text) * 100000000.0 / 10.0)) : TextInteger(*text);
+    }
     std::string scratch;
     shown = !grid.CellTextView(row, col, scratch).empty();
     if (price) {
@@ -155,6 +169,10 @@ double CWatchRows::ComparedNumber(const CGridCtrl& grid, int row, int col, bool&
             return v->compared / kHostUnits;
         }
     }
+    if (const std::string* text = HeldText(grid, row, col)) {
+        shown = !text->empty();
+        return TextDouble(*text);
+    }
     std::string scratch;
     shown = !grid.CellTextView(row, col, scratch).empty();
     double d = 0;
@@ -163,17 +181,9 @@ double CWatchRows::ComparedNumber(const CGridCtrl& grid, int row, int col, bool&
 }
 
 std::string_view CWatchRows::Text(const CGridCtrl& grid, int row, int col, std::string& scratch) const {
-    if (const WATCH_VALUE* v = Held(row, col)) {
-        if (v->kind == WATCH_VALUE::kText) {
-            const WATCH_ROW& r = *Find(row);
-            return col == mwcol::kInstrument ? std::string_view(r.instrument)
-                   : col == mwcol::kSymbol   ? std::string_view(r.symbol)
-                   : col == mwcol::kOptionType ? std::string_view(r.optionType)
-                                               : std::string_view(v->text);
-        }
-        // Outside the grid's rows and columns a cell shows nothing.
-        if (grid.IsValidRow(row) && grid.IsValidColumn(col) && CellText(row, col, scratch)) return scratch;
-    }
+    if (const std::string* text = HeldText(grid, row, col)) return *text;
+    // Outside the grid's rows and columns a cell shows nothing.
+    if (Held(row, col) && grid.IsValidRow(row) && grid.IsValidColumn(col) && CellText(row, col, scratch)) return scratch;
     return grid.CellTextView(row, col, scratch);
 }
 
@@ -183,6 +193,7 @@ double CWatchRows::Number(const CGridCtrl& grid, int row, int col) const {
         if (v->kind == WATCH_VALUE::kNumber) return v->shownNumber;
         if (v->kind == WATCH_VALUE::kPrice && v->decimals <= kHostDecimals) return v->compared / kHostUnits;
         if (v->kind == WATCH_VALUE::kCount) return v->value;
+        if (v->kind == WATCH_VALUE::kText) return TextDouble(*HeldText(grid, row, col));
     }
     double d = 0;
     grid.GetCellDouble(row, col, d);
@@ -193,6 +204,7 @@ int32_t CWatchRows::Integer(const CGridCtrl& grid, int row, int col) const {
     if (const WATCH_VALUE* v = Held(row, col); v && v->kind == WATCH_VALUE::kCount && grid.IsValidRow(row) &&
                                                grid.IsValidColumn(col))
         return v->value;
+    if (const std::string* text = HeldText(grid, row, col)) return TextInteger(*text);
     int32_t v = 0;
     grid.GetCellInt(row, col, v);
     return v;
@@ -251,6 +263,16 @@ void CWatchRows::SetDate(int row, int col, int32_t time) {
     v.value = time;
     v.kind = WATCH_VALUE::kDate;
     v.held = true;
+}
+
+const std::string* CWatchRows::HeldText(const CGridCtrl& grid, int row, int col) const {
+    const WATCH_VALUE* v = Held(row, col);
+    if (!v || v->kind != WATCH_VALUE::kText || !grid.IsValidRow(row) || !grid.IsValidColumn(col)) return nullptr;
+    const WATCH_ROW& r = *Find(row);
+    return col == mwcol::kInstrument ? &r.instrument
+           : col == mwcol::kSymbol   ? &r.symbol
+           : col == mwcol::kOptionType ? &r.optionType
+                                       : &v->text;
 }
 
 const WATCH_VALUE* CWatchRows::Held(int row, int col) const {

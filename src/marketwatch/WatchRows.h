@@ -76,4 +76,8 @@ public:
 
     // The cell's value when the row answers for it, else null.
     const WATCH_VALUE* Held(int row, int col) const;
+
+private:
+    // A text cell's text when the row holds it inside the grid, else null.
+    const std::string* HeldText(const CGridCtrl& grid, int row, int col) const;
 };
