@@ -399,7 +399,11 @@ private:
             }
             switch (m.message) {
                 case WM_KEYDOWN:
-                case WM_SYSKEYDOWN: Key(static_cast<UINT>(m.wParam)); break;
+                case WM_SYSKEYDOWN:
+                    // A letter's character follows, for the item it names.
+                    TranslateMessage(&m);
+                    Key(static_cast<UINT>(m.wParam));
+                    break;
                 case WM_CHAR:
                 case WM_SYSCHAR: Char(static_cast<UINT>(m.wParam)); break;
                 case WM_KEYUP:

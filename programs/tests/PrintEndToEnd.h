@@ -92,8 +92,9 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
     }
     // The preview shown, its Print pressed and the print dialog answered with
-    // "PDF Files": the one PDF printed, kept in the output folder as keep.
-    std::string PrintThePreview(const std::string& png, const std::string& keep) {
+    // "PDF Files" (and the orientation given): the one PDF printed, kept in
+    // the output folder as keep.
+    std::string PrintThePreview(const std::string& png, const std::string& keep, bool landscape = false) {
         HWND preview = nullptr;
         EXPECT_TRUE(PumpUntil([&] { return (preview = platform::fw::PreviewWindow()) != nullptr; }, 10000));
         if (!preview) return "";
@@ -101,6 +102,7 @@ protected:
         platform::fw::CommonDialogAnswer answer;
         answer.ok = true;
         answer.printer = platform::print::kFilePrinterName;
+        answer.landscape = landscape;
         platform::fw::CommonDialogService::Instance().PushAnswer(answer);
         ::SendMessage(preview, WM_COMMAND, platform::fw::kPreviewPrint, 0);
         CPrintView* view = GetPrintView();

@@ -4,9 +4,11 @@
 // to the logon view (the control user's dealer step, 1870 on the same call);
 // the five reports are stored in replay.sto, each trailer echoed, and when the
 // host clears the call the window replays them and the status dialog's OK
-// ends the download.
+// ends the download; the market statistics kept in one run reprint
+// in the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,13 +29,17 @@
 #include "host/CLogon.h"
 #include "runtime/CRegistry.h"
 #include "platform/controls/ControlDefs.h"
+#include "platform/controls/ListViewDefs.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/framework/CommonDialogs.h"
 #include "platform/print/PrintSettings.h"
 #include "platform/print/Printers.h"
 #include "platform/print/Spooler.h"
 #include "platform/print/tests/PdfTools.h"
 #include "platform/sys/FileSystem.h"
+#include "reports/CReportReprintDialog.h"
 #include "reports/CReportStatDialog.h"
 #include "reports/CPrintSelector.h"
 #include "reports/CReport.h"
@@ -563,6 +569,294 @@ TEST_F(ReportPrintEndToEnd, ADealerWhoPrintsBroadcastsGetsTheMarketStatisticsOnc
     EXPECT_GT(count, 0u);
     // The reprint copy is made from the report text all the same.
     EXPECT_TRUE(platform::FileExists(folder + "TRPT0000.A04"));
+    platform::MessageBoxService::Instance().SetPresenter(nullptr);
+}
+
+// ---- The reprint across a restart ---------------------------------------------
+
+// A cell of the reprint selector's list.
+std::string ListCell(HWND list, int row, int column) {
+    char text[160] = {};
+    LVITEM item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// A mouse click on a row of the list.
+void ClickListRow(HWND list, int row) {
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    ::SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    POINT p{r.left + 20, (r.top + r.bottom) / 2};
+    ::ClientToScreen(list, &p);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, p.x, p.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, p.x, p.y);
+}
+
+// A mouse click in the middle of a control.
+void ClickControl(HWND control) {
+    RECT r{};
+    ::GetWindowRect(control, &r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, x, y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, x, y);
+}
+
+// The spaces of pdftotext's layout squeezed to one.
+std::string PdfText(const std::string& pdf) {
+    std::string text;
+    for (char c : printtest::Capture({"pdftotext", "-layout", pdf, "-"}))
+        if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+    return text;
+}
+
+// The symbols of a market statistics data file, in its order.
+std::vector<std::string> StatisticsSymbols(const std::string& dataFile) {
+    std::istringstream rows(ReadWhole(dataFile));
+    std::vector<std::string> symbols;
+    std::string row;
+    while (std::getline(rows, row)) {
+        if (row.size() < 27) continue;
+        std::string symbol = row.substr(16, 11);
+        symbol.erase(symbol.find_last_not_of(' ') + 1);
+        if (!symbol.empty()) symbols.push_back(symbol);
+    }
+    return symbols;
+}
+
+// What the reprint's watch saw. The print view pumps the thread's messages
+// after each page until none is left, so a script that keeps posting its
+// steps would hold the print-out: a timer, whose ticks leave the queue empty
+// between them, waits for the print to end and presses Exit.
+struct ReprintWatch {
+    static inline std::string spooled;
+    static inline int ticks = 0;
+    static inline bool exited = false;
+    static void Tick(HWND, UINT, UINT_PTR id, DWORD);
+};
+
+class ReportReprintEndToEnd : public ReportPrintEndToEnd {
+protected:
+    // Dealer 1001 logged on by keys, the downloads done.
+    void LogOnByKeys() {
+        CAppSession& s = t.Session();
+        TypeInto(logon, CLogon::kUserId, "1001");
+        TypeInto(logon, CLogon::kMemberId, "DEM01");
+        TypeInto(logon, CLogon::kPassword, "demo1001");
+        logon->GetCtrl(CLogon::kConfirm)->SetFocus();
+        testsupport::PumpPending();
+        platform::display::InjectKeyPress(VK_RETURN, 1);
+        CMarketSession& market = s.GetMarketSession(1);
+        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; },
+                              30000))
+            << logone2e::BoxTexts() << "\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
+    // Ctrl+R as the application's message loop takes it: the selector runs
+    // modally inside, and the script's steps run in its loop.
+    void PressCtrlR(const std::vector<testsupport::ModalScript::Step>& steps, bool closesItself = false) {
+        testsupport::ModalScript script;
+        // The selector opens on the key going down; the user lets go of Ctrl.
+        script.Add([] {
+            if (!Selector()) return false;
+            platform::display::InjectKey(VK_CONTROL, false, 0);
+            return true;
+        });
+        for (const auto& step : steps) script.Add(step);
+        // The last step's click closes the selector; whatever a step waited
+        // for in vain, the selector does not stay open.
+        if (!closesItself) script.Add([] { return Selector() == nullptr; });
+        if (!closesItself) script.Add([] {
+            if (const HWND d = Selector()) {
+                ADD_FAILURE() << "the selector was left open: " << Status();
+                ::PostMessage(d, WM_CLOSE, 0, 0);
+            }
+            return true;
+        });
+        script.Start();
+        if (::GetFocus() == nullptr) ::SetFocus(t.Frame()->GetSafeHwnd());
+        platform::display::InjectKey(VK_CONTROL, true, 0);
+        PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0; }, 5000);
+        MSG m{::GetFocus(), WM_KEYDOWN, 'R', 0, 0, {}};
+        if (!AfxGetApp()->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
+        platform::display::InjectKey(VK_CONTROL, false, 0);
+        testsupport::PumpPending();
+        EXPECT_TRUE(script.Done()) << script.Remaining();
+    }
+public:
+    static HWND Selector() {
+        const HWND d = ::FindWindow(nullptr, "Report Reprint Selector");
+        return d && ::IsWindowVisible(d) ? d : nullptr;
+    }
+    static HWND Item(UINT id) { return ::GetDlgItem(Selector(), id); }
+    static std::string Status() { return testsupport::WindowText(Item(CReportReprintDialog::kStatus)); }
+};
+
+void ReprintWatch::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    const HWND d = ReportReprintEndToEnd::Selector();
+    if (exited || !d) return;
+    const std::string status = testsupport::WindowText(::GetDlgItem(d, CReportReprintDialog::kStatus));
+    // About a minute for the print-out, then the selector is closed all the same.
+    if (status.find("spooled") == std::string::npos && ++ticks < 300) return;
+    spooled = status;
+    exited = true;
+    ClickControl(::GetDlgItem(d, CReportReprintDialog::kExit));
+}
+
+// Run 1: the dealer, who prints broadcasts, gets the day's market statistics
+// printed as they come. Run 2, the same folders: Ctrl+R lists that report with
+// run 1's date and copies, the dealer makes them 2 and reprints it from the
+// kept copy, the print dialog offering 2 copies; Exit keeps the 2.
+TEST_F(ReportReprintEndToEnd, TheKeptMarketStatisticsReprintAfterARestart) {
+    using D = CReportReprintDialog;
+    CAppRegistry registry;
+    ASSERT_EQ(registry.WriteViewSettings(USER_VIEW_SETTINGS{1, 1, 0, 1}, "1001", 1), 1);
+    logone2e::KeepTheStpDefault boxes;
+    platform::MessageBoxService::Instance().SetPresenter(&boxes);
+    ASSERT_NO_FATAL_FAILURE(LogOnByKeys());
+    ASSERT_EQ(sim.Command("bhav ms").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return logon->GetStatusText() == "Bhav copy broadcasted successfully."; }, 30000))
+        << logon->GetStatusText() << "\n" << sim.Log();
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    std::vector<std::string> pdfs = printtest::FilesIn(printed);
+    ASSERT_EQ(pdfs.size(), 1u) << logone2e::BoxTexts();
+    std::error_code ec;
+    std::filesystem::copy_file(printed + "/" + pdfs[0], testsupport::OutputPath("e2e_ms_print.pdf"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    const std::string folder = ReportFolderOf(1);
+    const std::vector<platform::FindEntry> data = platform::FindFiles(folder + "*00000.DMD");
+    ASSERT_EQ(data.size(), 1u);
+    const std::vector<std::string> symbols = StatisticsSymbols(folder + data[0].name);
+    ASSERT_FALSE(symbols.empty());
+    const std::string kept = ReadWhole(folder + "TRPT0000.A04");
+    ASSERT_FALSE(kept.empty());
+    // When run 1's copy came, as the request file shared by the users keeps it.
+    const std::string shared = ReadWhole(folder + "TRPT00000.RRQ");
+    ASSERT_EQ(shared.size(), sizeof(FO_RRQ_FILE));
+    FO_RRQ_FILE image;
+    std::memcpy(&image, shared.data(), sizeof image);
+    char date[16] = {}, time[16] = {};
+    CUtility::ExchTimeToDateTimeTextSp(image.entries[3].lastGenerated, date, time, 1);
+    ASSERT_NE(date[0], '\0');
+
+    // The program ends; the next run starts on the same folders.
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(t.Stop());
+    ASSERT_TRUE(t.Start()) << logone2e::BoxTexts();
+    platform::print::SetPrintSetting("PrintFolder", printed);
+    logon = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(t.Session(), 1)) != nullptr; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(LogOnByKeys());
+    for (const std::string& pdf : printtest::FilesIn(printed)) std::filesystem::remove(printed + "/" + pdf, ec);
+
+    std::string rows[2][4], spooled;
+    std::vector<platform::fw::CommonDialogRequest> printRequests;
+    platform::fw::CommonDialogService::Instance().Clear();
+    std::vector<testsupport::ModalScript::Step> run;
+    UINT_PTR watchTimer = 0;
+    run.push_back([&] {
+        if (!Selector()) return false;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c) rows[r][c] = ListCell(Item(D::kReportList), r, c);
+        ClickListRow(Item(D::kReportList), 0);
+        return true;
+    });
+    run.push_back([&] {
+        if (!::IsWindowEnabled(Item(D::kCopiesEdit))) return false;
+        ::RedrawWindow(Selector(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(Selector(), "e2e_reprint.png").empty());
+        ::SetFocus(Item(D::kCopiesEdit));
+        // The one character the edit takes: rubbed out, then the new one typed.
+        platform::display::InjectKeyPress(VK_END, 1);
+        platform::display::InjectKeyPress(VK_BACK);
+        platform::display::InjectKeyPress('2');
+        return true;
+    });
+    run.push_back([&] {
+        if (testsupport::WindowText(Item(D::kCopiesEdit)) != "2") return false;
+        ClickControl(Item(D::kChange));
+        return true;
+    });
+    run.push_back([&] {
+        if (ListCell(Item(D::kReportList), 0, 1) != "2") return false;
+        platform::fw::CommonDialogAnswer answer;
+        answer.ok = true;
+        answer.printer = platform::print::kFilePrinterName;
+        answer.copies = 2;
+        answer.landscape = true;
+        platform::fw::CommonDialogService::Instance().PushAnswer(answer);
+        ClickControl(Item(D::kReprint));
+        ReprintWatch::spooled.clear();
+        ReprintWatch::ticks = 0;
+        ReprintWatch::exited = false;
+        watchTimer = ::SetTimer(nullptr, 0, 200, &ReprintWatch::Tick);
+        return true;
+    });
+    PressCtrlR(run, true);
+    ::KillTimer(nullptr, watchTimer);
+    spooled = ReprintWatch::spooled;
+    EXPECT_TRUE(ReprintWatch::exited);
+    for (const auto& r : platform::fw::CommonDialogService::Instance().Log())
+        if (r.kind == platform::fw::CommonDialogKind::kPrint) printRequests.push_back(r);
+    EXPECT_EQ(rows[0][0], "MARKET STATISTICS");
+    EXPECT_EQ(rows[0][1], "1");
+    EXPECT_EQ(rows[0][2], date);
+    EXPECT_EQ(rows[0][3], time);
+    EXPECT_EQ(rows[1][0], "SPREAD MARKET STATISTICS");
+    EXPECT_EQ(spooled, "MARKET STATISTICS report has been spooled for Printing");
+    ASSERT_EQ(printRequests.size(), 1u);
+    EXPECT_EQ(printRequests[0].copies, 2);
+    EXPECT_TRUE(printRequests[0].landscape);
+
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    pdfs = printtest::FilesIn(printed);
+    ASSERT_EQ(pdfs.size(), 1u);
+    std::filesystem::copy_file(printed + "/" + pdfs[0], testsupport::OutputPath("e2e_reprint.pdf"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    // Both print-outs carry the report and every symbol hostsim sent; the
+    // reprint's lines come in the kept file's order.
+    const std::string first = PdfText(testsupport::OutputPath("e2e_ms_print.pdf"));
+    const std::string again = PdfText(printed + "/" + pdfs[0]);
+    for (const std::string* text : {&first, &again}) {
+        EXPECT_NE(text->find("MARKET STATISTICS REPORT"), std::string::npos) << *text;
+        for (const std::string& symbol : symbols) EXPECT_NE(text->find(symbol), std::string::npos) << symbol;
+    }
+    size_t at = 0;
+    std::istringstream keptLines(kept);
+    std::string line;
+    int compared = 0;
+    for (int n = 0; std::getline(keptLines, line); ++n) {
+        if (n < 3) continue;  // title, footer and heading
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        line.erase(std::remove(line.begin(), line.end(), '\f'), line.end());
+        for (const std::string& symbol : symbols) {
+            if (line.find(symbol + " ") == std::string::npos) continue;
+            const size_t next = again.find(symbol, at);
+            EXPECT_NE(next, std::string::npos) << symbol;
+            if (next != std::string::npos) at = next;
+            ++compared;
+            break;
+        }
+    }
+    EXPECT_GT(compared, 0);
+
+    // The 2 was stored at Exit: the selector opened again shows it.
+    std::string copiesAgain;
+    std::vector<testsupport::ModalScript::Step> reopen;
+    reopen.push_back([&] {
+        if (!Selector()) return false;
+        copiesAgain = ListCell(Item(D::kReportList), 0, 1);
+        ClickControl(Item(D::kExit));
+        return true;
+    });
+    PressCtrlR(reopen);
+    EXPECT_EQ(copiesAgain, "2");
     platform::MessageBoxService::Instance().SetPresenter(nullptr);
 }
 

@@ -159,6 +159,17 @@ CMDIChildWnd* CAppFactory::Create(int kind, bool flag) {
     return NewestFrame(kind);
 }
 
+CMDIChildWnd* CAppFactory::CreateIndexWindow(bool flag) {
+    if (!flag) return nullptr;
+    CKORVEXApp* app = GetKorvexApp();
+    const CRuntimeClass* view = shell::GetIndexWindowViewClass();
+    WND_CREATE_INFO* info = app && view ? MakeCreateInfo(kKindAssetWindow) : nullptr;
+    if (!info) return nullptr;
+    info->view_class = view;
+    // Its own frame: the kind's one registry entry may hold the asset window.
+    return app->CreateMDIChild(129, info);
+}
+
 CWnd* CAppFactory::CreateZCYCGraphDlg(bool flag) {
     auto& create = shell::GetHooks().createZCYCGraphDlg;
     return create ? create(flag) : nullptr;

@@ -22,6 +22,11 @@ public:
     CMDIChildWnd* CreateMessageWindow(bool flag) { return Create(kKindMessageWindow, flag); }
     CMDIChildWnd* CreateMBP(bool flag) { return Create(kKindMBP, flag); }
     CMDIChildWnd* CreateAssetWindow(bool flag) { return Create(kKindAssetWindow, flag); }
+    // The index window: kind 6's row with the index window's class; its own
+    // frame (null when no class is given). The kind's registry holds one
+    // window, the asset window once logged on: an index window made beside
+    // it is not entered.
+    CMDIChildWnd* CreateIndexWindow(bool flag);
     CMDIChildWnd* CreateMarketWatch(bool flag);
     CMDIChildWnd* CreateSpdMBPDetails(bool flag) { return Create(kKindSpdMBPDetails, flag); }
     CMDIChildWnd* CreateComInquiry(bool flag) { return Create(kKindComInquiryWnd, flag); }

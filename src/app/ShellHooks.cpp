@@ -7,6 +7,7 @@ namespace shell {
 namespace {
 std::array<const CRuntimeClass*, 81> g_ViewClasses{};
 const CRuntimeClass* g_Placeholder = nullptr;
+const CRuntimeClass* g_IndexWindow = nullptr;
 }  // namespace
 
 Hooks& GetHooks() {
@@ -25,6 +26,10 @@ bool HasOwnViewClass(int kind) {
 }
 
 const CRuntimeClass* GetViewClass(int kind) { return HasOwnViewClass(kind) ? g_ViewClasses[kind] : g_Placeholder; }
+
+void SetIndexWindowViewClass(const CRuntimeClass* viewClass) { g_IndexWindow = viewClass; }
+
+const CRuntimeClass* GetIndexWindowViewClass() { return g_IndexWindow; }
 
 const char* KindTitle(int kind) {
     static const char* const kTitles[81] = {

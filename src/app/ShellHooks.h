@@ -104,6 +104,10 @@ void SetViewClass(int kind, const CRuntimeClass* viewClass);
 void SetPlaceholderViewClass(const CRuntimeClass* viewClass);
 const CRuntimeClass* GetViewClass(int kind);
 bool HasOwnViewClass(int kind);
+// The index window's class: it shares kind 6 with the asset window, whose
+// class the kind's entry holds.
+void SetIndexWindowViewClass(const CRuntimeClass* viewClass);
+const CRuntimeClass* GetIndexWindowViewClass();
 // What a window of the kind shows, in the dealer's words ("Market by price";
 // "" for the kinds no window uses).
 const char* KindTitle(int kind);

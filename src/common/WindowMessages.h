@@ -68,6 +68,7 @@ constexpr UINT WM_TRADE_NUMBER_KEY = 1284;
 // To a visible trade window from the trade log: wParam the key.
 constexpr UINT WM_TRADE_LOG_NOTIFY = 1295;
 constexpr UINT WM_MW_RELOAD_RATES = 1312;  // to the kind-24 window after the asset update
+constexpr UINT WM_ADVCALC_REOPEN = 1313;   // to the advanced option calculator when its command shows it again
 constexpr UINT WM_MW_ORDER_UPDATE = 1315;
 constexpr UINT WM_GET_TRADED_QTY = 1316;
 constexpr UINT WM_REBUILD_TRADED_QTY = 1317;

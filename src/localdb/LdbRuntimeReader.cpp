@@ -54,3 +54,18 @@ int CLdbRuntimeReader::ReadStoredOrder(const ORDER_INDEX_B_KEY& key, ldb_order_i
 int CLdbRuntimeReader::ReadStoredAuctionOrder(const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) {
     return db_.ReadAuctionOrderTrade(&key, &out, 1);
 }
+
+int CLdbRuntimeReader::GetInstrumentByContract(const char* symbol, int32_t expiry, const char* instrument,
+                                               int32_t* token) {
+    return db_.GetInstrumentByContract(symbol, expiry, instrument, token);
+}
+
+int CLdbRuntimeReader::GetMultipleSecBySelection(const CONTRACT_DESC& selection, std::vector<ldb_security_info>& out) {
+    SecurityList list;
+    const int r = db_.GetMultipleSecBySelection(selection, list);
+    for (const auto& s : list)
+        if (s) out.push_back(*s);
+    return r;
+}
+
+int CLdbRuntimeReader::ReadAssetInfo(int32_t token, ldb_asset_info* out) { return db_.ReadAssetInfo(token, out); }

@@ -27,6 +27,9 @@ public:
     int GetSpdMktInfo(int32_t token1, int32_t token2, ldb_spmkt_info* out) override;
     int ReadStoredOrder(const ORDER_INDEX_B_KEY& key, ldb_order_info& out) override;
     int ReadStoredAuctionOrder(const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) override;
+    int GetInstrumentByContract(const char* symbol, int32_t expiry, const char* instrument, int32_t* token) override;
+    int GetMultipleSecBySelection(const CONTRACT_DESC& selection, std::vector<ldb_security_info>& out) override;
+    int ReadAssetInfo(int32_t token, ldb_asset_info* out) override;
 
 private:
     CKorvexDB& db_;

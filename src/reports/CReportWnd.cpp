@@ -17,6 +17,7 @@
 #include "reports/CFOReport.h"
 #include "reports/CPlainReport.h"
 #include "reports/CReport.h"
+#include "reports/CReportReprintDialog.h"
 #include "reports/CReportStatDialog.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportHost.h"
@@ -75,7 +76,10 @@ void SetReportMaker(int market, ReportMaker maker) {
     if (market == 0 || market == 1) g_Makers[market] = maker;
 }
 
-void InstallReports() { shell::SetViewClass(kKindReportWnd, RUNTIME_CLASS(CReportWnd)); }
+void InstallReports() {
+    shell::SetViewClass(kKindReportWnd, RUNTIME_CLASS(CReportWnd));
+    InstallReportReprint();
+}
 
 CReportWnd::CReportWnd() {
     m_nWindowKind = kKindReportWnd;

@@ -2,10 +2,12 @@
 
 #include "app/CAppSession.h"
 #include "app/CConfig.h"
+#include "app/CKORVEXApp.h"
 #include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
+#include "printing/CPrintView.h"
 #include "runtime/ExchangeClock.h"
 
 namespace {
@@ -56,6 +58,10 @@ public:
         return s ? s->GetUtility().PostPooledMessage(window, message, argument, data, length) : 0;
     }
     int64_t NowUnix() const override { return runtime::PcTimeNow(); }
+    CPrintView* GetPrintView() const override { return ::GetPrintView(); }
+    void SetPrinterLandscape() override {
+        if (CKORVEXApp* app = GetKorvexApp()) app->SetPrinterLandscape();
+    }
     int GetLoggedOnMarketCount() const override {
         CAppSession* s = GetAppSession();
         return s ? s->GetLoggedOnMarketCount() : 0;

@@ -11,6 +11,8 @@
 #include "app/ConnectionSettings.h"
 #include "platform/base/WinTypes.h"
 
+class CPrintView;
+
 class CReportHost {
 public:
     virtual ~CReportHost() = default;
@@ -46,6 +48,12 @@ public:
     virtual int ReadUserViewSettings(const std::string& user, int market);
     // Writes the view record as the user's view settings of the market: 1 written.
     virtual int WriteUserViewSettings(const std::string& user, int market);
+
+    // ---- What the reprint dialog adds ------------------------------------
+    // The session's paged print view; null when there is none.
+    virtual CPrintView* GetPrintView() const { return nullptr; }
+    // CKORVEXApp::SetPrinterLandscape: the print cycle's printer on A4, landscape.
+    virtual void SetPrinterLandscape() {}
 
 private:
     USER_VIEW_SETTINGS m_View[2] = {{1, 1, 0, 0}, {1, 1, 0, 0}};

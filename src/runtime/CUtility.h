@@ -305,6 +305,11 @@ public:
     static int LookupNameCode(const std::string& instrumentName);  // instrument number; -1
     // The contract last selected in a market watch, as the session keeps it; 1.
     static int GetMarketWatchSelection(CONTRACT_SELECTION& record);
+    // The calculators' look-ups of a selected contract: the token of the
+    // future of its symbol and expiry (0 when none; answers 1), and its
+    // underlying asset's price as text (0, text unchanged, when not found).
+    int GetFutureTokenForOption(CONTRACT_SELECTION selection, int32_t* token) const;
+    int GetUnderlyingPriceText(const CONTRACT_SELECTION& selection, std::string& text) const;
     void SetLastContract(const CONTRACT_SELECTION& contract);
     CONTRACT_SELECTION GetLastContract() const;
     // Mode 0: the market id configured for key 0 or 1; mode 1: the market
@@ -344,6 +349,13 @@ public:
     static double TBillYieldToQuote(double yield);   // the quote of that price
     static double TBillPriceToYield(double price);   // (100 - p) / p x 365 x 100 / 91; 0 for p 0
     static double TBillQuoteToYield(double quote);   // the yield of the quote's price; 0 for q 0
+    // d the annualised discount in percent, 4 (100 - p) = 100 - q.
+    static double TBillQuoteToDiscount(double quote);     // 100 - q
+    static double TBillDiscountToQuote(double discount);  // 100 - d
+    static double TBillPriceToDiscount(double price);     // (100 - p) / 0.25
+    static double TBillDiscountToPrice(double discount);  // 100 - 0.25 d
+    static double TBillYieldToDiscount(double yield);     // the discount of that price
+    static double TBillDiscountToYield(double discount);  // the yield of the discount's price; 0 for price 0
     // Through the text "%.7f", so the seven decimals stay exact; held to the
     // 32-bit range.
     static int32_t PriceToHostUnits(double price);

@@ -43,4 +43,20 @@ public:
     // The current version of an order (auction order) of market 1 by its key.
     virtual int ReadStoredOrder(const ORDER_INDEX_B_KEY& key, ldb_order_info& out) = 0;
     virtual int ReadStoredAuctionOrder(const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) = 0;
+    // The calculators' look-ups; a reader that does not give them finds nothing.
+    // The token of the contract of that symbol, expiry (exchange time) and instrument.
+    virtual int GetInstrumentByContract(const char* symbol, int32_t expiry, const char* instrument, int32_t* token) {
+        (void)symbol, (void)expiry, (void)instrument, (void)token;
+        return -2;
+    }
+    // The contracts a selection key names, in key order.
+    virtual int GetMultipleSecBySelection(const CONTRACT_DESC& selection, std::vector<ldb_security_info>& out) {
+        (void)selection, (void)out;
+        return -2;
+    }
+    // The asset's prices, precision and multiplier.
+    virtual int ReadAssetInfo(int32_t token, ldb_asset_info* out) {
+        (void)token, (void)out;
+        return -2;
+    }
 };

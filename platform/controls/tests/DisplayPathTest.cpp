@@ -7,7 +7,9 @@
 
 #include "Harness.h"
 #include "platform/controls/DisplayServices.h"
+#include "platform/controls/Menu.h"
 #include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "test-support/Pump.h"
 
 using namespace ctltest;
@@ -192,6 +194,26 @@ TEST_F(DisplayPath, PlainWindowGetsFrameScrollBarsFromTheDefaultProcedure) {
     ASSERT_FALSE(g_plainScrollCodes.empty());
     EXPECT_EQ(g_plainScrollCodes.front(), static_cast<UINT>(SB_LINEDOWN));
     DestroyWindow(plain);
+}
+
+}  // namespace
+
+namespace {
+
+// A letter pressed on the keyboard while a popup menu is up chooses the item
+// whose mnemonic it is; the Escape after it closes the menu should the letter
+// go unseen, so that the test fails rather than waits.
+TEST_F(DisplayPath, ALetterPressedInAPopupMenuChoosesTheItemItNames) {
+    HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_STRING, 100, "&Copy");
+    AppendMenu(m, MF_STRING, 104, "&Delete");
+    AppendMenu(m, MF_STRING, 105, "E&xit");
+    SetFocus(parent->hwnd());
+    platform::display::InjectKeyPress('D');
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    EXPECT_EQ(TrackPopupMenu(m, TPM_RETURNCMD, 50, 60, 0, parent->hwnd(), nullptr), 104);
+    DestroyMenu(m);
+    testsupport::PumpPending();
 }
 
 }  // namespace

@@ -335,6 +335,13 @@ TEST_F(ColourConfig, TheThemeListMarksAChangedLayoutAndSavingRefusesBuiltInsAndA
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Do you want to overwrite theme desk?"}));
 }
 
+TEST_F(ColourConfig, AChangedLayoutUnderAModifiedThemeKeepsItsName) {
+    schemes->Open(kKindLogon);
+    themes->themeName = "Evening (Modified)";
+    Open();
+    EXPECT_EQ(page->m_strThemeShown, "Evening (Modified)");
+}
+
 TEST_F(ColourConfig, AnyCommandAfterTheFirstMarksThePageAndAnotherPageTakesTheMarkDown) {
     schemes->Open(kKindLogon);
     Open();
