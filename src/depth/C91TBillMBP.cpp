@@ -17,6 +17,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthReport.h"
+#include "depth/DepthWindow.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "platform/display/Clipboard.h"
@@ -46,11 +47,7 @@ constexpr int kSelectionSource = 23;
 constexpr double kFO = CUtility::kCdPriceScale;
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
+using depth::Put;
 
 std::string PriceText(double hostUnits, int decimals) {
     char text[CUtility::kPriceTextSize] = {};
@@ -60,15 +57,9 @@ std::string PriceText(double hostUnits, int decimals) {
 
 int64_t Shown(const std::string& text) { return std::llround(std::strtod(text.c_str(), nullptr) * kFO); }
 
-std::string LeftTrimmed(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    return t;
-}
+using depth::LeftTrimmed;
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
 }  // namespace
 
@@ -428,13 +419,7 @@ void C91TBillMBP::OpenOrderEntry(int side, int mode) {
     info.side = static_cast<int16_t>(side);
     info.requestKind = otrequest::kEntry;
     info.source = kOrderSource;
-    Put(info.bookType, FieldText(m_Contract.book_type));
-    Put(info.instrument, FieldText(m_Contract.instrument_name));
-    Put(info.symbol, FieldText(m_Contract.symbol));
-    Put(info.series, FieldText(m_Contract.series));
-    Put(info.expiry, FieldText(m_Contract.expiry_date));
-    Put(info.strike, FieldText(m_Contract.strike_price));
-    Put(info.optionType, FieldText(m_Contract.option_type));
+    depth::PutContract(info, m_Contract);
     info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();
@@ -483,12 +468,10 @@ void C91TBillMBP::InitFrameDefaults() {
 }
 
 void C91TBillMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (blob && length >= 16) {
-        int32_t fixed[4];
-        std::memcpy(fixed, blob, 16);
+    int32_t fixed[4];
+    std::vector<std::string> texts;
+    if (depth::UnpackWindowState(blob, length, fixed, sizeof fixed, 3, texts)) {
         m_bSavedHighlight = fixed[3];
-        std::vector<std::string> texts;
-        CUtility::UnpackStrings(texts, reinterpret_cast<const char*>(blob + 16), 3, length - 16);
         if (texts.size() > 0) m_strBuyLayout = texts[0];
         if (texts.size() > 1) m_strSellLayout = texts[1];
         if (texts.size() > 2) m_strViewTitle = m_strTitle = texts[2];
@@ -500,10 +483,7 @@ void C91TBillMBP::RestoreWindowState(const BYTE* blob, size_t length) {
         if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
         PlaceForTitleBars(m_bBuyTitleBar != 0);
         m_bGridLines = 0;
-        for (Grid g : {kBuyDepth, kSellDepth, kHeader4}) {
-            G(g).ShowVertLines(FALSE);
-            G(g).ShowHorzLines(FALSE);
-        }
+        for (Grid g : {kBuyDepth, kSellDepth, kHeader4}) depth::ShowGridLines(G(g), false);
         m_bHighlight = m_bSavedHighlight ? 0 : 1;
         OnMenuCommand(kCmdHighlight);
     }
@@ -557,10 +537,7 @@ void C91TBillMBP::OnMenuCommand(UINT id) {
     switch (id) {
         case kCmdGridLines:
             m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuyDepth, kSellDepth, kHeader4}) {
-                G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-                G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
-            }
+            for (Grid g : {kBuyDepth, kSellDepth, kHeader4}) depth::ShowGridLines(G(g), m_bGridLines != 0);
             break;
         case kCmdExport: {
             for (Grid g : {kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) G(g).SelectRange(-1, -1, -1, -1);

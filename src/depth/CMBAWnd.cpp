@@ -2,6 +2,7 @@
 // showing for a contract, the checks and the sending of an inquiry, the
 // framework hooks and the saved state.
 #include "depth/CMBAWnd.h"
+#include "depth/DepthWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,16 +75,9 @@ std::string Upper(std::string t) {
     return t;
 }
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
+using depth::Put;
 
 int InstrumentCode(const std::string& name) {
     CKorvexDB* db = Db();
@@ -112,11 +106,7 @@ CMBAWnd::~CMBAWnd() {
     m_pCtlBrush = nullptr;
 }
 
-float CMBAWnd::XFactor() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
-    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
-}
+float CMBAWnd::XFactor() const { return depth::ScreenFactorX(); }
 
 void CMBAWnd::PublishKeys() {
     // The relay matches the token and the view's broadcast: 1 takes 7208, 2 7215, 3 7216.
@@ -219,8 +209,7 @@ void CMBAWnd::CreateGrids() {
             g->SetColumnWidth(c, 100);
             for (int r = 0; r < kMbaRows; ++r) g->SetCellAlignment(r, c, kCentre);
         }
-        g->ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-        g->ShowVertLines(m_bGridLines ? TRUE : FALSE);
+        depth::ShowGridLines(*g, m_bGridLines != 0);
         g->SelectRow(-1);
     }
     const float X = XFactor();
@@ -676,29 +665,18 @@ uint16_t CMBAWnd::SaveWindowState(BYTE** blob) {
     // The pane title rides in the first text, so a restored window keeps it.
     m_StateTexts[0] = m_strTitle;
     const std::vector<std::string> texts = {m_StateTexts[0], m_StateTexts[1]};
-    const size_t packed = static_cast<size_t>(CUtility::PackedStringsSize(texts, 2));
-    const size_t length = kStateFixed + packed;
-    if (length > 0xFFFF) return 0;
-    *blob = new BYTE[length]();
-    std::memcpy(*blob, m_State, kStateFixed);
-    CUtility::PackStrings(texts, reinterpret_cast<char*>(*blob + kStateFixed), 2, packed);
-    return static_cast<uint16_t>(length);
+    return depth::PackWindowState(m_State, kStateFixed, texts, blob);
 }
 
 void CMBAWnd::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (blob && length >= kStateFixed) {
-        std::memcpy(m_State, blob, kStateFixed);
-        std::vector<std::string> texts;
-        CUtility::UnpackStrings(texts, reinterpret_cast<const char*>(blob + kStateFixed), 2, length - kStateFixed);
+    std::vector<std::string> texts;
+    if (depth::UnpackWindowState(blob, length, m_State, kStateFixed, 2, texts)) {
         for (size_t i = 0; i < 2 && i < texts.size(); ++i) m_StateTexts[i] = texts[i];
         if (!m_StateTexts[0].empty()) SetPaneTitle(m_StateTexts[0]);
     }
     m_bGridLines = m_State[2];
     for (CGridCtrl* g : {m_pBuy.get(), m_pSell.get()})
-        if (g) {
-            g->ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-            g->ShowVertLines(m_bGridLines ? TRUE : FALSE);
-        }
+        if (g) depth::ShowGridLines(*g, m_bGridLines != 0);
     m_bHighlight = m_nSavedHighlight ? 0 : 1;
     OnMenuCommand(kCmdHighlight);
     CMDIChildView::RestoreWindowState(blob, length);
@@ -720,10 +698,7 @@ void CMBAWnd::OnEscape() {
 
 void CMBAWnd::OnPaint() {
     CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
+    const CRect r = depth::PaintBackground(*this, dc, m_Colours.background);
     CPen pen(PS_SOLID, 1, m_Colours.text);
     CPen* old = dc.SelectObject(&pen);
     dc.MoveTo(2, m_nSeparatorY);

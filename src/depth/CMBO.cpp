@@ -14,6 +14,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthSettings.h"
+#include "depth/DepthWindow.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/gfx/CDC.h"
@@ -49,7 +50,6 @@ namespace {
 
 constexpr int kLabelCount = 2;
 constexpr int kLeft = 0, kRight = 2, kCentre = 6;
-constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
 constexpr uint32_t kBookStyle = 0x1063E;
 constexpr uint32_t kExtraStyle = 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x40000;
 
@@ -75,15 +75,8 @@ constexpr bool kBuyNumeric[5] = {true, false, true, true, true};
 constexpr bool kSellNumeric[5] = {true, true, true, false, true};
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
-std::string LeftTrimmed(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    return t;
-}
+using depth::Put;
+using depth::LeftTrimmed;
 bool IsBook(UINT id) { return id == CMBO::kIdBuyBook || id == CMBO::kIdSellBook; }
 // A grid shown on its own, whether or not its window is on the screen yet.
 bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
@@ -113,11 +106,7 @@ CMBO::~CMBO() {
     m_pCtlBrush = nullptr;
 }
 
-float CMBO::XFactor() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
-    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
-}
+float CMBO::XFactor() const { return depth::ScreenFactorX(); }
 
 int CMBO::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
 
@@ -257,10 +246,7 @@ void CMBO::SetupGrids() {
         g->SetHighlightTicks(kHighlightTicks);
     }
     // The book grids start without lines (the display state's default).
-    for (Grid b : {kBuyBook, kSellBook}) {
-        G(b).ShowHorzLines(FALSE);
-        G(b).ShowVertLines(FALSE);
-    }
+    for (Grid b : {kBuyBook, kSellBook}) depth::ShowGridLines(G(b), false);
     ApplyPalettes();
     if (!SetTimer(kAgeTimer, kAgePeriodMs, nullptr)) AfxMessageBox("Couldn't initialize update timer!", MB_OK);
 }
@@ -303,10 +289,7 @@ void CMBO::OnTimer(UINT_PTR id) {
 
 void CMBO::OnPaint() {
     CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
+    depth::PaintBackground(*this, dc, m_Colours.background);
 }
 
 void CMBO::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -355,57 +338,30 @@ LRESULT CMBO::OnColoursChanged(WPARAM, LPARAM) {
 }
 
 HBRUSH CMBO::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    if (ctlColor == CTLCOLOR_STATIC && dc) {
-        delete m_pCtlBrush;
-        m_pCtlBrush = nullptr;
-        dc->SetBkMode(TRANSPARENT);
-        if (wnd && wnd->GetDlgCtrlID() != 0) {
-            dc->SetTextColor(m_Colours.text);
-            dc->SetBkColor(m_Colours.background);
-            m_pCtlBrush = new CBrush(m_Colours.background);
-        } else {
-            dc->SetTextColor(m_Colours.background);
-            dc->SetBkColor(m_Colours.text);
-            m_pCtlBrush = new CBrush(m_Colours.text);
-        }
-    }
-    return m_pCtlBrush ? static_cast<HBRUSH>(m_pCtlBrush->GetSafeHandle()) : CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.text, m_Colours.background)) return b;
+    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
 }
 
 // ---- Menu and commands --------------------------------------------------------------------------
 
 const depth::MENU_SPEC& CMBO::MenuSpec() {
     static const depth::MENU_SPEC spec = [] {
-        depth::MENU_SPEC s;
-        s.highlightId = kCmdHighlight;
-        s.gridLinesId = kCmdGridLines;
-        s.headerId = kCmdHeader;
-        s.captionId = kCmdCaption;
-        s.columns = {{59, "&Buy Trader Ids"},    {60, "&Buy Order Sp. Terms"}, {61, "&Buy Order Qty"},
-                     {62, "&Buy Min Fill Qty"},  {63, "&Buy Order Price"},     {64, "&Sell Order Price"},
-                     {65, "&Sell Min Fill Qty"}, {66, "&Sell Order Qty"},      {67, "&Sell Order Sp. Terms"},
-                     {68, "&Sell Trader Ids"}};
-        s.previewId = kCmdPreview;
-        s.printId = kCmdPrint;
-        s.exportId = kCmdExport;
-        s.copyId = kCmdCopy;
+        // The only depth menu without the colour settings.
+        depth::MENU_SPEC s = depth::StandardMenuSpec<CMBO>(
+            {{59, "&Buy Trader Ids"},    {60, "&Buy Order Sp. Terms"}, {61, "&Buy Order Qty"},
+             {62, "&Buy Min Fill Qty"},  {63, "&Buy Order Price"},     {64, "&Sell Order Price"},
+             {65, "&Sell Min Fill Qty"}, {66, "&Sell Order Qty"},      {67, "&Sell Order Sp. Terms"},
+             {68, "&Sell Trader Ids"}});
+        s.configId = 0;
         return s;
     }();
     return spec;
 }
 
 depth::MENU_STATE CMBO::MenuState() const {
-    depth::MENU_STATE st;
-    st.highlight = m_bHighlight != 0;
-    st.gridLines = m_bGridLines != 0;
+    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
     if (m_pGrids[kBuyBook])
         st.header = Shown(G(kBuyBook)) || Shown(G(kSellBook));
-    CMDIChild* f = GetFrame();
-    const int mode = f ? f->GetState().caption_mode : 0;
-    st.captionToggles = mode != 2 && mode != 3;
-    st.captionShown = IsCaptionShown() != 0;
-    CPrintView* pv = GetPrintView();
-    st.printing = pv && pv->IsPrinting();
     for (int k = 0; k < 10 && m_pGrids[kBuyBook]; ++k)
         st.columnShown.push_back(G(k < 5 ? kBuyBook : kSellBook).GetColumnWidth(k % 5) != 0);
     return st;
@@ -423,26 +379,18 @@ BOOL CMBO::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMBO::PlaceBookGrids(int top) {
-    CRect client;
-    GetClientRect(&client);
-    G(kBuyBook).MoveWindow(client.left + 10, top, client.right / 2 - 10 - (client.left + 10), 150 - top);
-    G(kSellBook).MoveWindow(client.right / 2 + 10, top, client.right - 10 - (client.right / 2 + 10), 150 - top);
+    depth::PlaceSideBySide(*this, G(kBuyBook), G(kSellBook), top, 150, 10);
 }
 
 void CMBO::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuyBook]) return;
     switch (id) {
         case kCmdConfig:
-            g_ColourTargetKind = kKindMBO;
-            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindMBO, this);
-            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            depth::RunColourConfig(kKindMBO, this);
             break;
         case kCmdGridLines:
             m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuyBook, kSellBook}) {
-                G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-                G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
-            }
+            for (Grid g : {kBuyBook, kSellBook}) depth::ShowGridLines(G(g), m_bGridLines != 0);
             break;
         case kCmdExport:
             for (auto& g : m_pGrids) g->SelectRange(-1, -1, -1, -1);
@@ -453,8 +401,7 @@ void CMBO::OnMenuCommand(UINT id) {
         case kCmdPreview:
         case kCmdPrint:
             PrintReport();
-            if (CPrintView* pv = GetPrintView())
-                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? kPreviewCommand : kPrintCommand, 0);
+            depth::SendToPrintView(id == kCmdPreview);
             break;
         case kCmdHighlight:
             m_bHighlight = m_bHighlight ? 0 : 1;
@@ -554,13 +501,7 @@ int CMBO::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
 
 int CMBO::GetSelection(OT_INIT_INFO* info) {
     if (!info || !m_pGrids[kBuyBook]) return 0;
-    Put(info->bookType, FieldText(m_Contract.book_type));
-    Put(info->instrument, FieldText(m_Contract.instrument_name));
-    Put(info->symbol, FieldText(m_Contract.symbol));
-    Put(info->series, FieldText(m_Contract.series));
-    Put(info->expiry, FieldText(m_Contract.expiry_date));
-    Put(info->strike, FieldText(m_Contract.strike_price));
-    Put(info->optionType, FieldText(m_Contract.option_type));
+    depth::PutContract(*info, m_Contract);
     info->source = kSelectionSource;
     std::string price, quantity;
     if (info->side == 1) {
@@ -634,27 +575,18 @@ uint16_t CMBO::SaveWindowState(BYTE** blob) {
     m_bSavedGridLines = m_bGridLines;
     m_bSavedHighlight = m_bHighlight;
     if (!m_strTitle.empty()) m_strViewTitle = m_strTitle;
-    const std::vector<std::string> texts = {m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    const size_t packed = static_cast<size_t>(CUtility::PackedStringsSize(texts, 3));
-    const size_t length = kStateFixed + packed;
-    if (length > 0xFFFF) return 0;
-    *blob = new BYTE[length]();
     const int32_t fixed[4] = {m_bBuyVisible, m_bSellVisible, m_bSavedGridLines, m_bSavedHighlight};
-    std::memcpy(*blob, fixed, kStateFixed);
-    CUtility::PackStrings(texts, reinterpret_cast<char*>(*blob + kStateFixed), 3, packed);
-    return static_cast<uint16_t>(length);
+    return depth::PackWindowState(fixed, kStateFixed, {m_strBuyLayout, m_strSellLayout, m_strViewTitle}, blob);
 }
 
 void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (blob && length >= kStateFixed) {
-        int32_t fixed[4];
-        std::memcpy(fixed, blob, kStateFixed);
+    int32_t fixed[4];
+    std::vector<std::string> texts;
+    if (depth::UnpackWindowState(blob, length, fixed, kStateFixed, 3, texts)) {
         m_bBuyVisible = fixed[0];
         m_bSellVisible = fixed[1];
         m_bSavedGridLines = fixed[2];
         m_bSavedHighlight = fixed[3];
-        std::vector<std::string> texts;
-        CUtility::UnpackStrings(texts, reinterpret_cast<const char*>(blob + kStateFixed), 3, length - kStateFixed);
         if (texts.size() > 0) m_strBuyLayout = texts[0];
         if (texts.size() > 1) m_strSellLayout = texts[1];
         if (texts.size() > 2) {
@@ -669,10 +601,7 @@ void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {
         if (!m_strBuyLayout.empty()) G(kBuyBook).ApplyColumnLayout(m_strBuyLayout);
         if (!m_strSellLayout.empty()) G(kSellBook).ApplyColumnLayout(m_strSellLayout);
         m_bGridLines = m_bSavedGridLines;
-        for (Grid g : {kBuyBook, kSellBook}) {
-            G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
-            G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-        }
+        for (Grid g : {kBuyBook, kSellBook}) depth::ShowGridLines(G(g), m_bGridLines != 0);
         m_bHighlight = m_bSavedHighlight ? 0 : 1;
         OnMenuCommand(kCmdHighlight);
     }
@@ -684,9 +613,6 @@ int CMBO::StoreSettings(int number) {
     CMDIChild* f = GetFrame();
     if (!f) return 1;
     const CRect r = depth::SettingsFrameRect(*f);
-    std::string caption;
-    f->GetWindowText(caption);
-    if (caption.empty()) caption = " ";
     std::string buy, sell;
     int buyShown = 0, sellShown = 0;
     if (m_pGrids[kBuyBook]) {
@@ -695,9 +621,7 @@ int CMBO::StoreSettings(int number) {
         buyShown = Shown(G(kBuyBook)) ? 1 : 0;
         sellShown = Shown(G(kSellBook)) ? 1 : 0;
     }
-    char text[512];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|%d|%d|%s|%s|%d|%d|", static_cast<int>(r.left),
-                  static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), IsCaptionShown() ? 1 : 0,
-                  caption.c_str(), buyShown, sellShown, buy.c_str(), sell.c_str(), m_bGridLines, m_bHighlight);
-    return depth::WriteWindowSettings("MBO", number, text);
+    return depth::WriteWindowSettings("MBO", number,
+                                      depth::TwoSideSettingsText(r, IsCaptionShown() ? 1 : 0, depth::SettingsCaption(*f),
+                                                                 buyShown, sellShown, buy, sell, m_bGridLines, m_bHighlight));
 }

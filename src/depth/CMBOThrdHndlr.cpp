@@ -12,6 +12,7 @@
 #include "common/CMBOCM.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
+#include "depth/DepthWindow.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "platform/window/MessageBox.h"
@@ -31,29 +32,16 @@ constexpr uint8_t kAllOrNone = 0x40, kMinimumFill = 0x80;
 
 std::atomic<bool> g_BookKeeperBoxUp{false};
 
-int16_t Le16(const uint8_t* p) {
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-int32_t Le32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void Reverse(uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
-}
+using depth::Le16;
+using depth::Le32;
+using depth::Reverse;
 template <size_t N, size_t M>
 void CopyText(char (&to)[N], const char (&from)[M]) {
     std::memset(to, 0, N);
     std::memcpy(to, from, std::min(N - 1, M));
 }
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
 }  // namespace
 

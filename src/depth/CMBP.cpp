@@ -14,6 +14,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthSettings.h"
+#include "depth/DepthWindow.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "platform/display/Keys.h"
@@ -52,21 +53,11 @@ constexpr int kOrderEntrySource = 4;  // the depth windows' source code in an or
 constexpr int kSelectionSource = 3;   // what GetSelection reports
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
+using depth::Put;
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
-std::string LeftTrimmed(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    return t;
-}
+using depth::LeftTrimmed;
 
 }  // namespace
 
@@ -91,11 +82,7 @@ CMBP::~CMBP() {
     m_pCtlBrush = nullptr;
 }
 
-float CMBP::XFactor() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
-    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
-}
+float CMBP::XFactor() const { return depth::ScreenFactorX(); }
 
 int CMBP::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
 
@@ -237,10 +224,7 @@ void CMBP::OnTimer(UINT_PTR id) {
 
 void CMBP::OnPaint() {
     CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
+    depth::PaintBackground(*this, dc, m_Colours.background);
 }
 
 void CMBP::OnLButtonDown(UINT flags, CPoint pt) {
@@ -354,13 +338,7 @@ void CMBP::OpenOrderEntry(int side, int mode) {
     info.side = static_cast<int16_t>(side);
     info.requestKind = otrequest::kEntry;
     info.source = kOrderEntrySource;
-    Put(info.bookType, FieldText(m_Contract.book_type));
-    Put(info.instrument, FieldText(m_Contract.instrument_name));
-    Put(info.symbol, FieldText(m_Contract.symbol));
-    Put(info.series, FieldText(m_Contract.series));
-    Put(info.expiry, FieldText(m_Contract.expiry_date));
-    Put(info.strike, FieldText(m_Contract.strike_price));
-    Put(info.optionType, FieldText(m_Contract.option_type));
+    depth::PutContract(info, m_Contract);
     info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();
@@ -461,27 +439,18 @@ uint16_t CMBP::SaveWindowState(BYTE** blob) {
     }
     m_bSavedGridLines = m_bGridLines;
     m_bSavedHighlight = m_bHighlight;
-    const std::vector<std::string> texts = {m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    const size_t packed = static_cast<size_t>(CUtility::PackedStringsSize(texts, 3));
-    const size_t length = kStateFixed + packed;
-    if (length > 0xFFFF) return 0;
-    *blob = new BYTE[length]();
     const int32_t fixed[4] = {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight};
-    std::memcpy(*blob, fixed, kStateFixed);
-    CUtility::PackStrings(texts, reinterpret_cast<char*>(*blob + kStateFixed), 3, packed);
-    return static_cast<uint16_t>(length);
+    return depth::PackWindowState(fixed, kStateFixed, {m_strBuyLayout, m_strSellLayout, m_strViewTitle}, blob);
 }
 
 void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (blob && length >= kStateFixed) {
-        int32_t fixed[4];
-        std::memcpy(fixed, blob, kStateFixed);
+    int32_t fixed[4];
+    std::vector<std::string> texts;
+    if (depth::UnpackWindowState(blob, length, fixed, kStateFixed, 3, texts)) {
         m_bBuyTitleBar = fixed[0];
         m_bSellTitleBar = fixed[1];
         m_bSavedGridLines = fixed[2];
         m_bSavedHighlight = fixed[3];
-        std::vector<std::string> texts;
-        CUtility::UnpackStrings(texts, reinterpret_cast<const char*>(blob + kStateFixed), 3, length - kStateFixed);
         if (texts.size() > 0) m_strBuyLayout = texts[0];
         if (texts.size() > 1) m_strSellLayout = texts[1];
         if (texts.size() > 2) {
@@ -502,10 +471,7 @@ void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
         if (!m_strBuyLayout.empty()) G(kBuyDepth).ApplyColumnLayout(m_strBuyLayout);
         if (!m_strSellLayout.empty()) G(kSellDepth).ApplyColumnLayout(m_strSellLayout);
         m_bGridLines = m_bSavedGridLines;
-        for (Grid g : {kBuyDepth, kSellDepth}) {
-            G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
-            G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-        }
+        for (Grid g : {kBuyDepth, kSellDepth}) depth::ShowGridLines(G(g), m_bGridLines != 0);
         m_bHighlight = m_bSavedHighlight ? 0 : 1;
         OnMenuCommand(kCmdHighlight);
     }
@@ -517,9 +483,6 @@ int CMBP::StoreSettings(int number) {
     CMDIChild* f = GetFrame();
     if (!f) return 1;
     const CRect r = depth::SettingsFrameRect(*f);
-    std::string caption;
-    f->GetWindowText(caption);
-    if (caption.empty()) caption = " ";
     std::string buy, sell;
     int buyBar = 0, sellBar = 0;
     if (m_pGrids[kBuyDepth]) {
@@ -528,9 +491,7 @@ int CMBP::StoreSettings(int number) {
         buyBar = TitleBarShown(G(kBuyDepth)) ? 1 : 0;
         sellBar = TitleBarShown(G(kSellDepth)) ? 1 : 0;
     }
-    char text[512];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|%d|%d|%s|%s|%d|%d|", static_cast<int>(r.left),
-                  static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), IsCaptionShown() ? 1 : 0,
-                  caption.c_str(), buyBar, sellBar, buy.c_str(), sell.c_str(), m_bGridLines, m_bHighlight);
-    return depth::WriteWindowSettings("MBP", number, text);
+    return depth::WriteWindowSettings("MBP", number,
+                                      depth::TwoSideSettingsText(r, IsCaptionShown() ? 1 : 0, depth::SettingsCaption(*f),
+                                                                 buyBar, sellBar, buy, sell, m_bGridLines, m_bHighlight));
 }

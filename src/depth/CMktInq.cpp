@@ -16,6 +16,7 @@
 #include "common/WindowMessages.h"
 #include "depth/DepthReport.h"
 #include "depth/DepthSettings.h"
+#include "depth/DepthWindow.h"
 #include "depth/MktInqRecords.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -51,14 +52,9 @@ const char* const CMktInq::kCaptionText = "Mkt  Inquiry  as  of  ";
 namespace {
 
 constexpr int kRows = 8, kCols = 12;
-constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
+using depth::Put;
 
 }  // namespace
 
@@ -74,17 +70,9 @@ CMktInq::CMktInq() : m_Colours(MktInqColours()) {
 
 CMktInq::~CMktInq() = default;
 
-float CMktInq::XFactor() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
-    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
-}
+float CMktInq::XFactor() const { return depth::ScreenFactorX(); }
 
-float CMktInq::YFactor() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(y);
-    return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
-}
+float CMktInq::YFactor() const { return depth::ScreenFactorY(); }
 
 void CMktInq::SetFocusReturn(int mode) {
     if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
@@ -323,15 +311,12 @@ BOOL CMktInq::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CMktInq::OnMenuCommand(UINT id) {
     switch (id) {
         case kCmdConfig:
-            g_ColourTargetKind = kKindMktInq;
-            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindMktInq, this);
-            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            depth::RunColourConfig(kKindMktInq, this);
             break;
         case kCmdPreview:
         case kCmdPrint:
             PrintReport();
-            if (CPrintView* pv = GetPrintView())
-                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? kPreviewCommand : kPrintCommand, 0);
+            depth::SendToPrintView(id == kCmdPreview);
             break;
         case kCmdCaption: RelayoutCaption(0); break;
         default: break;
@@ -413,10 +398,7 @@ HBRUSH CMktInq::OnCtlColor(CDC* dc, CWnd*, UINT ctlColor) {
 
 void CMktInq::OnPaint() {
     CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
+    depth::PaintBackground(*this, dc, m_Colours.background);
 }
 
 // ---- Framework hooks ----------------------------------------------------------------------------

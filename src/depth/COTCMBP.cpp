@@ -2,6 +2,7 @@
 // from the stored snapshot, the asset depth broadcast, the depth rows and
 // their change colours, the framework hooks and the saved state.
 #include "depth/COTCMBP.h"
+#include "depth/DepthWindow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,16 +49,9 @@ constexpr const char* kFrameTitle = "Asset Market By Price";
 constexpr int kCentre = 6;
 constexpr int kDerivatives = 1;
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
-int16_t Le16(const uint8_t* p) {
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
+using depth::Le16;
 
 // A level side at p (big-endian): orders, price, yield, 8-byte quantity.
 ASSET_DEPTH_ENTRY ReadEntry(const uint8_t* p) {
@@ -94,11 +88,7 @@ COTCMBP::~COTCMBP() {
     m_pCtlBrush = nullptr;
 }
 
-float COTCMBP::XFactor() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
-    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
-}
+float COTCMBP::XFactor() const { return depth::ScreenFactorX(); }
 
 int COTCMBP::Scaled(int v) const { return static_cast<int>(v * XFactor()); }
 
@@ -171,8 +161,7 @@ void COTCMBP::SetupGrids() {
         d.SetSelTextColour(m_Colours.c7);
         d.SetSelBackColour(m_Colours.c6);
         d.SetHighlightTicks(5);
-        d.ShowHorzLines(FALSE);
-        d.ShowVertLines(FALSE);
+        depth::ShowGridLines(d, false);
     }
     ApplyPalettes();
     SetTimer(kAgeTimer, 1500, nullptr);
@@ -439,27 +428,18 @@ uint16_t COTCMBP::SaveWindowState(BYTE** blob) {
     m_bSavedGridLines = m_bGridLines;
     m_bSavedHighlight = m_bHighlight;
     m_strViewTitle = m_strTitle.empty() ? m_strViewTitle : m_strTitle;
-    const std::vector<std::string> texts = {m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    const size_t packed = static_cast<size_t>(CUtility::PackedStringsSize(texts, 3));
-    const size_t length = kStateFixed + packed;
-    if (length > 0xFFFF) return 0;
-    *blob = new BYTE[length]();
     const int32_t fixed[4] = {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight};
-    std::memcpy(*blob, fixed, kStateFixed);
-    CUtility::PackStrings(texts, reinterpret_cast<char*>(*blob + kStateFixed), 3, packed);
-    return static_cast<uint16_t>(length);
+    return depth::PackWindowState(fixed, kStateFixed, {m_strBuyLayout, m_strSellLayout, m_strViewTitle}, blob);
 }
 
 void COTCMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (blob && length >= kStateFixed) {
-        int32_t fixed[4];
-        std::memcpy(fixed, blob, kStateFixed);
+    int32_t fixed[4];
+    std::vector<std::string> texts;
+    if (depth::UnpackWindowState(blob, length, fixed, kStateFixed, 3, texts)) {
         m_bBuyTitleBar = fixed[0];
         m_bSellTitleBar = fixed[1];
         m_bSavedGridLines = fixed[2];
         m_bSavedHighlight = fixed[3];
-        std::vector<std::string> texts;
-        CUtility::UnpackStrings(texts, reinterpret_cast<const char*>(blob + kStateFixed), 3, length - kStateFixed);
         if (texts.size() > 0) m_strBuyLayout = texts[0];
         if (texts.size() > 1) m_strSellLayout = texts[1];
         if (texts.size() > 2) m_strViewTitle = texts[2];
@@ -471,10 +451,7 @@ void COTCMBP::RestoreWindowState(const BYTE* blob, size_t length) {
         ShowTitleBar(G(kSell), m_bSellTitleBar != 0);
         if (m_bBuyTitleBar && m_bSellTitleBar) PlaceDepthGrids(36);
         m_bGridLines = m_bSavedGridLines;
-        for (Grid g : {kBuy, kSell}) {
-            G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-            G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
-        }
+        for (Grid g : {kBuy, kSell}) depth::ShowGridLines(G(g), m_bGridLines != 0);
         m_bHighlight = m_bSavedHighlight ? 0 : 1;
         OnMenuCommand(kCmdHighlight);
     }

@@ -15,6 +15,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/CMBAWnd.h"
+#include "depth/DepthWindow.h"
 #include "depth/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -33,22 +34,11 @@ namespace {
 constexpr int kOrderSource = 22;      // a row's order request
 constexpr int kSelectionSource = 21;  // what GetSelection reports
 
-int16_t Le16(const uint8_t* p) {
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
+using depth::Le16;
 
-std::string LeftTrimmed(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    return t;
-}
+using depth::LeftTrimmed;
 
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
+using depth::Put;
 
 // A cell's text as a number times the scale, truncated ("" and " " give 0).
 int64_t Scaled(const std::string& text, double scale) {
@@ -520,9 +510,7 @@ void CMBAWnd::OnMenuCommand(UINT id) {
     if (!m_pBuy) return;
     switch (id) {
         case kCmdConfig:
-            g_ColourTargetKind = kKindMBAWnd;
-            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindMBAWnd, this);
-            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            depth::RunColourConfig(kKindMBAWnd, this);
             break;
         case kCmdHighlight:
             m_bHighlight = m_bHighlight ? 0 : 1;
@@ -532,10 +520,7 @@ void CMBAWnd::OnMenuCommand(UINT id) {
             break;
         case kCmdGridLines:
             m_bGridLines = m_bGridLines ? 0 : 1;
-            for (CGridCtrl* g : {m_pBuy.get(), m_pSell.get()}) {
-                g->ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-                g->ShowVertLines(m_bGridLines ? TRUE : FALSE);
-            }
+            for (CGridCtrl* g : {m_pBuy.get(), m_pSell.get()}) depth::ShowGridLines(*g, m_bGridLines != 0);
             break;
         case kCmdHeader: {
             const bool both = (m_pBuy->GetStyle() & WS_VISIBLE) && (m_pSell->GetStyle() & WS_VISIBLE);

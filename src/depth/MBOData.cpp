@@ -14,6 +14,7 @@
 #include "common/TransactionCodes.h"
 #include "depth/CMBO.h"
 #include "depth/MBOBookRecord.h"
+#include "depth/DepthWindow.h"
 #include "app/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -30,24 +31,10 @@ constexpr size_t kOrdersAt = 96;  // P+56: ten entries of 18 bytes
 constexpr size_t kEntrySize = 18;
 constexpr uint8_t kAllOrNone = 0x40, kMinimumFill = 0x80;
 
-int16_t Le16(const uint8_t* p) {
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-int32_t Le32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-double LeDouble(const uint8_t* p) {
-    double v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-void Reverse(uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
-}
+using depth::Le16;
+using depth::Le32;
+using depth::LeDouble;
+using depth::Reverse;
 
 using localdb::FieldText;
 template <size_t N, size_t M>
@@ -56,10 +43,7 @@ void CopyText(char (&to)[N], const char (&from)[M]) {
     std::memcpy(to, from, std::min(N - 1, M));
 }
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
 std::string Price(int32_t price, int decimals) {
     char text[CUtility::kPriceTextSize] = {};
@@ -72,11 +56,7 @@ std::string Quantity(double value) {
     std::snprintf(text, sizeof text, "%9.0f", value);
     return text;
 }
-double CellNumber(const CGridCtrl& g, int row, int col) {
-    double d = 0;
-    g.GetCellDouble(row, col, d);
-    return d;
-}
+using depth::CellNumber;
 // Palette 2 higher, 1 lower, 0 equal or nothing shown before.
 int Movement(double now, double before) { return before != 0 && now > before ? 2 : before != 0 && now < before ? 1 : 0; }
 

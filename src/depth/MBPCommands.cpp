@@ -8,6 +8,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/CMBP.h"
+#include "depth/DepthWindow.h"
 #include "platform/display/Keys.h"
 #include "platform/gfx/CDC.h"
 #include "printing/CPrintView.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kLeft = 0, kCentre = 6;
-constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
 
 struct HeaderColumn {
     int width;
@@ -133,57 +133,27 @@ CGridCtrl* CMBP::GridOfId(UINT id) const {
     return nullptr;
 }
 
-bool CMBP::TitleBarShown(CGridCtrl& g) {
-    return g.GetHeader().m_hWnd && (g.GetHeader().GetStyle() & WS_VISIBLE) != 0;
-}
+bool CMBP::TitleBarShown(CGridCtrl& g) { return depth::TitleBarShown(g); }
 
-void CMBP::ShowTitleBar(CGridCtrl& g, bool show) {
-    // The grid tests the bar as shown on the screen: set its own style first.
-    if (TitleBarShown(g) != show && g.GetHeader().m_hWnd) g.GetHeader().ShowWindow(show ? SW_SHOW : SW_HIDE);
-    g.ShowHeader(show ? SW_SHOW : SW_HIDE);
-}
+void CMBP::ShowTitleBar(CGridCtrl& g, bool show) { depth::ShowTitleBar(g, show); }
 
 void CMBP::PlaceDepthGrids(int top) {
-    CRect client;
-    GetClientRect(&client);
-    const int m = Scaled(10);
-    G(kBuyDepth).MoveWindow(client.left + m, top, client.right / 2 - m - (client.left + m), 167 - top);
-    G(kSellDepth).MoveWindow(client.right / 2 + m, top, client.right - m - (client.right / 2 + m), 167 - top);
+    depth::PlaceSideBySide(*this, G(kBuyDepth), G(kSellDepth), top, 167, Scaled(10));
 }
 
 // ---- Menu and commands --------------------------------------------------------------------------
 
 const depth::MENU_SPEC& CMBP::MenuSpec() {
-    static const depth::MENU_SPEC spec = [] {
-        depth::MENU_SPEC s;
-        s.configId = kCmdConfig;
-        s.highlightId = kCmdHighlight;
-        s.gridLinesId = kCmdGridLines;
-        s.headerId = kCmdHeader;
-        s.captionId = kCmdCaption;
-        s.columns = {{59, "&No of Buy Order"},  {60, "&Buy Order Qty"},  {61, "&Buy Order Price"},
-                     {62, "&Sell Order Price"}, {63, "&Sell Order Qty"}, {64, "&No of Sell Orders"}};
-        s.previewId = kCmdPreview;
-        s.printId = kCmdPrint;
-        s.exportId = kCmdExport;
-        s.copyId = kCmdCopy;
-        return s;
-    }();
+    static const depth::MENU_SPEC spec = depth::StandardMenuSpec<CMBP>(
+        {{59, "&No of Buy Order"},  {60, "&Buy Order Qty"},  {61, "&Buy Order Price"},
+         {62, "&Sell Order Price"}, {63, "&Sell Order Qty"}, {64, "&No of Sell Orders"}});
     return spec;
 }
 
 depth::MENU_STATE CMBP::MenuState() const {
-    depth::MENU_STATE st;
-    st.highlight = m_bHighlight != 0;
-    st.gridLines = m_bGridLines != 0;
+    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
     if (m_pGrids[kBuyDepth])
         st.header = TitleBarShown(G(kBuyDepth)) || TitleBarShown(G(kSellDepth));
-    CMDIChild* f = GetFrame();
-    const int mode = f ? f->GetState().caption_mode : 0;
-    st.captionToggles = mode != 2 && mode != 3;
-    st.captionShown = IsCaptionShown() != 0;
-    CPrintView* pv = GetPrintView();
-    st.printing = pv && pv->IsPrinting();
     for (int k = 0; k < 6 && m_pGrids[kBuyDepth]; ++k)
         st.columnShown.push_back(G(k < 3 ? kBuyDepth : kSellDepth).GetColumnWidth(k % 3) != 0);
     return st;
@@ -197,17 +167,12 @@ void CMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuyDepth]) return;
     switch (id) {
         case kCmdConfig: {
-            g_ColourTargetKind = kKindMBP;
-            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindMBP, this);
-            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            depth::RunColourConfig(kKindMBP, this);
             break;
         }
         case kCmdGridLines:
             m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuyDepth, kSellDepth}) {
-                G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-                G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
-            }
+            for (Grid g : {kBuyDepth, kSellDepth}) depth::ShowGridLines(G(g), m_bGridLines != 0);
             break;
         case kCmdExport:
             for (Grid g : {kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals})
@@ -219,8 +184,7 @@ void CMBP::OnMenuCommand(UINT id) {
         case kCmdPreview:
         case kCmdPrint:
             PrintReport();
-            if (CPrintView* pv = GetPrintView())
-                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? kPreviewCommand : kPrintCommand, 0);
+            depth::SendToPrintView(id == kCmdPreview);
             break;
         case kCmdHighlight:
             m_bHighlight = m_bHighlight ? 0 : 1;
@@ -521,20 +485,7 @@ LRESULT CMBP::OnColoursChanged(WPARAM, LPARAM) {
 }
 
 HBRUSH CMBP::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    if (ctlColor == CTLCOLOR_STATIC && dc) {
-        delete m_pCtlBrush;
-        m_pCtlBrush = nullptr;
-        dc->SetBkMode(TRANSPARENT);
-        if (wnd && wnd->GetDlgCtrlID() != 0) {
-            dc->SetTextColor(m_Colours.text);
-            dc->SetBkColor(m_Colours.background);
-            m_pCtlBrush = new CBrush(m_Colours.background);
-        } else {
-            // The divider between the sides: a line in the text colour.
-            dc->SetTextColor(m_Colours.background);
-            dc->SetBkColor(m_Colours.text);
-            m_pCtlBrush = new CBrush(m_Colours.text);
-        }
-    }
-    return m_pCtlBrush ? static_cast<HBRUSH>(m_pCtlBrush->GetSafeHandle()) : CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+    // The divider between the sides is a line in the text colour.
+    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.text, m_Colours.background)) return b;
+    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
 }

@@ -13,6 +13,7 @@
 #include "common/WindowMessages.h"
 #include "depth/CMBP.h"
 #include "depth/CMBPFO.h"
+#include "depth/DepthWindow.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "platform/window/MessageBox.h"
@@ -22,24 +23,10 @@
 
 namespace {
 
-int16_t Le16(const uint8_t* p) {
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-int32_t Le32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-double LeDouble(const uint8_t* p) {
-    double v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-void Reverse(uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
-}
+using depth::Le16;
+using depth::Le32;
+using depth::LeDouble;
+using depth::Reverse;
 
 // Where a book's fields lie in one message form (offsets from the record).
 struct BookLayout {
@@ -64,10 +51,7 @@ void SwapReplyCM(uint8_t* m) {
 
 int32_t TokenOf(const uint8_t* r, const BookLayout& l) { return l.tokenWidth == 4 ? Le32(r + l.token) : Le16(r + l.token); }
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
 template <size_t N, size_t M>
 void CopyText(char (&to)[N], const char (&from)[M]) {

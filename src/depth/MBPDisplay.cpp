@@ -10,6 +10,7 @@
 #include "common/FieldText.h"
 #include "depth/CMBP.h"
 #include "depth/CarryingCost.h"
+#include "depth/DepthWindow.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
@@ -23,16 +24,9 @@ constexpr double kFO = CUtility::kCdPriceScale;
 
 using localdb::FieldText;
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
-double CellNumber(const CGridCtrl& g, int row, int col) {
-    double d = 0;
-    g.GetCellDouble(row, col, d);
-    return d;
-}
+using depth::CellNumber;
 
 // A price a cell shows, back in host units (market 1 1e-7, market 0 paise), truncated.
 int64_t ShownPrice(const CGridCtrl& g, int row, int col, int market) {

@@ -10,6 +10,7 @@
 #include "depth/CMktInq.h"
 #include "depth/MktInqRecords.h"
 #include "depth/TextIds.h"
+#include "depth/DepthWindow.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/VolIntRates.h"
 #include "localdb/records/CommonRecords.h"
@@ -25,16 +26,11 @@ namespace {
 constexpr double kFO = CUtility::kCdPriceScale;
 constexpr int32_t kFirstDerivativeToken = 1001;
 
-void Reverse(uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
-}
+using depth::Reverse;
 
 using localdb::FieldText;
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using depth::Db;
 
 void TimeAndDate(int32_t t, std::string& time, std::string& date) {
     if (t == 0) {

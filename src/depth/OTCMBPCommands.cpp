@@ -9,6 +9,7 @@
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
 #include "depth/COTCMBP.h"
+#include "depth/DepthWindow.h"
 #include "depth/DepthReport.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Keys.h"
@@ -23,62 +24,32 @@
 #include "ui/UiServices.h"
 
 namespace {
-constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
 const std::string kTitleText = "ASSET MARKET  BY  PRICE  REPORT";
 const std::string kEndText = "End of ASSET MARKET  BY  PRICE  REPORT";
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 }  // namespace
 
-bool COTCMBP::TitleBarShown(CGridCtrl& g) {
-    return g.GetHeader().m_hWnd && (g.GetHeader().GetStyle() & WS_VISIBLE) != 0;
-}
+bool COTCMBP::TitleBarShown(CGridCtrl& g) { return depth::TitleBarShown(g); }
 
-void COTCMBP::ShowTitleBar(CGridCtrl& g, bool show) {
-    if (TitleBarShown(g) != show && g.GetHeader().m_hWnd) g.GetHeader().ShowWindow(show ? SW_SHOW : SW_HIDE);
-    g.ShowHeader(show ? SW_SHOW : SW_HIDE);
-}
+void COTCMBP::ShowTitleBar(CGridCtrl& g, bool show) { depth::ShowTitleBar(g, show); }
 
 void COTCMBP::PlaceDepthGrids(int top) {
-    CRect client;
-    GetClientRect(&client);
-    const int m = Scaled(10);
-    G(kBuy).MoveWindow(client.left + m, top, client.right / 2 - m - (client.left + m), 133 - top);
-    G(kSell).MoveWindow(client.right / 2 + m, top, client.right - m - (client.right / 2 + m), 133 - top);
+    depth::PlaceSideBySide(*this, G(kBuy), G(kSell), top, 133, Scaled(10));
 }
 
 // ---- Menu -----------------------------------------------------------------------------------------
 
 const depth::MENU_SPEC& COTCMBP::MenuSpec() {
-    static const depth::MENU_SPEC spec = [] {
-        depth::MENU_SPEC s;
-        s.configId = kCmdConfig;
-        s.highlightId = kCmdHighlight;
-        s.gridLinesId = kCmdGridLines;
-        s.headerId = kCmdHeader;
-        s.captionId = kCmdCaption;
-        s.columns = {{59, "&No of Buy Order"},  {60, "&Buy Order Qty"},   {61, "&Buy Order Price"},
-                     {68, "&Buy Yield Rate"},   {69, "&Sell Yield Rate"}, {62, "&Sell Order Price"},
-                     {63, "&Sell Order Qty"},   {64, "&No of Sell Orders"}};
-        s.previewId = kCmdPreview;
-        s.printId = kCmdPrint;
-        s.exportId = kCmdExport;
-        s.copyId = kCmdCopy;
-        return s;
-    }();
+    static const depth::MENU_SPEC spec = depth::StandardMenuSpec<COTCMBP>(
+        {{59, "&No of Buy Order"}, {60, "&Buy Order Qty"},   {61, "&Buy Order Price"},
+         {68, "&Buy Yield Rate"},  {69, "&Sell Yield Rate"}, {62, "&Sell Order Price"},
+         {63, "&Sell Order Qty"},  {64, "&No of Sell Orders"}});
     return spec;
 }
 
 depth::MENU_STATE COTCMBP::MenuState() const {
-    depth::MENU_STATE st;
-    st.highlight = m_bHighlight != 0;
-    st.gridLines = m_bGridLines != 0;
+    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
     if (m_pGrids[kBuy]) st.header = TitleBarShown(G(kBuy)) || TitleBarShown(G(kSell));
-    CMDIChild* f = GetFrame();
-    const int mode = f ? f->GetState().caption_mode : 0;
-    st.captionToggles = mode != 2 && mode != 3;
-    st.captionShown = IsCaptionShown() != 0;
-    CPrintView* pv = GetPrintView();
-    st.printing = pv && pv->IsPrinting();
     for (int k = 0; k < 8 && m_pGrids[kBuy]; ++k) st.columnShown.push_back(G(k < 4 ? kBuy : kSell).GetColumnWidth(k % 4) != 0);
     return st;
 }
@@ -98,16 +69,11 @@ void COTCMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuy]) return;
     switch (id) {
         case kCmdConfig:
-            g_ColourTargetKind = kKindOTCMBP;
-            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindOTCMBP, this);
-            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            depth::RunColourConfig(kKindOTCMBP, this);
             break;
         case kCmdGridLines:
             m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuy, kSell}) {
-                G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
-                G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
-            }
+            for (Grid g : {kBuy, kSell}) depth::ShowGridLines(G(g), m_bGridLines != 0);
             break;
         case kCmdExport:
             G(kBuy).SelectRange(-1, -1, -1, -1);
@@ -119,8 +85,7 @@ void COTCMBP::OnMenuCommand(UINT id) {
         case kCmdPreview:
         case kCmdPrint:
             PrintReport();
-            if (CPrintView* pv = GetPrintView())
-                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? kPreviewCommand : kPrintCommand, 0);
+            depth::SendToPrintView(id == kCmdPreview);
             break;
         case kCmdHighlight:
             m_bHighlight = m_bHighlight ? 0 : 1;
@@ -357,23 +322,13 @@ LRESULT COTCMBP::OnColoursChanged(WPARAM, LPARAM) {
 }
 
 HBRUSH COTCMBP::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    if (ctlColor == CTLCOLOR_STATIC && dc) {
-        delete m_pCtlBrush;
-        dc->SetBkMode(TRANSPARENT);
-        const bool divider = !wnd || wnd->GetDlgCtrlID() == 0;
-        dc->SetTextColor(divider ? m_Colours.c0 : m_Colours.c1);
-        dc->SetBkColor(divider ? m_Colours.c1 : m_Colours.c0);
-        m_pCtlBrush = new CBrush(divider ? m_Colours.c1 : m_Colours.c0);
-    }
-    return m_pCtlBrush ? static_cast<HBRUSH>(m_pCtlBrush->GetSafeHandle()) : CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.c1, m_Colours.c0)) return b;
+    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
 }
 
 void COTCMBP::OnPaint() {
     CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.c0);
-    dc.FillRect(&r, &brush);
+    depth::PaintBackground(*this, dc, m_Colours.c0);
 }
 
 // ---- Reports ----------------------------------------------------------------------------------------

@@ -47,8 +47,6 @@ BEGIN_MESSAGE_MAP(CActivityLogInq, CComInquiryWnd)
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnShowRequest)
     ON_MESSAGE(WM_SHOW_STATUS, ShowStatus)
-    ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
-    ON_MESSAGE(WM_CLIENT_PICKED, OnClientChosen)
 END_MESSAGE_MAP()
 
 namespace {
@@ -113,6 +111,8 @@ COLOR_INQUIRY& ActivityLogColours() {
 
 CActivityLogInq::CActivityLogInq() {
     m_nWindowKind = kKindActivityLogInq;
+    m_nNumberBase = kNumberBaseActivityLog;
+    m_nClientControl = kFor;
     m_Controls.assign(23, nullptr);
     m_Labels.assign(28, nullptr);
     m_Colours = ActivityLogColours();
@@ -746,23 +746,6 @@ void CActivityLogInq::PrepareReport() {
 
 // ---- Other hooks ----------------------------------------------------------------------------------------
 
-LRESULT CActivityLogInq::OnClientChosen(WPARAM wParam, LPARAM lParam) {
-    if (wParam == 1 || lParam == 0) {
-        FocusCtrl(kFor);
-        return 1;
-    }
-    const CPooledMessage message(lParam);
-    if (const auto* picked = message.data<const ldb_client_info>()) {
-        const std::string account = FieldText(picked->account_number);
-        if (!account.empty()) {
-            SetCtrlText(kFor, account);
-            if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
-        }
-    }
-    FocusCtrl(kFor);
-    return 1;
-}
-
 int CActivityLogInq::GetSelection(OT_INIT_INFO* info) {
     if (!info || m_nCriteriaMode || !m_pHeaderGrid || !m_pQuery) return 1;
     CGridCtrl& h = *m_pHeaderGrid;
@@ -822,16 +805,6 @@ void CActivityLogInq::ApplyColours() {
         m_pActivityGrid->SetLineColour(RGB(255, 255, 255), 1);
     }
     Invalidate();
-}
-
-LRESULT CActivityLogInq::OnColoursChanged(WPARAM, LPARAM) {
-    ApplyColours();
-    return 1;
-}
-
-int CActivityLogInq::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return 37000 + (s ? s->GetWindowCount(kKindActivityLogInq) : 0);
 }
 
 void CActivityLogInq::InitFrameDefaults() {

@@ -44,7 +44,6 @@ public:
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
-    int GetWindowKind() override;
     void OnDefaultAction() override;
     void OnEscape() override;
     void OnArrowKey(int id) override;
@@ -84,8 +83,6 @@ protected:
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT ShowStatus(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnClientChosen(WPARAM wParam, LPARAM lParam);
 
 private:
     void CreateFilters();
@@ -95,7 +92,7 @@ private:
     void EnterResults();
     void FillHeaderRow();
     void ShowPage();
-    void ApplyColours();
+    void ApplyColours() override;
     void FillForList();
     void FillPosList();
     void SetFrameModes(int mode);

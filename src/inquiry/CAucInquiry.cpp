@@ -55,7 +55,6 @@ BEGIN_MESSAGE_MAP(CAucInquiry, CComInquiryWnd)
     ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
-    ON_MESSAGE(WM_COLOURS_CHANGED, OnColourChange)
     ON_MESSAGE(WM_ROW_ACTION, OnOpenOrderWindow)
 END_MESSAGE_MAP()
 
@@ -197,6 +196,7 @@ void CAucInqHlpCM::FillGrid(CGridCtrl& grid, const AUCTION_INQ_RECORD* records, 
 
 CAucInquiry::CAucInquiry() {
     m_nWindowKind = kKindAucInquiry;
+    m_nNumberBase = kNumberBaseAuction;
     m_Labels.assign(kLabelHeading + 1, nullptr);
     m_Colours = AuctionInquiryColours();
 }
@@ -883,16 +883,6 @@ void CAucInquiry::ApplyColours() {
     m_pGrid->SetLineColour(RGB(255, 255, 255), 0);
     m_pGrid->Invalidate();
     Invalidate();
-}
-
-LRESULT CAucInquiry::OnColourChange(WPARAM, LPARAM) {
-    ApplyColours();
-    return 1;
-}
-
-int CAucInquiry::GetWindowKind() {
-    CAppSession* s = Session();
-    return 47000 + (s ? s->GetWindowCount(kKindAucInquiry) : 0);
 }
 
 void CAucInquiry::InitFrameDefaults() {

@@ -79,7 +79,6 @@ public:
     int ShowView(int mode, int extra) override;
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
-    int GetWindowKind() override;
     void OnDefaultAction() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -128,7 +127,6 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOpenOrderWindow(WPARAM wParam, LPARAM lParam);
 
 private:
@@ -143,7 +141,7 @@ private:
     void ShowContextMenu();
     void CopyToClipboard();
     void ExportToFile();
-    void ApplyColours();
+    void ApplyColours() override;
     void ShowHostError(const HostMessage& m, int market);
     void OpenOrder(int row, int16_t side);
     std::vector<std::string> PageLines(const std::string& separator) const;

@@ -13,6 +13,7 @@
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/InquirySelection.h"
 #include "inquiry/TextIds.h"
+#include "localdb/records/CommonRecords.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CMenu.h"
@@ -20,6 +21,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
@@ -39,6 +41,7 @@ BEGIN_MESSAGE_MAP(CComInquiryWnd, CMDIChildView)
     ON_MESSAGE(WM_HOST_DATA, OnDataArrived)
     ON_MESSAGE(WM_SELECTION_CHANGED, OnCriteriaMessage)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColourChange)
+    ON_MESSAGE(WM_CLIENT_PICKED, OnClientChosen)
 END_MESSAGE_MAP()
 
 using namespace inquiry;
@@ -259,7 +262,7 @@ int CComInquiryWnd::StoreSettings(int number) {
 
 int CComInquiryWnd::GetWindowKind() {
     CAppSession* s = GetAppSession();
-    return 9000 + (s ? s->GetWindowCount(m_nWindowKind) : 0);
+    return m_nNumberBase + (s ? s->GetWindowCount(m_nWindowKind) : 0);
 }
 
 void CComInquiryWnd::OnControlKey(int, int key, LPARAM) {
@@ -370,11 +373,32 @@ LRESULT CComInquiryWnd::OnShowRequest(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CComInquiryWnd::OnColourChange(WPARAM, LPARAM) {
+    ApplyColours();
+    return 1;
+}
+
+void CComInquiryWnd::ApplyColours() {
     if (m_hWnd) {
         CClientDC dc(this);
         dc.SetBkMode(TRANSPARENT);
     }
     Invalidate();
     UpdateWindow();
+}
+
+LRESULT CComInquiryWnd::OnClientChosen(WPARAM wParam, LPARAM lParam) {
+    // Taken before anything else so that a buffer is given back on every
+    // path, the cancelled pick's too.
+    const CPooledMessage message(lParam);
+    if (m_nClientControl < 0) return 1;
+    if (wParam != 1 && message) {
+        const auto* picked = message.data<const ldb_client_info>();
+        const std::string account = localdb::FieldText(picked->account_number);
+        if (!account.empty()) {
+            SetCtrlText(m_nClientControl, account);
+            if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(m_nClientControl))) e->SetSel(0, -1);
+        }
+    }
+    FocusCtrl(m_nClientControl);
     return 1;
 }

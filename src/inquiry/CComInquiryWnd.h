@@ -56,6 +56,16 @@ public:
     enum Label : int { kLabelLeg1 = 18, kLabelLeg2 = 19, kLabelStatus = 20, kLabelTitle = 21 };
     static constexpr int kCriteriaControls = 18;
     static constexpr int kCriteriaLabels = 22;
+    // Where each inquiry window's numbers start: GetWindowKind answers the
+    // base plus the count of open windows of its kind.
+    enum NumberBase : int {
+        kNumberBaseComInquiry = 9000,
+        kNumberBaseOutstandingOrders = 28000,
+        kNumberBaseSnapQuote = 30000,
+        kNumberBasePreviousTrades = 33000,
+        kNumberBaseActivityLog = 37000,
+        kNumberBaseAuction = 47000,
+    };
     // Caption-menu commands.
     static constexpr UINT kCmdSysConfig = 51;
     static constexpr UINT kCmdToggleCaption = 52;
@@ -142,7 +152,12 @@ protected:
     afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCriteriaMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
+    // The client pick list's answer: its account into the client field (the
+    // cancelled pick, wParam 1, only puts the focus back there).
+    afx_msg LRESULT OnClientChosen(WPARAM wParam, LPARAM lParam);
     void OnSysConfigCommand(UINT id);
+    // Repaints in the current colours (the scheme has changed them).
+    virtual void ApplyColours();
 
     // ---- Field helpers for subclasses ------------------------------------------------
     void ShowCtrl(int n, bool show);
@@ -154,6 +169,10 @@ protected:
     bool SelectListText(int n, const std::string& text);
     void SetStatusLine(const std::string& text);
 
+    // Set by a subclass's constructor: its NumberBase, and the control the
+    // client pick list fills (none: -1).
+    int m_nNumberBase = kNumberBaseComInquiry;
+    int m_nClientControl = -1;
     // Members a subclass reads.
     int m_bAwaitingReply = 0;
     float m_fSpacing = 1.0f;

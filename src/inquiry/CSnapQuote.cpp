@@ -45,7 +45,6 @@ BEGIN_MESSAGE_MAP(CSnapQuote, CComInquiryWnd)
     ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
-    ON_MESSAGE(WM_COLOURS_CHANGED, OnColourChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -107,6 +106,7 @@ COLOR_SNAPQUOTE& SnapQuoteColours() {
 
 CSnapQuote::CSnapQuote() {
     m_nWindowKind = kKindSnapQuote;
+    m_nNumberBase = kNumberBaseSnapQuote;
     m_nCaptionShown = 0;
     m_Colours = SnapQuoteColours();
 }
@@ -757,18 +757,12 @@ int CSnapQuote::WriteExport(const std::string& path) {
     return m_pGrid->ExportRange(path.c_str(), TRUE) == nullptr ? 1 : 0;
 }
 
-LRESULT CSnapQuote::OnColourChange(WPARAM, LPARAM) {
+void CSnapQuote::ApplyColours() {
     if (m_pGrid) {
         m_pGrid->SetPaletteEntry(m_Colours.colour[0], m_Colours.colour[1], 0);
         m_pGrid->SetLineColour(m_Colours.colour[6], 1);
     }
     Invalidate();
-    return 1;
-}
-
-int CSnapQuote::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return 30000 + (s ? s->GetWindowCount(kKindSnapQuote) : 0);
 }
 
 void CSnapQuote::InitFrameDefaults() {

@@ -54,7 +54,6 @@ public:
     void InitFrameDefaults() override;
     int RestoreSettings() override { return 1; }
     int StoreSettings(int) override { return 1; }
-    int GetWindowKind() override;
     void OnDefaultAction() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -84,7 +83,7 @@ protected:
     afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
+    void ApplyColours() override;
 
 private:
     void ResetToCriteria();

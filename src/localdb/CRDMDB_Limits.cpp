@@ -107,8 +107,10 @@ int CRDMDB::AddOrdDefault(const ldb_ord_default_info& record, int16_t market) {
     });
 }
 
+// The record is written as it was read: its remarks are the dealer's saved
+// default as much as its quantity, and a take-in that blanked them would lose
+// them at every upgrade.
 int CRDMDB::RestoreOrdDefault(ldb_ord_default_info& record, int16_t market) {
-    std::memset(record.remarks, 0, sizeof record.remarks);
     LDB_DB_CONTEXT* c = GetDbContext(market);
     if (!c) return 1;
     TransactionScope tx(m_Engine, c);

@@ -506,6 +506,7 @@ private:
     void PutPrice(int row, int col, int32_t value, int decimals, int mark = 0);
     void PutNumber(int row, int col, double value, int decimals, int mark = 0);
     void PutKeyText(int row, int col, std::string_view text);
+    void PutCellText(int row, int col, std::string_view text, int mark = 0);
     void PutDate(int row, int col, int32_t time);
     // A text cell's text as shown, without a copy when the row holds it.
     bool CellShowsText(int row, int col) const;

@@ -14,6 +14,7 @@
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/ContractFamilyTypes.h"
 #include "marketwatch/BroadcastFields.h"
+#include "marketwatch/WatchRows.h"
 #include "platform/sys/File.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/WholeFile.h"
@@ -323,36 +324,31 @@ int CMktWatchDBHandler::SaveMWFile(int market) {
 ldb_watch_record CMktWatchDBHandler::RecordFromRow(CGridCtrl& grid, int row, int kind, int32_t token,
                                                    int32_t second) const {
     ldb_watch_record r{};
+    // The values as the row holds them, read as their texts show them; a grid
+    // without the watch's rows (or a cell typed in) reads its own texts.
+    const auto* held = dynamic_cast<const CWatchRows*>(grid.GetRowSource());
+    static const CWatchRows kNone;
+    const CWatchRows& rows = held ? *held : kNone;
+    std::string scratch;
+    auto text = [&](int col) { return std::string(rows.Text(grid, row, col, scratch)); };
     const bool pair = Pair(kind);
     const bool plain = !pair && kind != 6;
-    auto times7 = [&](int col) {
-        double d = 0;
-        grid.GetCellDouble(row, col, d);
-        return Scaled(d, 100000000.0);
-    };
-    auto times100 = [&](int col) {
-        double d = 0;
-        grid.GetCellDouble(row, col, d);
-        return Scaled(d, 1000.0);
-    };
-    auto integer = [&](int col) {
-        int32_t v = 0;
-        grid.GetCellInt(row, col, v);
-        return v;
-    };
+    auto times7 = [&](int col) { return Scaled(rows.Number(grid, row, col), 100000000.0); };
+    auto times100 = [&](int col) { return Scaled(rows.Number(grid, row, col), 1000.0); };
+    auto integer = [&](int col) { return rows.Integer(grid, row, col); };
     r.token = token;
     r.entry_type = static_cast<int16_t>(grid.GetRowData(row, 1) & 0x0F);
-    PutText(r.instrument_name, grid.GetCellText(row, 0));
-    PutText(r.symbol, grid.GetCellText(row, 1));
+    PutText(r.instrument_name, text(0));
+    PutText(r.symbol, text(1));
     if (!pair) {
-        PutText(r.row_text_29, grid.GetCellText(row, 4));
+        PutText(r.row_text_29, text(4));
         r.strike = times7(3);
     }
     if (plain) {
         r.row_field_40 = static_cast<int16_t>((grid.GetRowData(row, 1) >> 4) & 0x0F);
-        char c = ' ';
-        grid.GetCellChar(row, 22, c);
-        r.row_flags[2] = c;  // offset 44: the LTP indicator's first character
+        // Offset 44: the LTP indicator's first character (0 for an empty cell).
+        const std::string mark = text(22);
+        r.row_flags[2] = grid.IsValidRow(row) && grid.IsValidColumn(22) ? (mark.empty() ? 0 : mark[0]) : ' ';
     }
     r.row_numbers_48[0] = integer(9);
     r.row_numbers_48[1] = times7(11);
@@ -366,21 +362,21 @@ ldb_watch_record CMktWatchDBHandler::RecordFromRow(CGridCtrl& grid, int row, int
         r.row_field_84 = static_cast<int16_t>(change);
         r.row_field_88 = static_cast<int16_t>(change);
         r.row_number_144 = change;
-        const std::string money = grid.GetCellText(row, 20);
+        const std::string money = text(20);
         const int16_t code = money.empty() ? 0 : money == "ITM" ? 1 : money == "OTM" ? 3 : 2;
         std::memcpy(reinterpret_cast<char*>(&r) + 86, &code, sizeof code);
-        grid.GetCellDouble(row, 29, r.row_value_120);
+        r.row_value_120 = rows.Number(grid, row, 29);
     }
     r.row_numbers_92[1] = times7(27);  // 96: high
     r.row_numbers_92[2] = times7(28);  // 100: low
     if (!(pair && token >= 1001)) r.row_numbers_92[3] = times7(24);  // 104: price change
     r.row_value_136 = 0.0;
     if (pair) {
-        const std::string spread = grid.GetCellText(row, 19);
+        const std::string spread = text(19);
         const int32_t value = spread.empty() ? 2147483647 : times7(19);
         std::memcpy(reinterpret_cast<char*>(&r) + 152, &value, sizeof value);
         r.value = second;
-        PutText(r.text, grid.GetCellText(row, 2));
+        PutText(r.text, text(2));
     }
     return r;
 }

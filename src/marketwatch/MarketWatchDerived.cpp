@@ -46,21 +46,23 @@ void CMarketWatch::SetYieldCell(int row, int col, double givenYield) {
     if (instrument == "FUTIRC") {
         if (col != kLtpYield) return;
         std::snprintf(text, sizeof text, "%.4lf", givenYield);
-        m_pGrid->SetCellText(row, col, text, 0);
+        PutCellText(row, col, text, 0);
         return;
     }
     const int priceCol = col == kBuyYield ? kBuyPrice : col == kSellYield ? kSellPrice : kLtp;
-    const std::string price = m_pGrid->GetCellText(row, priceCol);
+    // The yield of the price as its cell shows it.
+    std::string shown;
+    const std::string price(m_rows.Text(*m_pGrid, row, priceCol, shown));
     if (tableYield) {
         // The price exactly as shown; a price the table does not know yields 0.
         std::string yield;
         const CAppSession* s = Session();
-        if (s && s->GetPriceYield(price, yield)) m_pGrid->SetCellText(row, col, yield.c_str(), 0);
+        if (s && s->GetPriceYield(price, yield)) PutCellText(row, col, yield, 0);
         else PutNumber(row, col, 0.0, GetRowData(row, 3));
         return;
     }
     std::snprintf(text, sizeof text, "%.4lf", CUtility::TBillQuoteToYield(std::atof(price.c_str())));
-    m_pGrid->SetCellText(row, col, text, 0);
+    PutCellText(row, col, text, 0);
 }
 
 double CMarketWatch::GetAssetPrice(int32_t assetToken) {
@@ -100,7 +102,7 @@ void CMarketWatch::SetMoneyIndicator(int row, int32_t reference) {
     }
     if (CellTextIs(row, kMoney, text)) return;
     m_pGrid->SetCellColours(row, kMoney, palette);
-    m_pGrid->SetCellText(row, kMoney, text, 1);
+    PutCellText(row, kMoney, text, 1);
 }
 
 // ---- Greeks --------------------------------------------------------------------------------------------
@@ -193,7 +195,7 @@ void CMarketWatch::UpdtAssetRowOn7213(int row, const uint8_t* packet) {
         SetComparedPrice(row, kSellPrice, Get32(packet + 48) / divisor, false);
     }
     SetComparedPrice(row, kLtp, Get32(packet + 52) / divisor, true);
-    m_pGrid->SetCellText(row, kUpdate, "", 0);
+    PutCellText(row, kUpdate, "", 0);
     const int32_t close = Get32(packet + 72);
     const int decimals = std::max(0, GetRowData(row, 3));
     char format[16];
@@ -240,8 +242,8 @@ void CMarketWatch::SetAssetQuote(int row, int32_t token, int32_t bid, int32_t as
     SetComparedPrice(row, kSellPrice, ask / kHostUnits, false);
     char text[40];
     CUtility::FormatPriceText(bidYield, text, asset.price_precision, 1);
-    m_pGrid->SetCellText(row, kBuyYield, text, 0);
+    PutCellText(row, kBuyYield, text, 0);
     CUtility::FormatPriceText(askYield, text, asset.price_precision, 1);
-    m_pGrid->SetCellText(row, kSellYield, text, 0);
-    m_pGrid->SetCellText(row, kUpdate, "", 0);
+    PutCellText(row, kSellYield, text, 0);
+    PutCellText(row, kUpdate, "", 0);
 }

@@ -39,12 +39,12 @@ void CMarketWatch::ResetPairCells(int row, bool keepZeros) {
     using namespace mwcol;
     for (int c : {kBuyVolume, kSellVolume, kTraded})
         if (keepZeros) WriteCount(row, c, 0, 0);
-        else m_pGrid->SetCellText(row, c, "", 0);
+        else PutCellText(row, c, "", 0);
     for (int c : {kBuyPrice, kSellPrice, kHigh, kLow, kLtp})
         if (keepZeros) PutPrice(row, c, 0, -1);
-        else m_pGrid->SetCellText(row, c, "", 0);
-    for (int c : {kBuyYield, kSellYield, kLtpYield}) m_pGrid->SetCellText(row, c, "", 0);
-    if (keepZeros) m_pGrid->SetCellText(row, kUpdate, "?", 0);
+        else PutCellText(row, c, "", 0);
+    for (int c : {kBuyYield, kSellYield, kLtpYield}) PutCellText(row, c, "", 0);
+    if (keepZeros) PutCellText(row, kUpdate, "?", 0);
 }
 
 void CMarketWatch::ResetSpreadCells(int row, int mode) { ResetPairCells(row, mode == 1); }
@@ -62,7 +62,7 @@ int CMarketWatch::FillSpreadRow(int row, const ldb_spdcontract_info& spread, int
     PutDate(row, kExpiry, spread.leg1_expiry);
     SetRowDecimals(row, LegDecimals(spread.leg1_token));
     ResetSpreadCells(row, match == 1 ? 1 : 0);
-    m_pGrid->SetCellText(row, kMatchType, MatchText(match), 0);
+    PutCellText(row, kMatchType, MatchText(match), 0);
     m_pGrid->SetRowData(row, kMwSpread, 1);
     SetRowLegTokens(row, spread.leg1_token, spread.leg2_token);
     SetRowMatchType(row, match);
@@ -81,7 +81,7 @@ int CMarketWatch::FillCrossRow(int row, const ldb_crosscurrency_info& cross, int
     PutDate(row, kExpiry, cross.leg1_expiry);
     SetRowDecimals(row, 4);
     ResetCrossCells(row, match);
-    m_pGrid->SetCellText(row, kMatchType, MatchText(match), 0);
+    PutCellText(row, kMatchType, MatchText(match), 0);
     m_pGrid->SetRowData(row, kMwCross, 1);
     SetRowLegTokens(row, cross.cc_token, cross.cc_token2);
     SetRowMatchType(row, match);
@@ -107,7 +107,7 @@ int CMarketWatch::FillAssetRow(int row, const ldb_asset_info& asset) {
     // The asset record carries no previous close here: the change starts at 0.
     PutPrice(row, kChange, 0, -1);
     PutNumber(row, kPercent, 0.0, 2);
-    m_pGrid->SetCellText(row, kUpdate, "?", 0);
+    PutCellText(row, kUpdate, "?", 0);
     if (asset.interest_rate_value > 0) {
         PostSubscribeLegs(asset.asset_token, 1);
         for (int c : {kBuyYield, kSellYield, kLtpYield}) PutPrice(row, c, 0, -1);
@@ -311,8 +311,8 @@ void CMarketWatch::SetLastPrice(int row, int col, double price, int flag) {
 }
 
 void CMarketWatch::ClearPair(int row, int qtyCol, int priceCol) {
-    m_pGrid->SetCellText(row, qtyCol, "", 0);
-    m_pGrid->SetCellText(row, priceCol, "", 0);
+    PutCellText(row, qtyCol, "", 0);
+    PutCellText(row, priceCol, "", 0);
 }
 
 void CMarketWatch::SetCrossQuote(int row, const CMWThrdHndSpdResult& r, int flag) {
@@ -324,7 +324,7 @@ void CMarketWatch::SetCrossQuote(int row, const CMWThrdHndSpdResult& r, int flag
         SetSellPair(row, kSellVolume, kSellPrice, r.sell_ratio_quantity, Round4(r.sell_ratio), flag);
     else ClearPair(row, kSellVolume, kSellPrice);
     if (r.price_ratio != 0) SetLastPrice(row, kLtp, Round4(r.price_ratio), flag);
-    else m_pGrid->SetCellText(row, kLtp, "", 0);
+    else PutCellText(row, kLtp, "", 0);
 }
 
 void CMarketWatch::SetSpreadQuote(int row, int match, int32_t buy, int32_t buyQty, int32_t sell, int32_t sellQty,
@@ -394,7 +394,7 @@ void CMarketWatch::UpdtSpreadRowsOn7211(const uint8_t* packet, size_t length,
             if (m_rows.Compared(*m_pGrid, r, kTraded, false, shown) != at(56) || !shown) WriteCount(r, kTraded, at(56), 0);
             for (auto [col, off] : {std::pair{kHigh, 188}, std::pair{kLow, 192}, std::pair{kLtp, 196}})
                 SetLastPrice(r, col, at(static_cast<size_t>(off)) / kHostUnits, 1);
-            m_pGrid->SetCellText(r, kUpdate, "", 0);
+            PutCellText(r, kUpdate, "", 0);
         } else if (match == 3 && spreads) {
             for (const CMWThrdHndSpdResult& s : *spreads)
                 if (s.leg1_token == first && s.leg2_token == second) SetSpreadQuote3(r, s, 1);

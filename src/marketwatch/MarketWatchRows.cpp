@@ -69,7 +69,7 @@ int CMarketWatch::AdvanceRow() {
 
 void CMarketWatch::ClearRowMessage(int row) {
     if (!m_pGrid || m_pGrid->GetRowSpan(row) < 0) return;
-    m_pGrid->SetCellText(row, mwcol::kUpdate, "", 0);
+    PutCellText(row, mwcol::kUpdate, "", 0);
     m_pGrid->SetRowSpan(row, -1);
     m_pGrid->GetRowRect(row, TRUE);
 }
@@ -78,15 +78,16 @@ void CMarketWatch::SetLastSelected(int row) {
     if (!m_pGrid || !m_pGrid->IsValidRow(row)) return;
     CONTRACT_SELECTION& l = GetShared().lastSelected;
     std::memset(&l, 0, sizeof l);
-    auto put = [&](char* field, size_t size, const std::string& text) {
+    std::string scratch;
+    auto put = [&](char* field, size_t size, std::string_view text) {
         std::memcpy(field, text.data(), std::min(text.size(), size - 1));
     };
-    put(l.symbol, sizeof l.symbol, m_pGrid->GetCellText(row, mwcol::kSymbol));
-    put(l.instrument_name, sizeof l.instrument_name, m_pGrid->GetCellText(row, mwcol::kInstrument));
-    put(l.strike_price, sizeof l.strike_price, m_pGrid->GetCellText(row, mwcol::kStrike));
-    put(l.expiry_date, sizeof l.expiry_date, m_pGrid->GetCellText(row, mwcol::kExpiry));
-    put(l.option_type, sizeof l.option_type, m_pGrid->GetCellText(row, mwcol::kOptionType));
-    put(l.extra + 8, 3, m_pGrid->GetCellText(row, mwcol::kCaLevel));  // offset 28
+    put(l.symbol, sizeof l.symbol, m_rows.Text(*m_pGrid, row, mwcol::kSymbol, scratch));
+    put(l.instrument_name, sizeof l.instrument_name, m_rows.Text(*m_pGrid, row, mwcol::kInstrument, scratch));
+    put(l.strike_price, sizeof l.strike_price, m_rows.Text(*m_pGrid, row, mwcol::kStrike, scratch));
+    put(l.expiry_date, sizeof l.expiry_date, m_rows.Text(*m_pGrid, row, mwcol::kExpiry, scratch));
+    put(l.option_type, sizeof l.option_type, m_rows.Text(*m_pGrid, row, mwcol::kOptionType, scratch));
+    put(l.extra + 8, 3, m_rows.Text(*m_pGrid, row, mwcol::kCaLevel, scratch));  // offset 28
     put(l.book_type, sizeof l.book_type, CUtility::GetBookTypeLetter(GetRowType(row)));
     if (GetRowType(row) == kMwSpread) {
         const int32_t legs[2] = {GetRowData(row, 0), GetRowData(row, 2)};
@@ -138,7 +139,7 @@ int CMarketWatch::AddContractRow(const CONTRACT_KEY& key, int row, int /*type*/,
     if (!FindContract(key, contract)) {
         if (!quiet) {
             m_pGrid->SetRowSpan(row, 8);
-            m_pGrid->SetCellText(row, mwcol::kUpdate, "Security Does Not Exist ", 0);
+            PutCellText(row, mwcol::kUpdate, "Security Does Not Exist ", 0);
             m_pGrid->GetRowRect(row, TRUE);
         }
         return -1;
@@ -157,7 +158,7 @@ int CMarketWatch::AddContractRow(const CONTRACT_KEY& key, int row, int /*type*/,
     }
     const bool keep = d == 1 && showsIt;
     if (!keep && m_pGrid->GetRowSpan(row) >= 0) {
-        m_pGrid->SetCellText(row, mwcol::kBuyVolume, "", 0);
+        PutCellText(row, mwcol::kBuyVolume, "", 0);
         m_pGrid->SetRowSpan(row, -1);
     }
     CKorvexDB* db = Db();
@@ -218,7 +219,7 @@ int CMarketWatch::FillContractRow(int row, const ldb_security_info& contract, in
         PutDate(row, kExpiry, 0);
     }
     if (code < 1001) {
-        m_pGrid->SetCellText(row, kStrike, "", 0);
+        PutCellText(row, kStrike, "", 0);
         PutKeyText(row, kOptionType, "");
     } else {
         PutPrice(row, kStrike, contract.strike_price, 4);
@@ -234,10 +235,10 @@ int CMarketWatch::FillContractRow(int row, const ldb_security_info& contract, in
     SubscribeToken(contract.token, sub);
     PostSubscribeLegs(contract.asset_token, 0);
     InitContractCells(row, contract);
-    m_pGrid->SetCellText(row, kUpdate, "?", 0);
+    PutCellText(row, kUpdate, "?", 0);
     ldb_oi_info oi{};
     if (db && db->GetOIInfo(contract.token, &oi) == 0) WriteCount(row, kContractOi, oi.open_interest, 0);
-    m_pGrid->SetCellText(row, kMatchType, "", 0);
+    PutCellText(row, kMatchType, "", 0);
     SetRowMatchType(row, 0);
     double bought = 0, sold = 0;
     if (GetUserTradedQty(contract.token, bought, sold) == 1) {
@@ -260,7 +261,7 @@ void CMarketWatch::InitContractCells(int row, const ldb_security_info& contract)
         for (int c : {kBuyYield, kSellYield, kLtpYield}) PutPrice(row, c, 0, -1);
     if (contract.token > 1000) {
         for (int c = kDelta; c <= kRho; ++c) PutNumber(row, c, 0.0, 4);
-        m_pGrid->SetCellText(row, kSpread, "", 0);
+        PutCellText(row, kSpread, "", 0);
     }
     CAppSession* s = Session();
     if (!(s && s->GetMarketSession(Market()).m_UserType == 3)) {
@@ -291,8 +292,8 @@ void CMarketWatch::RefillRowFO(int row, const ldb_watch_record& stored) {
     price(kSellPrice, stored.row_numbers_48[3]);
     price(kLtp, stored.row_numbers_48[4]);
     const char indicator[2] = {stored.row_flags[2] ? stored.row_flags[2] : ' ', 0};
-    m_pGrid->SetCellText(row, kLtpIndicator, indicator, 0);
-    m_pGrid->SetCellText(row, kUpdate, "?", 0);
+    PutCellText(row, kLtpIndicator, indicator, 0);
+    PutCellText(row, kUpdate, "?", 0);
     PutNumber(row, kPercent, stored.row_field_84 / 100.0, 2);
     price(kHigh, stored.row_numbers_92[1]);
     price(kLow, stored.row_numbers_92[2]);
@@ -315,8 +316,8 @@ void CMarketWatch::RefillRowCM(int row, const ldb_watch_record& stored) {
     price(kSellPrice, stored.row_numbers_48[3]);
     price(kLtp, stored.row_numbers_48[4]);
     const char indicator[2] = {stored.row_flags[2] ? stored.row_flags[2] : ' ', 0};
-    m_pGrid->SetCellText(row, kLtpIndicator, indicator, 0);
-    m_pGrid->SetCellText(row, kUpdate, "?", 0);
+    PutCellText(row, kLtpIndicator, indicator, 0);
+    PutCellText(row, kUpdate, "?", 0);
     PutNumber(row, kPercent, stored.row_field_84 / 100.0, 2);
     price(kHigh, stored.row_numbers_92[1]);
     price(kLow, stored.row_numbers_92[2]);
@@ -647,7 +648,7 @@ void CMarketWatch::UnsubscribeToken(int row) {
             PostUnsubscribeToken(GetRowData(row, 2));
         }
     }
-    for (int c = 0; c < mwcol::kCount; ++c) m_pGrid->SetCellText(row, c, "", 0);
+    for (int c = 0; c < mwcol::kCount; ++c) PutCellText(row, c, "", 0);
     for (int slot = 0; slot < 5; ++slot) m_pGrid->SetRowData(row, 0, slot);
     m_pGrid->SetRowSpan(row, -1);
     MarkRowsChanged();

@@ -125,6 +125,12 @@ void CMarketWatch::PutKeyText(int row, int col, std::string_view text) {
     m_pGrid->CellChanged(row, col, 0);
 }
 
+void CMarketWatch::PutCellText(int row, int col, std::string_view text, int mark) {
+    if (!m_pGrid->IsValidRow(row) || !m_pGrid->IsValidColumn(col)) return;
+    m_rows.SetText(row, col, text);
+    m_pGrid->CellChanged(row, col, mark);
+}
+
 void CMarketWatch::PutDate(int row, int col, int32_t time) {
     if (!m_pGrid->IsValidRow(row) || !m_pGrid->IsValidColumn(col)) return;
     m_rows.SetDate(row, col, time);
@@ -188,8 +194,8 @@ void CMarketWatch::PrepareRow(int row) {
 
 void CMarketWatch::WriteIndicator(int row, const uint8_t* indicator) {
     const char* mark = (indicator[0] & 0x80) ? "+" : (indicator[0] & 0x40) ? "-" : " ";
-    if (!CellTextIs(row, mwcol::kLtpIndicator, mark)) m_pGrid->SetCellText(row, mwcol::kLtpIndicator, mark, 0);
-    if (!CellTextIs(row, mwcol::kUpdate, " ")) m_pGrid->SetCellText(row, mwcol::kUpdate, " ", 0);
+    if (!CellTextIs(row, mwcol::kLtpIndicator, mark)) PutCellText(row, mwcol::kLtpIndicator, mark, 0);
+    if (!CellTextIs(row, mwcol::kUpdate, " ")) PutCellText(row, mwcol::kUpdate, " ", 0);
 }
 
 // ---- Status ------------------------------------------------------------------------------------
@@ -210,7 +216,7 @@ void CMarketWatch::SetRowStatus(int row, int status, int expelled) {
     if (!message && expelled && status != 3) message = "EXPELLED";
     if (!message) return;
     m_pGrid->SetRowSpan(row, 9);
-    m_pGrid->SetCellText(row, mwcol::kBuyVolume, message, 0);
+    PutCellText(row, mwcol::kBuyVolume, message, 0);
     m_pGrid->GetRowRect(row, TRUE);
 }
 
@@ -395,7 +401,7 @@ bool CMarketWatch::Apply7201Status(int row, const CMWThrdHndResult& result) {
         SetRowStatusBits(row, status, expelled);
     }
     // The message stood in the buy volume's cell: the quote writes it afresh.
-    if (had && !has) m_pGrid->SetCellText(row, mwcol::kBuyVolume, "", 0);
+    if (had && !has) PutCellText(row, mwcol::kBuyVolume, "", 0);
     return has;
 }
 
@@ -494,8 +500,8 @@ int CMarketWatch::UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local) {
         if (!CellShowsText(r, kOptionType) && GetRowData(r, 2) != 0)
             SetSpreadToAsset(r, last / kHostUnits, GetAssetPrice(GetRowData(r, 2)), 0, dec);
         const char* mark = (packet[48] & 0x80) ? "+" : (packet[48] & 0x40) ? "-" : " ";
-        m_pGrid->SetCellText(r, kLtpIndicator, mark, 0);
-        m_pGrid->SetCellText(r, kUpdate, local ? "?" : " ", 0);
+        PutCellText(r, kLtpIndicator, mark, 0);
+        PutCellText(r, kUpdate, local ? "?" : " ", 0);
         // A contract that cannot be read counts as not expelled.
         int expelled = 0;
         ldb_security_info contract{};
@@ -520,7 +526,7 @@ int CMarketWatch::UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local) {
                 PutNumber(r, kChange, (double(lp) - m.close_price) / kHostUnits, dec);
             }
             if (token > 1000) WriteCount(r, kContractOi, oi, 0);
-            m_pGrid->SetCellText(r, kMoney, "", 0);
+            PutCellText(r, kMoney, "", 0);
         }
         // A plain store of the row: a quote never deletes the watch.
         const int pos = m_pGrid->GetRowPosition(r);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,10 @@ bool ValueText(const WATCH_ROW& row, std::string& out) {
         }
         case WATCH_VALUE::kNumber: CGridCtrl::DoubleText(v.number, v.decimals, out); break;
         case WATCH_VALUE::kText:
-            out = C == mwcol::kInstrument ? row.instrument : C == mwcol::kSymbol ? row.symbol : row.optionType;
+            if constexpr (C == mwcol::kInstrument) out = row.instrument;
+            else if constexpr (C == mwcol::kSymbol) out = row.symbol;
+            else if constexpr (C == mwcol::kOptionType) out = row.optionType;
+            else out = v.text;
             break;
         case WATCH_VALUE::kDate: {
             char date[16] = {};
@@ -77,6 +81,15 @@ bool TextUnits(const char* first, const char* last, int64_t& out) {
     return true;
 }
 
+// A text read as the grid's number readers read a cell's text.
+double TextDouble(const std::string& t) {
+    double d = 0;
+    const auto end = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (end.ec != std::errc() || end.ptr != t.data() + t.size()) d = std::atof(t.c_str());
+    return d;
+}
+int32_t TextInteger(const std::string& t) { return static_cast<int32_t>(std::atoi(t.c_str())); }
+
 int32_t HeldUnits(double d) { return static_cast<int32_t>(std::clamp(d, double(INT32_MIN), double(INT32_MAX))); }
 
 }  // namespace
@@ -118,6 +131,10 @@ int32_t CWatchRows::Compared(const CGridCtrl& grid, int row, int col, bool price
         shown = true;
         return v->compared;
     }
+    if (const std::string* text = HeldText(grid, row, col)) {
+        shown = !text->empty();
+        return price ? HeldUnits(std::trunc(TextDouble(*text) * 100000000.0 / 10.0)) : TextInteger(*text);
+    }
     std::string scratch;
     shown = !grid.CellTextView(row, col, scratch).empty();
     if (price) {
@@ -152,6 +169,10 @@ double CWatchRows::ComparedNumber(const CGridCtrl& grid, int row, int col, bool&
             return v->compared / kHostUnits;
         }
     }
+    if (const std::string* text = HeldText(grid, row, col)) {
+        shown = !text->empty();
+        return TextDouble(*text);
+    }
     std::string scratch;
     shown = !grid.CellTextView(row, col, scratch).empty();
     double d = 0;
@@ -160,11 +181,33 @@ double CWatchRows::ComparedNumber(const CGridCtrl& grid, int row, int col, bool&
 }
 
 std::string_view CWatchRows::Text(const CGridCtrl& grid, int row, int col, std::string& scratch) const {
-    if (const WATCH_VALUE* v = Held(row, col); v && v->kind == WATCH_VALUE::kText) {
-        const WATCH_ROW& r = *Find(row);
-        return col == mwcol::kInstrument ? r.instrument : col == mwcol::kSymbol ? r.symbol : r.optionType;
-    }
+    if (const std::string* text = HeldText(grid, row, col)) return *text;
+    // Outside the grid's rows and columns a cell shows nothing.
+    if (Held(row, col) && grid.IsValidRow(row) && grid.IsValidColumn(col) && CellText(row, col, scratch)) return scratch;
     return grid.CellTextView(row, col, scratch);
+}
+
+double CWatchRows::Number(const CGridCtrl& grid, int row, int col) const {
+    if (const WATCH_VALUE* v = Held(row, col); v && grid.IsValidRow(row) && grid.IsValidColumn(col)) {
+        // A price or derived number reads back as its shown value (both the nearest double).
+        if (v->kind == WATCH_VALUE::kNumber) return v->shownNumber;
+        if (v->kind == WATCH_VALUE::kPrice && v->decimals <= kHostDecimals) return v->compared / kHostUnits;
+        if (v->kind == WATCH_VALUE::kCount) return v->value;
+        if (v->kind == WATCH_VALUE::kText) return TextDouble(*HeldText(grid, row, col));
+    }
+    double d = 0;
+    grid.GetCellDouble(row, col, d);
+    return d;
+}
+
+int32_t CWatchRows::Integer(const CGridCtrl& grid, int row, int col) const {
+    if (const WATCH_VALUE* v = Held(row, col); v && v->kind == WATCH_VALUE::kCount && grid.IsValidRow(row) &&
+                                               grid.IsValidColumn(col))
+        return v->value;
+    if (const std::string* text = HeldText(grid, row, col)) return TextInteger(*text);
+    int32_t v = 0;
+    grid.GetCellInt(row, col, v);
+    return v;
 }
 
 void CWatchRows::SetPrice(int row, int col, int32_t value, int decimals) {
@@ -205,12 +248,31 @@ void CWatchRows::SetKeyText(int row, int col, std::string_view text) {
     v.held = true;
 }
 
+void CWatchRows::SetText(int row, int col, std::string_view text) {
+    if (col == mwcol::kInstrument || col == mwcol::kSymbol || col == mwcol::kOptionType) return SetKeyText(row, col, text);
+    if (row < 0 || col < 0 || col >= mwcol::kCount) return;
+    WATCH_VALUE& v = At(row).cells[size_t(col)];
+    v.text.assign(text);
+    v.kind = WATCH_VALUE::kText;
+    v.held = true;
+}
+
 void CWatchRows::SetDate(int row, int col, int32_t time) {
     if (row < 0 || col < 0 || col >= mwcol::kCount) return;
     WATCH_VALUE& v = At(row).cells[size_t(col)];
     v.value = time;
     v.kind = WATCH_VALUE::kDate;
     v.held = true;
+}
+
+const std::string* CWatchRows::HeldText(const CGridCtrl& grid, int row, int col) const {
+    const WATCH_VALUE* v = Held(row, col);
+    if (!v || v->kind != WATCH_VALUE::kText || !grid.IsValidRow(row) || !grid.IsValidColumn(col)) return nullptr;
+    const WATCH_ROW& r = *Find(row);
+    return col == mwcol::kInstrument ? &r.instrument
+           : col == mwcol::kSymbol   ? &r.symbol
+           : col == mwcol::kOptionType ? &r.optionType
+                                       : &v->text;
 }
 
 const WATCH_VALUE* CWatchRows::Held(int row, int col) const {

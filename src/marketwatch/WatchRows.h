@@ -23,6 +23,7 @@ struct WATCH_VALUE {
     int decimals = -1;     // a price's or number's decimals as written (below 0: 2)
     Kind kind = kPrice;
     bool held = false;     // the row answers for the cell's text
+    std::string text;      // a text cell's text outside the key columns (a mark, a message, a yield)
 };
 
 // One grid row: the bound contract's key texts and the values, by data column.
@@ -44,9 +45,13 @@ public:
     // A derived number's shown value and whether the cell shows a number: the
     // row's own, else the grid's text read as a number.
     double ComparedNumber(const CGridCtrl& grid, int row, int col, bool& shown) const;
-    // A key or text cell's text without a copy: the row's when it holds the
-    // cell, else the grid's own (a row being typed in), copied into `scratch`.
+    // A cell's text without a copy: the row's when it holds the cell (a value
+    // written into `scratch`), else the grid's own (a row being typed in).
     std::string_view Text(const CGridCtrl& grid, int row, int col, std::string& scratch) const;
+    // A cell read as the grid's number readers read its text: the row's value
+    // as its text shows it, else the grid's own text.
+    double Number(const CGridCtrl& grid, int row, int col) const;
+    int32_t Integer(const CGridCtrl& grid, int row, int col) const;
 
     // New values: the row answers for the cell from now on (the caller marks it changed).
     void SetPrice(int row, int col, int32_t value, int decimals);
@@ -54,6 +59,8 @@ public:
     void SetNumber(int row, int col, double value, int decimals);
     // kInstrument, kSymbol and kOptionType: the bound contract's texts.
     void SetKeyText(int row, int col, std::string_view text);
+    // Any other cell's text as given (the key columns keep theirs apart).
+    void SetText(int row, int col, std::string_view text);
     // An expiry or value date in exchange time (0 or below: shown empty).
     void SetDate(int row, int col, int32_t time);
 
@@ -69,4 +76,8 @@ public:
 
     // The cell's value when the row answers for it, else null.
     const WATCH_VALUE* Held(int row, int col) const;
+
+private:
+    // A text cell's text when the row holds it inside the grid, else null.
+    const std::string* HeldText(const CGridCtrl& grid, int row, int col) const;
 };

@@ -6,7 +6,9 @@
 #include "options/CAdvanceOptionCalc.h"
 #include "options/CFAOCalc.h"
 #include "options/COptionChain.h"
+#include "options/CPriceYieldCalc.h"
 #include "options/CVolForIntRate.h"
+#include "options/CYieldCalculator.h"
 #include "options/CZCYCGraphDlg.h"
 
 namespace options {
@@ -20,6 +22,10 @@ void Install() {
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
         if (command == ID_VOLATILITY_AND_INTEREST_RATES)
             CVolForIntRate::Open();
+        else if (command == ID_FUTURE_PRICE_YIELD_CALCULATOR)
+            CPriceYieldCalc::Open();
+        else if (command == ID_YIELD_CALCULATOR)
+            CYieldCalculator::Open();
         else if (command == ID_ADVANCED_OPTION_CALCULATOR)
             CAdvanceOptionCalc::Open();
         else if (command == ID_OPTIONS_CALCULATOR)

@@ -349,6 +349,13 @@ public:
     static double TBillYieldToQuote(double yield);   // the quote of that price
     static double TBillPriceToYield(double price);   // (100 - p) / p x 365 x 100 / 91; 0 for p 0
     static double TBillQuoteToYield(double quote);   // the yield of the quote's price; 0 for q 0
+    // d the annualised discount in percent, 4 (100 - p) = 100 - q.
+    static double TBillQuoteToDiscount(double quote);     // 100 - q
+    static double TBillDiscountToQuote(double discount);  // 100 - d
+    static double TBillPriceToDiscount(double price);     // (100 - p) / 0.25
+    static double TBillDiscountToPrice(double discount);  // 100 - 0.25 d
+    static double TBillYieldToDiscount(double yield);     // the discount of that price
+    static double TBillDiscountToYield(double discount);  // the yield of the discount's price; 0 for price 0
     // Through the text "%.7f", so the seven decimals stay exact; held to the
     // 32-bit range.
     static int32_t PriceToHostUnits(double price);

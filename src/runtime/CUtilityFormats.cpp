@@ -166,6 +166,19 @@ double CUtility::TBillQuoteToYield(double quote) {
     const double price = TBillQuoteToPrice(quote);
     return quote == 0 || price == 0 ? 0 : (25.0 - 0.25 * quote) / price * 365.0 * 100.0 / 91.0;
 }
+double CUtility::TBillQuoteToDiscount(double quote) { return 100.0 - quote; }
+double CUtility::TBillDiscountToQuote(double discount) { return 100.0 - discount; }
+double CUtility::TBillPriceToDiscount(double price) { return (100.0 - price) / 0.25; }
+double CUtility::TBillDiscountToPrice(double discount) { return 100.0 - 0.25 * discount; }
+double CUtility::TBillYieldToDiscount(double yield) {
+    const double d = 91.0 * yield + 36500.0;
+    // The yield -36500 / 91 has no price; it answers 0 as the other conversions from a yield do.
+    return d == 0 ? 0 : (100.0 - 3650000.0 / d) / 0.25;
+}
+double CUtility::TBillDiscountToYield(double discount) {
+    const double price = 100.0 - 0.25 * discount;
+    return price == 0 ? 0 : 0.25 * discount / price * 365.0 * 100.0 / 91.0;
+}
 
 double CUtility::ComputeTradeValue(double factor, int32_t price, const char* instrumentName, int inLakhs) {
     double p = price / kCdPriceScale;

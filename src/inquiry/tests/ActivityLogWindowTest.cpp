@@ -15,6 +15,9 @@
 #include "platform/display/Clipboard.h"
 #include "platform/sys/Paths.h"
 #include "printing/CPrintView.h"
+#include "runtime/CKXMemoryMgr.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
 #include "test-support/TempFolder.h"
 #include "ui/CGridCtrl.h"
@@ -363,6 +366,31 @@ TEST_F(ActivityLogWindowTest, ThePickedAccountFillsFor) {
     EXPECT_EQ(log->GetCtrlText(A::kFor), "AC77");
     log->SendMessage(WM_CLIENT_PICKED, 1, 0);
     EXPECT_EQ(log->GetCtrlText(A::kFor), "AC77");
+}
+
+// The pooled blocks in use, over every pool.
+int PooledBlocksInUse() {
+    CKXMemoryMgr* mm = GetMemoryManager();
+    int n = 0;
+    for (int32_t id : {mm->GetSmallPoolId(), mm->GetMediumPoolId(), mm->GetLargePoolId()})
+        if (CMsgPoolMgr* pool = mm->FindPool(id)) n += pool->GetAllocatedCount() - pool->GetFreeCount();
+    return n;
+}
+
+// A cancelled pick (wParam 1) that still carries a buffer leaves the field
+// alone but gives the buffer back.
+TEST_F(ActivityLogWindowTest, ACancelledPickGivesItsBufferBack) {
+    ShowLog();
+    log->SetCtrlText(A::kFor, "AC12");
+    ldb_client_info picked{};
+    Put(picked.account_number, "AC77");
+    const int before = PooledBlocksInUse();
+    MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(&picked, sizeof picked);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(PooledBlocksInUse(), before + 1);
+    log->SendMessage(WM_CLIENT_PICKED, 1, reinterpret_cast<LPARAM>(node));
+    EXPECT_EQ(log->GetCtrlText(A::kFor), "AC12");
+    EXPECT_EQ(PooledBlocksInUse(), before);
 }
 
 TEST_F(ActivityLogWindowTest, TheSelectionTakesTheWatchPrice) {

@@ -435,6 +435,11 @@ TEST_F(DatabaseFilesTest, RetainedUserDatabaseIsTakenIn) {
     ASSERT_EQ(db_.AddOrRewriteSecDes(1, 77, "SD77", 1), 0);
     ldb_unique_seq_info seq{4242};
     ASSERT_EQ(Add(1, REC_USR_UNIQUE_SEQ, seq), 0);
+    ldb_ord_default_info defaults{};
+    std::memcpy(defaults.default_quantity, "7", 1);
+    std::memcpy(defaults.remarks, "HEDGE DESK", 10);
+    defaults.quantity_mode = 2;
+    ASSERT_EQ(db_.AddOrdDefault(defaults, 1), 0);
     CloseAll();
     // The user database is retained by an installer, and a fresh one made.
     fs::create_directories(installer_ + "/CD");
@@ -450,6 +455,12 @@ TEST_F(DatabaseFilesTest, RetainedUserDatabaseIsTakenIn) {
     auto seqs = All<ldb_unique_seq_info>(1, REC_USR_UNIQUE_SEQ);
     ASSERT_FALSE(seqs.empty());
     EXPECT_EQ(seqs[0].value, 4242);
+    // The order-entry default comes back whole, its remarks with it.
+    ldb_ord_default_info back{};
+    ASSERT_EQ(db_.GetOrdDefault(back, 1), 0);
+    EXPECT_STREQ(back.remarks, "HEDGE DESK");
+    EXPECT_STREQ(back.default_quantity, "7");
+    EXPECT_EQ(static_cast<int16_t>(back.quantity_mode), 2);
     EXPECT_TRUE(All<ldb_transaction_cost_inst>(1, REC_USR_TRANSACTION_COST).empty());
     EXPECT_FALSE(fs::exists(installer_ + "/CD/User812"));
     EXPECT_FALSE(fs::exists(root_ + "/TempUser812"));

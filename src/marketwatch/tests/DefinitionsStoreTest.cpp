@@ -13,7 +13,9 @@
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
 #include "localdb/tests/FamilyTestDb.h"
+#include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
+#include "marketwatch/WatchRows.h"
 #include "marketwatch/tests/MwTestSupport.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/registry/Registry.h"
@@ -280,6 +282,58 @@ TEST_F(StoreRowsTest, MarkStoresTheRowsValuesAndClosesTheWatchSaveWritesTheOther
     EXPECT_FALSE(platform::FileExists(store.DefinitionFilePath(0, false)));
     EXPECT_EQ(Store(0, 1, 1, 0, 1, 0, 0, 0), 1);  // market 0 is not the current one
     EXPECT_TRUE(platform::FileExists(store.DefinitionFilePath(0, false)));
+}
+
+// A row's values saved from the watch's rows are those their texts show:
+// the same record as from the same texts typed into the grid's own cells.
+TEST_F(StoreRowsTest, ValuesHeldByTheRowsAreSavedAsTheirTextsShowThem) {
+    using namespace mwcol;
+    CWatchRows rows;
+    grid->SetRowSource(&rows);
+    grid->SetRowData(0, 1001, 0);
+    grid->SetRowData(0, 1, 1);
+    grid->SetRowData(1, 4711, 0);
+    grid->SetRowData(1, 5, 1);  // a spread pair
+    grid->SetRowData(1, 4712, 2);
+    for (int r : {0, 1}) {
+        rows.SetKeyText(r, kInstrument, "FUTCUR");
+        rows.SetKeyText(r, kSymbol, "USDINR");
+        rows.SetText(r, kExpiry, "26DEC2026");
+        rows.SetPrice(r, kStrike, 832512500, 2);  // a tie at two decimals
+        rows.SetText(r, kOptionType, "CE");
+        rows.SetInteger(r, kBuyVolume, 1500);
+        rows.SetPrice(r, kBuyPrice, 832512345, 4);
+        rows.SetPrice(r, kSellPrice, -832519999, 4);
+        rows.SetInteger(r, kSellVolume, -7);
+        rows.SetPrice(r, kLtp, 832515000, -1);  // the row's default: shown at two
+        rows.SetNumber(r, kSpread, 0.0125, 4);
+        rows.SetText(r, kMoney, "OTM");
+        rows.SetInteger(r, kTraded, 2147483647);
+        rows.SetText(r, kLtpIndicator, "-");
+        rows.SetNumber(r, kPercent, 1.005, 2);  // below the tie as a double
+        rows.SetPrice(r, kChange, 1234567, 3);
+        rows.SetInteger(r, kContractOi, 42);
+        rows.SetPrice(r, kHigh, 2147483647, 6);
+        rows.SetPrice(r, kLow, 5, 0);
+        rows.SetNumber(r, kCc, 7.1234567, 2);
+    }
+    rows.SetText(0, kSpread, "");  // an empty spread is saved as none
+    ASSERT_EQ(Store(0, 1, 1, 1, 0, 0, 0), 1);
+    const auto fromRows = All<ldb_watch_record>(1, REC_USR_WATCH_RECORD);
+    ASSERT_EQ(fromRows.size(), 2u);
+
+    for (int r : {0, 1})
+        for (int c = 0; c < kCount; ++c) grid->SetCellText(r, c, grid->GetCellText(r, c).c_str(), 0);
+    for (int r : {0, 1})
+        for (int c = 0; c < kCount; ++c) ASSERT_EQ(rows.Held(r, c), nullptr);  // the grid's own texts now
+    ASSERT_EQ(Store(0, 1, 1, 1, 0, 0, 0), 1);
+    const auto fromTexts = All<ldb_watch_record>(1, REC_USR_WATCH_RECORD);
+    ASSERT_EQ(fromTexts.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(std::memcmp(&fromRows[i], &fromTexts[i], sizeof(ldb_watch_record)), 0) << "row " << i;
+    EXPECT_EQ(static_cast<int32_t>(fromRows[0].row_numbers_48[1]), 832512000);  // the buy price as shown
+    EXPECT_EQ(fromRows[0].row_flags[2], '-');
+    grid->SetRowSource(nullptr);
 }
 
 TEST_F(StoreRowsTest, DeleteRewritesTheWatchsRowsAndUnlistsItReloadRebuildsFromTheFile) {

@@ -281,3 +281,55 @@ TEST(TBillConversions, QuotePriceAndYieldAgree) {
     EXPECT_EQ(CUtility::TBillQuoteToYield(0), 0);
     EXPECT_EQ(CUtility::TBillQuoteToYield(-300), 0);  // a bill price of 0
 }
+
+// The twelve conversions against the closed forms written out here: a bill
+// price p per 100, its yield y over 91 days of a 365-day year, the futures
+// quote q = 100 - 4 (100 - p) and the discount d = 100 - q.
+TEST(TBillConversions, TwelveAgreeWithTheClosedForms) {
+    const auto price = [](double y) { return 100.0 / (1.0 + y * 91.0 / 36500.0); };
+    const auto yield = [](double p) { return (100.0 / p - 1.0) * 36500.0 / 91.0; };
+    for (double y : {0.5, 3.25, 8.0, 12.75, 150.0}) {
+        SCOPED_TRACE(y);
+        const double p = price(y);
+        const double q = 100.0 - 4.0 * (100.0 - p);
+        const double d = 100.0 - q;
+        EXPECT_NEAR(CUtility::TBillYieldToPrice(y), p, 1e-9);
+        EXPECT_NEAR(CUtility::TBillYieldToQuote(y), q, 1e-9);
+        EXPECT_NEAR(CUtility::TBillYieldToDiscount(y), d, 1e-9);
+        EXPECT_NEAR(CUtility::TBillPriceToYield(p), y, 1e-9);
+        EXPECT_NEAR(CUtility::TBillPriceToQuote(p), q, 1e-9);
+        EXPECT_NEAR(CUtility::TBillPriceToDiscount(p), d, 1e-9);
+        EXPECT_NEAR(CUtility::TBillQuoteToPrice(q), p, 1e-9);
+        EXPECT_NEAR(CUtility::TBillQuoteToYield(q), yield(0.25 * q + 75.0), 1e-9);
+        EXPECT_NEAR(CUtility::TBillQuoteToDiscount(q), d, 1e-9);
+        EXPECT_NEAR(CUtility::TBillDiscountToPrice(d), p, 1e-9);
+        EXPECT_NEAR(CUtility::TBillDiscountToQuote(d), q, 1e-9);
+        EXPECT_NEAR(CUtility::TBillDiscountToYield(d), y, 1e-9);
+    }
+}
+
+TEST(TBillConversions, WorkedCasesAndEdges) {
+    // 8 % is the price 3650000 / 37228, the quote 92.178 and the discount 7.822.
+    EXPECT_NEAR(CUtility::TBillYieldToPrice(8), 3650000.0 / 37228.0, 1e-12);
+    EXPECT_DOUBLE_EQ(CUtility::Round4(CUtility::TBillYieldToPrice(8)), 98.0445);
+    EXPECT_NEAR(CUtility::TBillYieldToQuote(8), 92.178, 5e-4);
+    EXPECT_NEAR(CUtility::TBillYieldToDiscount(8), 7.822, 5e-4);
+    EXPECT_NEAR(CUtility::TBillQuoteToYield(CUtility::TBillYieldToQuote(8)), 8, 1e-9);
+    EXPECT_NEAR(CUtility::TBillDiscountToYield(CUtility::TBillYieldToDiscount(8)), 8, 1e-9);
+    EXPECT_NEAR(CUtility::TBillPriceToYield(CUtility::TBillYieldToPrice(8)), 8, 1e-9);
+
+    EXPECT_EQ(CUtility::TBillYieldToPrice(0), 100);
+    EXPECT_EQ(CUtility::TBillPriceToYield(100), 0);
+    EXPECT_EQ(CUtility::TBillQuoteToPrice(100), 100);
+    EXPECT_EQ(CUtility::TBillPriceToQuote(100), 100);
+    EXPECT_EQ(CUtility::TBillQuoteToPrice(0), 75);
+    EXPECT_EQ(CUtility::TBillQuoteToYield(0), 0);  // the price 75, still no yield
+    EXPECT_EQ(CUtility::TBillDiscountToYield(400), 0);  // the price 0
+    EXPECT_EQ(CUtility::TBillDiscountToPrice(400), 0);
+    EXPECT_EQ(CUtility::TBillQuoteToDiscount(92.5), 7.5);
+    EXPECT_EQ(CUtility::TBillDiscountToQuote(7.5), 92.5);
+    // The yield with no price answers 0, never an infinity.
+    const double noPrice = -36500.0 / 91.0;
+    for (double v : {CUtility::TBillYieldToPrice(noPrice), CUtility::TBillYieldToDiscount(noPrice)})
+        EXPECT_TRUE(std::isfinite(v));
+}
