@@ -192,11 +192,12 @@ TEST_F(IndexWindowTest, BroadcastsUpdateRowsColourThemAndAddUnknownIndices) {
         EXPECT_EQ(g.GetCellBackColour(2, col), c.upHighlight) << col;
     }
     const INDEX_ROW_DATA& row = w.GetRows()[static_cast<size_t>(composite)];
-    EXPECT_DOUBLE_EQ(row.high, 5124.45);
-    EXPECT_DOUBLE_EQ(row.market_cap, 1234567.89);
-    EXPECT_EQ(row.up_moves, 30);
-    EXPECT_EQ(row.received, 1);
-    EXPECT_EQ(w.GetRows()[static_cast<size_t>(banks)].received, 1);
+    // The record is packed: its fields are read by value.
+    EXPECT_DOUBLE_EQ(static_cast<double>(row.high), 5124.45);
+    EXPECT_DOUBLE_EQ(static_cast<double>(row.market_cap), 1234567.89);
+    EXPECT_EQ(static_cast<int32_t>(row.up_moves), 30);
+    EXPECT_EQ(static_cast<int32_t>(row.received), 1);
+    EXPECT_EQ(static_cast<int32_t>(w.GetRows()[static_cast<size_t>(banks)].received), 1);
 
     // The next broadcast updates the new row in place; no colour for a blank indicator.
     SendTo(w, Broadcast({Record("Mirab Metals", 290000, 300000, ' ')}).bytes);
