@@ -288,7 +288,7 @@ TEST_F(MultipleIndexPrint, TheReportPrintsLandscapeA4WithEveryIndex) {
     platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, print.CenterPoint().x,
                                          print.CenterPoint().y);
     // The dealer takes the print dialog as it comes: landscape.
-    const std::string text = PrintThePreview("multiple_index_preview.png", "multiple_index_report.pdf", true);
+    const std::string text = PrintThePreview("", "multiple_index_report.pdf", true);
     // The print dialog came up set to landscape.
     bool asked = false;
     for (const auto& r : platform::fw::CommonDialogService::Instance().Log())
