@@ -909,9 +909,9 @@ struct QuestionWatch {
 // him (broadcast printing off), so the day's statistics come unasked and
 // unprinted. The question comes only for a broadcast whose user has no
 // stored choice: here the store lost the dealer's "BstRptPrint" while the
-// terminal ran, as a settings file written without it would have it. Yes
-// with Save by keys prints the statistics and stores "1"; after a restart
-// the next statistics print without a question.
+// terminal ran, as a settings file written without it would have it. Save
+// ticked with the mouse and Alt+Y print the statistics and store "1"; after
+// a restart the next statistics print without a question.
 TEST_F(ReportReprintEndToEnd, TheBroadcastQuestionComesOnlyForAUserWithNoStoredChoice) {
     const std::string dealerKey = std::string(CAppRegistry::kRootPath) + "\\User Settings\\CD";
     auto stored = [&](const char* name) {
