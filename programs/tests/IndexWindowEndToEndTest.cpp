@@ -19,7 +19,6 @@
 #include "app/CAppFactory.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
-#include "app/CSignOff.h"
 #include "app/CVRANMain.h"
 #include "charts/CIndexWindow.h"
 #include "charts/CMultipleIndex.h"
@@ -238,20 +237,7 @@ TEST_F(IndexWindowEndToEnd, StandsBesideTheAssetWindowLeavesAssetPricesAloneAndA
     const CMarketSession& market = s.GetMarketSession(s.GetCurrentMarket());
     const int user = market.m_UserType == 1 || market.m_UserType == 2 ? market.m_LogonUserId : market.m_UserId;
     const std::string settings = std::string(CAppRegistry::kRootPath) + "\\User Settings\\" + std::to_string(user);
-    testsupport::ModalScript keys;
-    keys.Add([&] {
-        const HWND signOff = t.Frame()->GetSignOff().GetSafeHwnd();
-        if (!signOff || !::IsWindowVisible(signOff)) return false;
-        platform::display::InjectKeyPress(VK_RETURN);
-        return true;
-    });
-    keys.Add([&] {
-        platform::display::InjectKeyPress(VK_RETURN);
-        return true;
-    });
-    keys.Start();
-    t.Frame()->PostMessage(WM_CLOSE);
-    ASSERT_TRUE(PumpUntil([&] { return keys.Done() && s.GetLoggedOnMarketCount() == 0; }, 20000)) << BoxTexts();
+    ASSERT_NO_FATAL_FAILURE(SignOffByKeys());
     PumpPending();
     CRegistry key;
     ASSERT_EQ(key.Open(HKEY_CURRENT_USER, settings, "", 0), 1) << settings;
