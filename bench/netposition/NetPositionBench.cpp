@@ -165,7 +165,7 @@ struct Bench {
             r.open_close = 'O';
             r.giveup_state = 'P';
             r.user_id = kUser;
-            r.confirmation_value_260 = kBranch;
+            r.branch_number = kBranch;
             Add(1, REC_USR_ORDER, r);
         }
         for (int i = 0; i < kCarried; ++i) {
