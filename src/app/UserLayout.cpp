@@ -12,28 +12,14 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
+#include "runtime/SplitFields.h"
 
 namespace userlayout {
-
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
-}  // namespace
 
 std::vector<PANE_ENTRY> ParsePaneInfo(const std::string& text) {
     std::vector<PANE_ENTRY> panes;
     if (text.empty()) return panes;
-    for (const std::string& entry : Split(text, ':')) {
+    for (const std::string& entry : runtime::SplitFields(text, ':')) {
         if (panes.size() >= kMaxPanes) break;
         const size_t first = entry.find(',');
         const size_t second = first == std::string::npos ? std::string::npos : entry.find(',', first + 1);
@@ -88,7 +74,7 @@ std::string FormatToolButtons(const std::vector<TOOL_ITEM>& items) {
 
 void ApplyToolButtons(const std::string& text, std::vector<TOOL_ITEM>& items) {
     if (text.empty()) return;
-    const std::vector<std::string> numbers = Split(text, ',');
+    const std::vector<std::string> numbers = runtime::SplitFields(text, ',');
     for (size_t j = 0; j < numbers.size() && j < items.size(); ++j) {
         const int value = CAppRegistry::ReadNumber(numbers[j], 0);
         if (value == 0) continue;
@@ -237,7 +223,7 @@ void ReadToolbarSettings(int market) {
         frame->DockControlBar(bar, side);
     }
     if (pos.find(',') == std::string::npos) return;
-    const std::vector<std::string> fields = Split(pos, ',');
+    const std::vector<std::string> fields = runtime::SplitFields(pos, ',');
     int v[4] = {};
     constexpr int kNotANumber = std::numeric_limits<int>::min();
     if (fields.size() != 4) return;  // not the four edges: the bar stays where it is

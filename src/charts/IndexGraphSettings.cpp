@@ -1,6 +1,9 @@
 #include "charts/IndexGraphSettings.h"
 
 #include <cstdlib>
+#include <string_view>
+
+#include "runtime/SplitFields.h"
 
 namespace charts {
 
@@ -23,15 +26,12 @@ bool ParseIndexGraphSettings(const std::string& text, INDEXGRAPH_SETTINGS& out) 
     }
     if (at == std::string::npos) return true;
     // The '|'-terminated fields; what follows the last '|' is the opacity up to '#'.
-    std::vector<std::string> fields;
-    size_t from = at + 1;
-    for (size_t bar = text.find('|', from); bar != std::string::npos; bar = text.find('|', from)) {
-        fields.push_back(text.substr(from, bar - from));
-        from = bar + 1;
-    }
-    const size_t hash = text.find('#', from);
+    std::vector<std::string> fields = runtime::SplitFields(std::string_view(text).substr(at + 1), '|');
+    const std::string rest = fields.back();
+    fields.pop_back();
+    const size_t hash = rest.find('#');
     if (hash != std::string::npos) {
-        const int alpha = std::atoi(text.substr(from, hash - from).c_str());
+        const int alpha = std::atoi(rest.substr(0, hash).c_str());
         if ((alpha & 0xFF) != 0) {
             out.opacity = alpha & 0xFF;
             out.hasOpacity = true;

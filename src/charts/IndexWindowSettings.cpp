@@ -2,10 +2,7 @@
 // window ("IndexWindow-<n>"), the state that themes save and restore, and the
 // frame's defaults.
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "securities/ChildGeometry.h"
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
+#include "ui/SettingsFields.h"
 
 using securities::ChildRect;
 using securities::MoveChild;
@@ -30,51 +28,11 @@ constexpr const char kDefaultSettings[] =
     "560,18,797,38|0| |1|0|0:90,1:60,2:13,3:60|1|90|60|13|60|15|15|15|15|15|2,2,216,17|217,2,234,9|217,9,234,17|";
 constexpr const char kDefaultColumnLayout[] = "0:90,1:60,2:13,3:60";
 constexpr int kStoredRows[] = {0, 2, 3, 4, 5};  // row 1 is not kept
-constexpr int kFieldCount = 19;
 
 std::string Key(int instance) { return "IndexWindow-" + std::to_string(instance); }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
-        out.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    if (from < text.size()) out.push_back(text.substr(from));
-    return out;
-}
-
-// A number, or 0 when the text holds none.
-int Number(const std::string& text) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || errno != 0 || v < INT_MIN || v > INT_MAX) return 0;
-    return static_cast<int>(v);
-}
-
-bool ReadRect(const std::string& text, RECT& r) {
-    const std::vector<std::string> parts = Split(text, ',');
-    if (parts.size() != 4) return false;
-    int v[4];
-    for (size_t i = 0; i < 4; ++i) {
-        char* end = nullptr;
-        errno = 0;
-        const long n = std::strtol(parts[i].c_str(), &end, 10);
-        if (end == parts[i].c_str() || *end != '\0' || errno != 0 || n < -100000 || n > 100000) return false;
-        v[i] = static_cast<int>(n);
-    }
-    r = RECT{v[0], v[1], v[2], v[3]};
-    return true;
-}
-
-std::string RectText(const RECT& r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d", static_cast<int>(r.left), static_cast<int>(r.top),
-                  static_cast<int>(r.right), static_cast<int>(r.bottom));
-    return text;
-}
+// A stored rectangle's edges lie within this of the origin.
+constexpr long kRectBound = 100000;
 
 bool Blank(const std::string& v) { return v.empty() || v == " "; }
 
@@ -83,51 +41,36 @@ bool Blank(const std::string& v) { return v.empty() || v == " "; }
 // ---- The settings text -----------------------------------------------------------------------------
 
 std::string CIndexWindow::BuildSettingsString() {
-    std::string out;
-    auto field = [&](const std::string& text) { out += text + "|"; };
+    ui::SettingsLine line;
     CMDIChild* f = GetFrame();
-    field(RectText(f ? ChildRect(*f) : ChildRect(*this)));
-    field(std::to_string(m_nCaption));
-    std::string title;
-    if (f && f->GetSafeHwnd()) f->GetWindowText(title);
-    field(title.empty() ? " " : title);
-    field(std::to_string(m_nDisplayMode));
-    field(m_pGrid && m_pGrid->GetHeaderHeight() > 0 ? "1" : "0");
-    std::string layout;
-    if (m_pGrid) m_pGrid->GetColumnLayout(layout);
-    field(layout);
-    field(std::to_string(m_nGridLines));
-    for (int c = 0; c < kColumns; ++c) field(std::to_string(m_pGrid ? m_pGrid->GetColumnWidth(c) : 0));
+    line.Add(f ? ChildRect(*f) : ChildRect(*this)).Add(m_nCaption).Add(SettingsCaption());
+    line.Add(m_nDisplayMode).Add(m_pGrid && m_pGrid->GetHeaderHeight() > 0 ? 1 : 0);
+    line.Add(ui::ColumnLayoutText(m_pGrid.get())).Add(m_nGridLines);
+    for (int c = 0; c < kColumns; ++c) line.Add(m_pGrid ? m_pGrid->GetColumnWidth(c) : 0);
     // A row not there yet is kept as shown, so it shows when its index comes.
-    for (int r : kStoredRows)
-        field(std::to_string(m_pGrid && m_pGrid->IsValidRow(r) ? m_pGrid->GetRowHeight(r) : kRowHeight));
-    field(RectText(m_pGrid ? ChildRect(*m_pGrid) : CRect()));
-    field(m_nDisplayMode == 1 ? RectText(ChildRect(m_Up)) : "0,0,0,0");
-    field(m_nDisplayMode == 1 ? RectText(ChildRect(m_Down)) : "0,0,0,0");
-    return out;
+    for (int r : kStoredRows) line.Add(m_pGrid && m_pGrid->IsValidRow(r) ? m_pGrid->GetRowHeight(r) : kRowHeight);
+    line.Add(m_pGrid ? ChildRect(*m_pGrid) : CRect());
+    line.Add(m_nDisplayMode == 1 ? ui::RectText(ChildRect(m_Up)) : "0,0,0,0");
+    line.Add(m_nDisplayMode == 1 ? ui::RectText(ChildRect(m_Down)) : "0,0,0,0");
+    return line.Text();
 }
 
+// A text with fewer fields applies those it has; a field that is no number reads as 0.
 void CIndexWindow::ApplySettings(const std::string& value) {
-    const std::vector<std::string> fields = Split(value, '|');
-    // A text with fewer fields applies those it has.
-    const size_t n = std::min<size_t>(fields.size(), kFieldCount);
+    const ui::SettingsFields fields(value);
     CMDIChild* f = GetFrame();
     CWnd* outer = f ? static_cast<CWnd*>(f) : this;
     RECT frame{};
-    const bool haveFrame = n > 0 && ReadRect(fields[0], frame);
+    const bool haveFrame = fields.Rect(0, frame, kRectBound);
     if (haveFrame) MoveChild(*outer, frame);
-    if (n > 1 && Number(fields[1]) == 1 && IsCaptionShown()) {
+    if (fields.LeadingNumber(1) == 1 && IsCaptionShown()) {
         RelayoutCaption(0);
         m_nCaption = 1;
         if (haveFrame) MoveChild(*outer, frame);
     }
-    if (n > 2 && f && f->GetSafeHwnd()) {
-        const std::string title = fields[2] == " " ? "" : fields[2];
-        f->SetWindowText(title.c_str());
-        f->SetTitle(title);
-    }
-    if (n > 3) {
-        m_nDisplayMode = Number(fields[3]) != 0 ? 1 : 0;
+    if (fields.Has(2)) ApplySettingsCaption(fields.Text(2));
+    if (fields.Has(3)) {
+        m_nDisplayMode = fields.LeadingNumber(3) != 0 ? 1 : 0;
         const int show = m_nDisplayMode == 1 ? SW_SHOW : SW_HIDE;
         if (m_Up.GetSafeHwnd()) m_Up.ShowWindow(show);
         if (m_Down.GetSafeHwnd()) m_Down.ShowWindow(show);
@@ -135,24 +78,24 @@ void CIndexWindow::ApplySettings(const std::string& value) {
     }
     if (!m_pGrid) return;
     CGridCtrl& g = *m_pGrid;
-    if (n > 4) g.ShowHeader(Number(fields[4]) == 1 ? SW_SHOW : SW_HIDE);
-    if (n > 5 && !fields[5].empty()) g.ApplyColumnLayout(fields[5]);
-    if (n > 6) {
-        m_nGridLines = Number(fields[6]) == 1 ? 1 : 0;
+    if (fields.Has(4)) g.ShowHeader(fields.LeadingNumber(4) == 1 ? SW_SHOW : SW_HIDE);
+    if (!fields.Text(5).empty()) g.ApplyColumnLayout(fields.Text(5));
+    if (fields.Has(6)) {
+        m_nGridLines = fields.LeadingNumber(6) == 1 ? 1 : 0;
         g.ShowHorzLines(m_nGridLines);
         g.ShowVertLines(m_nGridLines);
     }
-    for (size_t i = 7; i < std::min<size_t>(n, 11); ++i)
-        if (Number(fields[i]) == 0) g.SetColumnWidth(static_cast<int>(i - 7), 0);
-    for (size_t i = 11; i < std::min<size_t>(n, 16); ++i) {
+    for (size_t i = 7; i < 11; ++i)
+        if (fields.Has(i) && fields.LeadingNumber(i) == 0) g.SetColumnWidth(static_cast<int>(i - 7), 0);
+    for (size_t i = 11; i < 16; ++i) {
         const int row = kStoredRows[i - 11];
-        if (g.IsValidRow(row) && Number(fields[i]) == -1) g.SetRowHeight(row, -1);
+        if (g.IsValidRow(row) && fields.Has(i) && fields.LeadingNumber(i) == -1) g.SetRowHeight(row, -1);
     }
     RECT r{};
-    if (n > 16 && ReadRect(fields[16], r)) MoveChild(g, r);
+    if (fields.Rect(16, r, kRectBound)) MoveChild(g, r);
     if (m_nDisplayMode == 1) {
-        if (n > 17 && ReadRect(fields[17], r)) MoveChild(m_Up, r);
-        if (n > 18 && ReadRect(fields[18], r)) MoveChild(m_Down, r);
+        if (fields.Rect(17, r, kRectBound)) MoveChild(m_Up, r);
+        if (fields.Rect(18, r, kRectBound)) MoveChild(m_Down, r);
     }
     SetScrollFor(m_nRowCount);
 }

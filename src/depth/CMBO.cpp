@@ -27,6 +27,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/SettingsFields.h"
 
 IMPLEMENT_DYNCREATE(CMBO, CMDIChildView)
 
@@ -610,18 +611,11 @@ void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {
 }
 
 int CMBO::StoreSettings(int number) {
-    CMDIChild* f = GetFrame();
-    if (!f) return 1;
-    const CRect r = depth::SettingsFrameRect(*f);
-    std::string buy, sell;
-    int buyShown = 0, sellShown = 0;
-    if (m_pGrids[kBuyBook]) {
-        G(kBuyBook).GetColumnLayout(buy);
-        G(kSellBook).GetColumnLayout(sell);
-        buyShown = Shown(G(kBuyBook)) ? 1 : 0;
-        sellShown = Shown(G(kSellBook)) ? 1 : 0;
-    }
-    return depth::WriteWindowSettings("MBO", number,
-                                      depth::TwoSideSettingsText(r, IsCaptionShown() ? 1 : 0, depth::SettingsCaption(*f),
-                                                                 buyShown, sellShown, buy, sell, m_bGridLines, m_bHighlight));
+    if (!GetFrame()) return 1;
+    const bool grids = m_pGrids[kBuyBook] != nullptr;
+    return depth::WriteWindowSettings(
+        "MBO", number,
+        depth::TwoSideSettingsText(*this, grids && Shown(G(kBuyBook)), grids && Shown(G(kSellBook)),
+                                   ui::ColumnLayoutText(GetGrid(kBuyBook)), ui::ColumnLayoutText(GetGrid(kSellBook)),
+                                   m_bGridLines, m_bHighlight));
 }

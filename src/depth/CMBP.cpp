@@ -27,6 +27,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/SettingsFields.h"
 
 IMPLEMENT_DYNCREATE(CMBP, CMDIChildView)
 
@@ -480,18 +481,11 @@ void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
 }
 
 int CMBP::StoreSettings(int number) {
-    CMDIChild* f = GetFrame();
-    if (!f) return 1;
-    const CRect r = depth::SettingsFrameRect(*f);
-    std::string buy, sell;
-    int buyBar = 0, sellBar = 0;
-    if (m_pGrids[kBuyDepth]) {
-        G(kBuyDepth).GetColumnLayout(buy);
-        G(kSellDepth).GetColumnLayout(sell);
-        buyBar = TitleBarShown(G(kBuyDepth)) ? 1 : 0;
-        sellBar = TitleBarShown(G(kSellDepth)) ? 1 : 0;
-    }
-    return depth::WriteWindowSettings("MBP", number,
-                                      depth::TwoSideSettingsText(r, IsCaptionShown() ? 1 : 0, depth::SettingsCaption(*f),
-                                                                 buyBar, sellBar, buy, sell, m_bGridLines, m_bHighlight));
+    if (!GetFrame()) return 1;
+    const bool grids = m_pGrids[kBuyDepth] != nullptr;
+    return depth::WriteWindowSettings(
+        "MBP", number,
+        depth::TwoSideSettingsText(*this, grids && TitleBarShown(G(kBuyDepth)), grids && TitleBarShown(G(kSellDepth)),
+                                   ui::ColumnLayoutText(GetGrid(kBuyDepth)), ui::ColumnLayoutText(GetGrid(kSellDepth)),
+                                   m_bGridLines, m_bHighlight));
 }

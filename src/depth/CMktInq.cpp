@@ -2,7 +2,6 @@
 // menu and report, colours, and the framework hooks.
 #include "depth/CMktInq.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/CAppRegistry.h"
@@ -35,6 +34,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/SettingsFields.h"
 
 IMPLEMENT_DYNCREATE(CMktInq, CMDIChildView)
 
@@ -446,13 +446,8 @@ int CMktInq::GetWindowKind() {
 }
 
 int CMktInq::StoreSettings(int instance) {
-    CMDIChild* f = GetFrame();
-    if (!f) return 1;
-    const CRect r = depth::SettingsFrameRect(*f);
-    std::string caption;
-    f->GetWindowText(caption);
-    char text[400];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|", static_cast<int>(r.left), static_cast<int>(r.top),
-                  static_cast<int>(r.right), static_cast<int>(r.bottom), IsCaptionShown() ? 1 : 0, caption.c_str());
-    return depth::WriteWindowSettings("MKTINQ", instance, text);
+    if (!GetFrame()) return 1;
+    ui::SettingsLine line;
+    AddFrameSettings(line, IsCaptionShown() ? 1 : 0, true);  // this window keeps an empty caption empty
+    return depth::WriteWindowSettings("MKTINQ", instance, line.Text());
 }

@@ -4,21 +4,8 @@
 
 #include "app/CAppRegistry.h"
 #include "platform/window/MessageBox.h"
-#include "ui/CMDIChild.h"
-#include "ui/UiServices.h"
 
 namespace depth {
-
-CRect SettingsFrameRect(CMDIChild& frame) {
-    CRect r;
-    frame.GetWindowRect(&r);
-    ui::CUiServices& u = ui::Services();
-    int offset = 0;
-    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
-    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
-    r.OffsetRect(0, offset);
-    return r;
-}
 
 int WriteWindowSettings(const char* prefix, int number, const std::string& text) {
     char name[32];

@@ -1,6 +1,5 @@
 #include "depth/DepthWindow.h"
 
-#include <cstdio>
 
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
@@ -13,6 +12,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
+#include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
 
 namespace depth {
@@ -85,21 +85,12 @@ HBRUSH StaticColours(CDC* dc, CWnd* wnd, UINT ctlColor, CBrush*& brush, COLORREF
     return brush ? static_cast<HBRUSH>(brush->GetSafeHandle()) : nullptr;
 }
 
-std::string SettingsCaption(CMDIChild& frame) {
-    std::string caption;
-    frame.GetWindowText(caption);
-    if (caption.empty()) caption.push_back(' ');  // an empty caption is kept as one blank
-    return caption;
-}
-
-std::string TwoSideSettingsText(const CRect& r, int captionShown, const std::string& caption, int buyFlag,
-                                int sellFlag, const std::string& buy, const std::string& sell, int gridLines,
-                                int highlight) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|%d|%d|%s|%s|%d|%d|", static_cast<int>(r.left),
-                  static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), captionShown,
-                  caption.c_str(), buyFlag, sellFlag, buy.c_str(), sell.c_str(), gridLines, highlight);
-    return text;
+std::string TwoSideSettingsText(const CMDIChildView& view, int buyFlag, int sellFlag, const std::string& buy,
+                                const std::string& sell, int gridLines, int highlight) {
+    ui::SettingsLine line;
+    view.AddFrameSettings(line, view.IsCaptionShown() ? 1 : 0);
+    line.Add(buyFlag).Add(sellFlag).Add(buy).Add(sell).Add(gridLines).Add(highlight);
+    return line.Text();
 }
 
 void SendToPrintView(bool preview) {

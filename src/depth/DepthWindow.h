@@ -67,13 +67,10 @@ CRect PaintBackground(CWnd& view, CDC& dc, COLORREF colour);
 // the sides (no control id) the other way round, with brush remade to match.
 // The brush to paint with (null when there is none: the base's answer).
 HBRUSH StaticColours(CDC* dc, CWnd* wnd, UINT ctlColor, CBrush*& brush, COLORREF text, COLORREF back);
-// The frame's caption as the settings keep it (" " for none).
-std::string SettingsCaption(CMDIChild& frame);
-// What a two-sided window stores: the rectangle, the caption flag and text,
-// each side's flag and column layout, grid lines and highlighting.
-std::string TwoSideSettingsText(const CRect& r, int captionShown, const std::string& caption, int buyFlag,
-                                int sellFlag, const std::string& buy, const std::string& sell, int gridLines,
-                                int highlight);
+// What a two-sided window stores: its frame's fields, each side's flag and
+// column layout, grid lines and highlighting.
+std::string TwoSideSettingsText(const CMDIChildView& view, int buyFlag, int sellFlag, const std::string& buy,
+                                const std::string& sell, int gridLines, int highlight);
 // Has the print view print (or preview) the lines the window gave it.
 void SendToPrintView(bool preview);
 // Opens the colour settings on the window of `kind`.

@@ -26,6 +26,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
+#include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CComInquiryWnd, CMDIChildView)
@@ -232,20 +233,9 @@ int CComInquiryWnd::RestoreSettings() { return 1; }
 std::string CComInquiryWnd::SettingsText() const {
     CMDIChild* f = GetFrame();
     if (!f) return {};
-    CRect r;
-    f->GetWindowRect(&r);
-    ui::CUiServices& u = ui::Services();
-    int offset = 0;
-    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
-    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
-    r.OffsetRect(0, offset);
-    std::string caption;
-    f->GetWindowText(caption);
-    if (caption.empty()) caption.push_back(' ');  // a blank stands for no caption
-    char text[320];
-    std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld|%d|%s|", static_cast<long>(r.left), static_cast<long>(r.top),
-                  static_cast<long>(r.right), static_cast<long>(r.bottom), f->HasCaption() ? 1 : 0, caption.c_str());
-    return text;
+    ui::SettingsLine line;
+    AddFrameSettings(line, f->HasCaption() ? 1 : 0);
+    return line.Text();
 }
 
 int CComInquiryWnd::StoreSettings(int number) {

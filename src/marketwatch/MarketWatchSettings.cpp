@@ -18,6 +18,7 @@
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
 #include "ui/CMDIChild.h"
+#include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -37,35 +38,11 @@ int BarsOffset() {
     return offset;
 }
 
-std::vector<std::string> SplitFields(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
-        out.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    out.push_back(text.substr(from));
-    return out;
-}
-
-// A whole decimal number of the int range, and nothing else.
-bool ReadNumber(const std::string& text, int& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-// "left,top,right,bottom" of four whole numbers.
-bool ParseRect(const std::string& text, RECT& r) {
-    const std::vector<std::string> parts = SplitFields(text, ',');
-    int v[4];
-    if (parts.size() != 4) return false;
-    for (int i = 0; i < 4; ++i)
-        if (!ReadNumber(parts[static_cast<size_t>(i)], v[i])) return false;
-    r = RECT{v[0], v[1], v[2], v[3]};
+// "left,top,right,bottom" of four whole numbers, not empty.
+bool ParseRect(const ui::SettingsFields& fields, RECT& r) {
+    RECT read{};
+    if (!fields.Rect(0, read, INT_MAX, ui::SettingsFields::kSeparated)) return false;
+    r = read;
     return r.right > r.left && r.bottom > r.top;
 }
 
@@ -96,10 +73,10 @@ int CMarketWatch::RestoreSettings() {
             value = kDefaultContainer;
             registry.SetUserValue(kContainerValue, value);
         }
-        const std::vector<std::string> fields = SplitFields(value, '|');
+        const ui::SettingsFields fields(value, '|', ui::SettingsFields::kSeparated);
         RECT r{};
         // A rectangle that does not parse, or lies wholly off the screen, leaves the frame where it is.
-        if (f && !fields.empty() && ParseRect(fields[0], r)) {
+        if (f && ParseRect(fields, r)) {
             const bool onScreen = r.right > 0 && r.bottom > 0 && r.left < ::GetSystemMetrics(SM_CXSCREEN) &&
                                   r.top < ::GetSystemMetrics(SM_CYSCREEN);
             if (onScreen) {
@@ -110,31 +87,32 @@ int CMarketWatch::RestoreSettings() {
                 f->Invalidate();
             }
         }
-        if (f && fields.size() > 1) {
-            if (std::atoi(fields[1].c_str()) != 0) {
+        if (f && fields.Has(1)) {
+            if (std::atoi(fields.Text(1).c_str()) != 0) {
                 f->ModifyStyle(0, WS_CAPTION, SWP_FRAMECHANGED);
             } else {
                 f->ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
                 f->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
             }
         }
-        if (f && fields.size() > 2) {
-            f->SetWindowText(fields[2].c_str());
-            f->SetTitle(fields[2]);
+        if (f && fields.Has(2)) {
+            f->SetWindowText(fields.Text(2).c_str());
+            f->SetTitle(fields.Text(2));
         }
-        if (f && fields.size() > 3) {
-            if (fields[3] == "0" && f->IsTabStripVisible()) f->HideTabStrip(1);
-            else if (fields[3] == "1" && !f->IsTabStripVisible()) f->CreateTabStrip();
+        if (f && fields.Has(3)) {
+            if (fields.Text(3) == "0" && f->IsTabStripVisible()) f->HideTabStrip(1);
+            else if (fields.Text(3) == "1" && !f->IsTabStripVisible()) f->CreateTabStrip();
         }
-        if (f && fields.size() > 4) {
+        if (f && fields.Has(4)) {
             int tab = 0;
-            if (ReadNumber(fields[4], tab)) f->SelectPane(tab);
+            if (fields.Number(4, tab)) f->SelectPane(tab);
         }
     }
     if (!registry.GetUserValue("MW" + std::to_string(index), value)) return 1;
     if (m_pGrid) {
-        const bool shown = Blank(value) || SplitFields(value, '|')[0] == "1";
-        const bool hidden = !Blank(value) && SplitFields(value, '|')[0] == "0";
+        const std::string first = ui::SettingsFields(value, '|', ui::SettingsFields::kSeparated).Text(0);
+        const bool shown = Blank(value) || first == "1";
+        const bool hidden = !Blank(value) && first == "0";
         if (shown) m_pGrid->SetLineColour(m_Colours[11], 1);
         else if (hidden) m_pGrid->SetLineColour(m_pGrid->GetDefaultBackColour(), 1);
     }

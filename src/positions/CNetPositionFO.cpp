@@ -26,6 +26,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
+#include "runtime/SplitFields.h"
 #include "ui/UiServices.h"
 
 using namespace positions;
@@ -959,9 +960,9 @@ int CNetPositionFO::LoadSettings() {
   std::string text;
   CAppRegistry().GetUserValue(kSetting, text, kMarketCD);
   if (!text.empty()) {
-    const std::size_t bar = text.find('|');
-    m_strSaveFolder = text.substr(0, bar);
-    m_strUploadFolder = bar == std::string::npos ? std::string() : text.substr(bar + 1);
+    const std::vector<std::string> folders = runtime::SplitFields(text, '|', 2);
+    m_strSaveFolder = folders[0];
+    m_strUploadFolder = folders.size() > 1 ? folders[1] : std::string();
   }
   return 1;
 }

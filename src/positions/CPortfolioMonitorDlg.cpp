@@ -23,6 +23,7 @@
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
+#include "runtime/SplitFields.h"
 
 namespace {
 
@@ -155,11 +156,9 @@ std::string StrikeCell(const std::string& strike, const std::string& symbol) {
 
 // Widths "w1,w2,..." into the columns, from column 0; text after the last comma is ignored.
 void ApplyWidths(CKXListCtrl& list, const std::string& text, int columns) {
-  int column = 0;
-  std::size_t from = 0;
-  for (std::size_t comma = text.find(','); comma != std::string::npos && column < columns;
-       from = comma + 1, comma = text.find(',', from))
-    list.SetColumnWidth(column++, std::atoi(text.substr(from, comma - from).c_str()));
+  const std::vector<std::string> widths = runtime::SplitFields(text, ',');
+  for (int column = 0; static_cast<std::size_t>(column) + 1 < widths.size() && column < columns; ++column)
+    list.SetColumnWidth(column, std::atoi(widths[static_cast<std::size_t>(column)].c_str()));
 }
 
 std::string Widths(const CKXListCtrl& list, int columns) {

@@ -16,6 +16,7 @@
 #include "positions/CPortfolioMonitor.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
+#include "runtime/SplitFields.h"
 
 namespace positions {
 
@@ -296,13 +297,7 @@ int CPortfolioMonitor::UploadPositions(const std::string& path) {
   for (std::string line : lines) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.empty()) continue;
-    std::vector<std::string> fields;
-    for (std::size_t from = 0;;) {
-      const std::size_t comma = line.find(',', from);
-      fields.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-      if (comma == std::string::npos) break;
-      from = comma + 1;
-    }
+    std::vector<std::string> fields = runtime::SplitFields(line, ',');
     ldb_netpos_info record;
     std::memset(&record, 0, sizeof record);
     int code = 0;

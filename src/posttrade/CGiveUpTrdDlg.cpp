@@ -28,6 +28,7 @@
 #include "ui/UiServices.h"
 #include "posttrade/TextIds.h"
 #include "runtime/CUtility.h"
+#include "runtime/SplitFields.h"
 
 bool CGiveUpTrdDlg::s_ApproveAll = false;
 bool CGiveUpTrdDlg::s_SortAscending = true;
@@ -155,9 +156,9 @@ BOOL CGiveUpTrdDlg::OnInitDialog() {
     CAppRegistry registry;
     std::string paths;
     if (registry.GetUserValue("GvUpPath", paths, kCd) && !paths.empty()) {
-        const size_t bar = paths.find('|');
-        m_SaveFolder = paths.substr(0, bar);
-        m_SaveAllFolder = bar == std::string::npos ? std::string() : paths.substr(bar + 1);
+        const std::vector<std::string> folders = runtime::SplitFields(paths, '|', 2);
+        m_SaveFolder = folders[0];
+        m_SaveAllFolder = folders.size() > 1 ? folders[1] : std::string();
     }
     std::string upload;
     if (registry.GetUserValue("GvUpUploadPath", upload, kCd) && !upload.empty()) m_UploadFolder = upload;

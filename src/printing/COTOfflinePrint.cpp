@@ -16,6 +16,7 @@
 #include "printing/PrintSwitches.h"
 #include "printing/SlipText.h"
 #include "runtime/CUtility.h"
+#include "runtime/SplitFields.h"
 
 using sliptext::Printf;
 
@@ -46,26 +47,13 @@ bool LoggedOn(int market) {
     return s && s->GetMarketSession(market).m_LoggedOn.load() != 0;
 }
 
-// The "|"-separated fields of a stored value, the last taking the rest.
-std::vector<std::string> Fields(const std::string& value) {
-    std::vector<std::string> fields;
-    size_t from = 0;
-    while (fields.size() < 5) {
-        const size_t bar = value.find('|', from);
-        if (bar == std::string::npos) break;
-        fields.push_back(value.substr(from, bar - from));
-        from = bar + 1;
-    }
-    fields.push_back(value.substr(from));
-    return fields;
-}
-
 }  // namespace
 
 OfflinePrintSetting ParseOfflinePrintSetting(const std::string& value) {
     OfflinePrintSetting s;
     if (value.empty()) return s;
-    const std::vector<std::string> f = Fields(value);
+    // Six fields at most, the last taking the rest.
+    const std::vector<std::string> f = runtime::SplitFields(value, '|', 6);
     s.type = f[0];
     if (f.size() > 1) s.tabular = f[1] != "0";
     bool* checks[] = {&s.confirmation, &s.modification, &s.cancellation, &s.rejection};

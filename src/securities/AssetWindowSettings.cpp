@@ -4,10 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +19,7 @@
 #include "securities/TextIds.h"
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
+#include "ui/SettingsFields.h"
 
 using securities::ChildRect;
 using securities::MoveChild;
@@ -31,57 +29,22 @@ namespace {
 constexpr const char kDefaultSettings[] =
     "560,18,797,38|0| |1|0|0:90,1:60,2:13,3:60|1|90|60|13|60|15|15|15|15|15|2,2,216,17|217,2,234,9|217,9,234,17|";
 constexpr int kStoredRows[] = {0, 2, 3, 4, 5};  // row 1 is not kept
-constexpr int kFieldCount = 19;
 
 std::string Key(int instance) { return "IndexWindow-" + std::to_string(instance); }
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
-        out.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    if (from < text.size()) out.push_back(text.substr(from));
-    return out;
-}
-
-bool ReadNumber(const std::string& text, int& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool ReadRect(const std::string& text, RECT& r) {
-    const std::vector<std::string> parts = Split(text, ',');
-    int v[4];
-    if (parts.size() != 4) return false;
-    for (size_t i = 0; i < 4; ++i)
-        if (!ReadNumber(parts[i], v[i])) return false;
-    r = RECT{v[0], v[1], v[2], v[3]};
-    return true;
-}
-
-std::string RectText(const RECT& r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d", static_cast<int>(r.left), static_cast<int>(r.top),
-                  static_cast<int>(r.right), static_cast<int>(r.bottom));
-    return text;
-}
 
 // A column layout that names only the first columns (the index window's
 // default names four of six) places and sizes those and leaves the others.
 void ApplyColumns(CGridCtrl& g, const std::string& layout) {
     if (layout.empty() || g.ApplyColumnLayout(layout)) return;
     int position = 0;
-    for (const std::string& pair : Split(layout, ',')) {
+    const ui::SettingsFields pairs(layout, ',');
+    for (size_t i = 0; i < pairs.Count(); ++i) {
+        const std::string pair = pairs.Text(i);
         const size_t colon = pair.find(':');
         int col = 0, width = 0;
-        if (colon == std::string::npos || !ReadNumber(pair.substr(0, colon), col) ||
-            !ReadNumber(pair.substr(colon + 1), width) || !g.IsValidColumn(col) || position >= g.GetColumnCount())
+        if (colon == std::string::npos || !ui::ReadWholeNumber(pair.substr(0, colon), col) ||
+            !ui::ReadWholeNumber(pair.substr(colon + 1), width) || !g.IsValidColumn(col) ||
+            position >= g.GetColumnCount())
             return;
         g.MoveColumn(col, position++);
         g.SetColumnWidth(col, width);
@@ -95,40 +58,29 @@ bool Blank(const std::string& v) { return v.empty() || strcasecmp(v.c_str(), " "
 // ---- The settings string -----------------------------------------------------------------------------
 
 std::string CAssetWindow::BuildSettingsString() {
-    std::string out;
-    auto field = [&](const std::string& text) { out += text + "|"; };
+    ui::SettingsLine line;
     CMDIChild* f = GetFrame();
-    field(RectText(f ? ChildRect(*f) : ChildRect(*this)));
-    field(std::to_string(m_nCaption));
-    std::string title;
-    if (f && f->GetSafeHwnd()) f->GetWindowText(title);
-    field(title.empty() ? " " : title);
-    field(std::to_string(m_nDisplayMode));
-    field(m_pGrid && m_pGrid->GetHeaderHeight() > 0 ? "1" : "0");
-    std::string layout;
-    if (m_pGrid) m_pGrid->GetColumnLayout(layout);
-    field(layout);
-    field(std::to_string(m_nGridLines));
-    for (int c = 0; c < 4; ++c) field(std::to_string(m_pGrid ? m_pGrid->GetColumnWidth(c) : 0));
+    line.Add(f ? ChildRect(*f) : ChildRect(*this)).Add(m_nCaption).Add(SettingsCaption());
+    line.Add(m_nDisplayMode).Add(m_pGrid && m_pGrid->GetHeaderHeight() > 0 ? 1 : 0);
+    line.Add(ui::ColumnLayoutText(m_pGrid.get())).Add(m_nGridLines);
+    for (int c = 0; c < 4; ++c) line.Add(m_pGrid ? m_pGrid->GetColumnWidth(c) : 0);
     // A row not there yet is kept as shown, so it shows when its asset comes.
-    for (int r : kStoredRows)
-        field(std::to_string(m_pGrid && m_pGrid->IsValidRow(r) ? m_pGrid->GetRowHeight(r) : kRowHeight));
-    field(RectText(m_pGrid ? ChildRect(*m_pGrid) : CRect()));
-    field(m_nDisplayMode == 1 ? RectText(ChildRect(m_Up)) : "0,0,0,0");
-    field(m_nDisplayMode == 1 ? RectText(ChildRect(m_Down)) : "0,0,0,0");
-    return out;
+    for (int r : kStoredRows) line.Add(m_pGrid && m_pGrid->IsValidRow(r) ? m_pGrid->GetRowHeight(r) : kRowHeight);
+    line.Add(m_pGrid ? ChildRect(*m_pGrid) : CRect());
+    line.Add(m_nDisplayMode == 1 ? ui::RectText(ChildRect(m_Up)) : "0,0,0,0");
+    line.Add(m_nDisplayMode == 1 ? ui::RectText(ChildRect(m_Down)) : "0,0,0,0");
+    return line.Text();
 }
 
+// A value with fewer fields applies those it has.
 void CAssetWindow::ApplySettings(const std::string& value) {
-    const std::vector<std::string> fields = Split(value, '|');
-    // A value with fewer fields applies those it has.
-    const size_t n = std::min<size_t>(fields.size(), kFieldCount);
+    const ui::SettingsFields fields(value);
     CMDIChild* f = GetFrame();
     CWnd* outer = f ? static_cast<CWnd*>(f) : this;
     RECT frame{};
-    const bool haveFrame = n > 0 && ReadRect(fields[0], frame);
+    const bool haveFrame = fields.Rect(0, frame);
     if (haveFrame) MoveChild(*outer, frame);
-    if (n > 1 && fields[1] == "1" && !IsCaptionShown()) {
+    if (fields.Text(1) == "1" && !IsCaptionShown()) {
         if (haveFrame) {
             RECT inner = frame;
             inner.bottom -= ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYDLGFRAME);
@@ -138,13 +90,9 @@ void CAssetWindow::ApplySettings(const std::string& value) {
         m_nCaption = 1;
         if (haveFrame) MoveChild(*outer, frame);
     }
-    if (n > 2 && f && f->GetSafeHwnd()) {
-        const std::string title = fields[2] == " " ? "" : fields[2];
-        f->SetWindowText(title.c_str());
-        f->SetTitle(title);
-    }
-    if (n > 3) {
-        m_nDisplayMode = fields[3] == "0" ? 0 : 1;
+    if (fields.Has(2)) ApplySettingsCaption(fields.Text(2));
+    if (fields.Has(3)) {
+        m_nDisplayMode = fields.Text(3) == "0" ? 0 : 1;
         const int show = m_nDisplayMode == 1 ? SW_SHOW : SW_HIDE;
         if (m_Up.GetSafeHwnd()) m_Up.ShowWindow(show);
         if (m_Down.GetSafeHwnd()) m_Down.ShowWindow(show);
@@ -152,26 +100,26 @@ void CAssetWindow::ApplySettings(const std::string& value) {
     }
     if (!m_pGrid) return;
     CGridCtrl& g = *m_pGrid;
-    if (n > 4) g.ShowHeader(fields[4] == "1" ? SW_SHOW : SW_HIDE);
-    if (n > 5) ApplyColumns(g, fields[5]);
-    if (n > 6) {
-        m_nGridLines = fields[6] == "1" ? 1 : 0;
+    if (fields.Has(4)) g.ShowHeader(fields.Text(4) == "1" ? SW_SHOW : SW_HIDE);
+    if (fields.Has(5)) ApplyColumns(g, fields.Text(5));
+    if (fields.Has(6)) {
+        m_nGridLines = fields.Text(6) == "1" ? 1 : 0;
         g.ShowHorzLines(m_nGridLines);
     }
-    for (size_t i = 7; i < std::min<size_t>(n, 11); ++i) {
+    for (size_t i = 7; i < 11; ++i) {
         int width = 0;
-        if (ReadNumber(fields[i], width)) g.SetColumnWidth(static_cast<int>(i - 7), width);
+        if (fields.Number(i, width)) g.SetColumnWidth(static_cast<int>(i - 7), width);
     }
-    for (size_t i = 11; i < std::min<size_t>(n, 16); ++i) {
+    for (size_t i = 11; i < 16; ++i) {
         int height = 0;
         const int row = kStoredRows[i - 11];
-        if (g.IsValidRow(row) && ReadNumber(fields[i], height)) g.SetRowHeight(row, height);
+        if (g.IsValidRow(row) && fields.Number(i, height)) g.SetRowHeight(row, height);
     }
     RECT r{};
-    if (n > 16 && ReadRect(fields[16], r)) MoveChild(g, r);
+    if (fields.Rect(16, r)) MoveChild(g, r);
     if (m_nDisplayMode == 1) {
-        if (n > 17 && ReadRect(fields[17], r)) MoveChild(m_Up, r);
-        if (n > 18 && ReadRect(fields[18], r)) MoveChild(m_Down, r);
+        if (fields.Rect(17, r)) MoveChild(m_Up, r);
+        if (fields.Rect(18, r)) MoveChild(m_Down, r);
     }
     SetScrollFor(m_nRowCount);
 }

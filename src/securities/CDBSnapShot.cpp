@@ -20,6 +20,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/SplitFields.h"
 #include "runtime/TextIds.h"
 #include "securities/RowsDragImage.h"
 #include "securities/TextIds.h"
@@ -49,19 +50,6 @@ constexpr const char* kSecurityFileHeader =
 constexpr double kCdScale = 10000000.0;
 
 using localdb::FieldText;
-
-std::vector<std::string> Split(const std::string& text, char separator, size_t most) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    while (out.size() + 1 < most) {
-        const size_t at = text.find(separator, from);
-        if (at == std::string::npos) break;
-        out.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    out.push_back(text.substr(from));
-    return out;
-}
 
 std::string WithBackslash(std::string folder) {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
@@ -326,10 +314,10 @@ void CDBSnapShot::LoadSettings() {
     std::string securityFile = folder + "MBP_List.csv", cm = folder, cd = folder;
     bool overwrite = true, selectedOnly = false;
     if (!value.empty()) {
-        const std::vector<std::string> f = Split(value, '|', 8);
+        const std::vector<std::string> f = runtime::SplitFields(value, '|', 8);
         auto pair = [&](size_t i, int& a, int& b) {
             if (i >= f.size()) return;
-            const std::vector<std::string> p = Split(f[i], ':', 2);
+            const std::vector<std::string> p = runtime::SplitFields(f[i], ':', 2);
             a = std::atoi(p[0].c_str());
             b = p.size() > 1 ? std::atoi(p[1].c_str()) : 0;
         };
@@ -926,7 +914,7 @@ int CDBSnapShot::LoadSecurityFile(const std::string& path) {
                 header = false;
                 continue;
             }
-            std::vector<std::string> fields = Split(line, ',', 8);
+            std::vector<std::string> fields = runtime::SplitFields(line, ',', 8);
             if (fields.size() < 8 || GetMarketIndexOfLetter(fields[0]) < 0 || !db) continue;
             int32_t token = 0;
             bool found = false;

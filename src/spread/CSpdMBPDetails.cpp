@@ -24,6 +24,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
+#include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CSpdMBPDetails, CMDIChildView)
@@ -391,23 +392,10 @@ void CSpdMBPDetails::InitFrameDefaults() {
 
 std::string CSpdMBPDetails::SettingsValue() {
     CMDIChild* f = GetFrame();
-    CRect r;
-    std::string caption;
-    if (f) {
-        f->GetWindowRect(&r);
-        f->GetWindowText(caption);
-    }
-    ui::CUiServices& u = ui::Services();
-    int offset = 0;
-    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
-    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
-    r.OffsetRect(0, offset);
-    if (caption.empty()) caption = " ";
     const bool full = f && (f->GetStyle() & WS_CAPTION) == WS_CAPTION;
-    char text[400];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|", static_cast<int>(r.left), static_cast<int>(r.top),
-                  static_cast<int>(r.right), static_cast<int>(r.bottom), full ? 1 : 0, caption.c_str());
-    return text;
+    ui::SettingsLine line;
+    AddFrameSettings(line, full ? 1 : 0);
+    return line.Text();
 }
 
 int CSpdMBPDetails::StoreSettings(int instance) {

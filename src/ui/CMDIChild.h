@@ -142,10 +142,10 @@ private:
     void PlaceNewFrame();
     bool CoversAShownFrame(const RECT& r) const;
     bool m_bPlaced = false;
-    // How far the bars that a saved or default rectangle counts on are missing.
-    static int BarsOffset();
 
 public:
+    // How far the bars that a saved or default rectangle counts on are missing.
+    static int BarsOffset();
     int m_nReserved0 = 0;
     int m_bTabStripShown = 0;
     int m_nRClickTab = -1;

@@ -11,6 +11,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/gfx/GdiObjects.h"
 #include "ui/CControlFactory.h"
+#include "ui/SettingsFields.h"
 
 class CMDIChild;
 class CGStatic;
@@ -87,6 +88,19 @@ public:
     void UpdateViewVisibility();
 
     CMDIChild* GetFrame() const;
+
+    // ---- The frame's fields of a stored settings text --------------------------
+    // The frame's screen rectangle as it would stand with the main frame's tool
+    // bar and menu shown, so that a window saved while they were hidden comes
+    // back in place (an empty one moved so without a frame).
+    CRect SettingsFrameRect() const;
+    // The frame's caption as the settings keep it: " " for none, unless keepEmpty.
+    std::string SettingsCaption(bool keepEmpty = false) const;
+    // The fields a stored text starts with: the frame rectangle, the caption
+    // flag and the caption.
+    void AddFrameSettings(ui::SettingsLine& line, int captionShown, bool keepEmptyCaption = false) const;
+    // A stored caption (" " for none) onto the frame and its title.
+    void ApplySettingsCaption(const std::string& caption);
 
     // ---- Members (the frame and the pane machinery read them) ---------------
     CMDIChild* m_pFrame = nullptr;

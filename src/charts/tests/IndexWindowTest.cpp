@@ -598,4 +598,33 @@ TEST_F(IndexWindowTest, PictureOfTheMenu) {
 }
 
 }  // namespace
+
+// Each stored text as the window reads it and stores it again: the
+// bytes written back are the ones today's window writes.
+TEST_F(IndexWindowTest, EachStoredTextComesBackAsItWasWritten) {
+    StoreIndex("Mirab Composite");
+    StoreIndex("Mirab Banks");
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"", "560,18,798,39|0| |1|0|0:90,1:60,2:13,3:60|1|90|60|13|60|16|16|16|16|16|2,2,216,17|217,2,234,9|217,9,234,17|"},
+        {"300,40,700,200|0|Indices|0|1|0:90,1:60,2:13,3:60|1|90|60|0|60|15|15|-1|15|15|1,1,380,120|0,0,0,0|0,0,0,0|",
+         "300,40,700,200|0|Indices|0|1|0:90,1:60,2:0,3:60|1|90|60|0|60|16|16|16|16|16|1,1,380,120|0,0,0,0|0,0,0,0|"},
+        {"100,10,400,30|0| |1|0|0:90,1:60,2:13,3:60|1|70|", "100,10,483,133|0| |1|0|0:90,1:60,2:13,3:60|1|90|60|13|60|16|16|16|16|16|1,1,380,120|224,1,241,9|224,9,241,17|"},
+        {"a,b,c|x|| |1|", "100,10,500,133|0| |0|1|0:90,1:60,2:13,3:60|1|90|60|13|60|16|16|16|16|16|1,1,380,120|0,0,0,0|0,0,0,0|"},
+        {"120,30,520,60|1|Mine|1|0|1:40,0:90|0|40|90|13|60|15|15|15|15|15|3,3,300,18|301,3,318,10|301,10,318,18|",
+         "120,30,520,60|0|Mine|1|0|0:90,1:60,2:13,3:60|0|90|60|13|60|16|16|16|16|16|3,3,300,18|301,3,318,10|301,10,318,18|"},
+    };
+    for (const Case& c : cases) {
+        CIndexWindow& w = Open();
+        ASSERT_EQ(CAppRegistry().SetUserValue("IndexWindow-0", c.in), 1);
+        ASSERT_EQ(w.RestoreSettings(), 1) << c.in;
+        ASSERT_EQ(w.StoreSettings(0), 1);
+        EXPECT_EQ(Value("IndexWindow-0"), c.out) << c.in;
+        Close(w);
+    }
+}
+
 }  // namespace indextest

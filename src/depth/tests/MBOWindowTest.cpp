@@ -423,4 +423,28 @@ TEST_F(MarketByOrderWindowTest, SelectionColourIsTheSeventhFieldsBackground) {
     EXPECT_EQ(COLOR_MBO{}.selected_back, 0x6496FFu) << "the built-in selection background";
 }
 
+
+// The stored text of each state, byte for byte as today's window writes it.
+TEST_F(MarketByOrderWindowTest, TheStoredTextOfEachState) {
+    struct Case {
+        const char* caption;
+        std::vector<UINT> commands;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Market By Order", {}, "6,144,1030,352|1|Market By Order|1|1|0:76,1:72,2:115,3:115,4:102|0:102,1:115,2:115,3:72,4:76|0|1|"},
+        {"", {CMBO::kCmdGridLines}, "6,144,1030,352|1| |1|1|0:76,1:72,2:115,3:115,4:102|0:102,1:115,2:115,3:72,4:76|1|1|"},
+        {"USD book", {CMBO::kCmdHighlight, 60, 66}, "6,144,1030,352|1|USD book|1|1|0:76,1:0,2:115,3:115,4:102|0:102,1:115,2:0,3:72,4:76|0|0|"},
+    };
+    for (const Case& c : cases) {
+        mbo->GetFrame()->SetWindowText(c.caption);
+        for (UINT id : c.commands) mbo->OnMenuCommand(id);
+        ASSERT_EQ(mbo->StoreSettings(4), 1);
+        std::string text;
+        ASSERT_NE(CAppRegistry().GetUserValue("MBO-4", text), 0);
+        EXPECT_EQ(text, c.text) << c.caption;
+        for (UINT id : c.commands) mbo->OnMenuCommand(id);
+    }
+}
+
 }  // namespace

@@ -419,4 +419,28 @@ TEST_F(MBPWindowTest, TheBestPricesCarryingCostsFromTheDatabase) {
     EXPECT_EQ(Cell(G::kBuyTotals, 0, 0), "kept");
 }
 
+
+// The stored text of each state, byte for byte as today's window writes it.
+TEST_F(MBPWindowTest, TheStoredTextOfEachState) {
+    struct Case {
+        const char* caption;
+        std::vector<UINT> commands;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Market By Price", {}, "6,244,518,452|1|Market By Price|0|0|0:38,1:76,2:102|0:102,1:76,2:38|0|1|"},
+        {"", {CMBP::kCmdGridLines}, "6,244,518,452|1| |0|0|0:38,1:76,2:102|0:102,1:76,2:38|1|1|"},
+        {"USD depth", {CMBP::kCmdHighlight, CMBP::kCmdHeader, 60}, "6,244,518,452|1|USD depth|1|1|0:105,1:0,2:102|0:102,1:82,2:103|0|0|"},
+    };
+    for (const Case& c : cases) {
+        window->GetFrame()->SetWindowText(c.caption);
+        for (UINT id : c.commands) Command(id);
+        ASSERT_EQ(window->StoreSettings(4), 1);
+        std::string text;
+        ASSERT_NE(CAppRegistry().GetUserValue("MBP-4", text), 0);
+        EXPECT_EQ(text, c.text) << c.caption;
+        for (UINT id : c.commands) Command(id);
+    }
+}
+
 }  // namespace

@@ -558,4 +558,21 @@ TEST_F(MarketInquiryTaskNoUserDb, AFailedRateStoreStartsNothing) {
     session.m_pDatabase = nullptr;
 }
 
+
+// The stored text of each caption, byte for byte as today's window writes it.
+TEST_F(MarketInquiryTest, TheStoredTextOfEachCaption) {
+    struct Case {
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {{"Market Inquiry", "6,214,1030,384|1|Market Inquiry|"}, {"", "6,214,1030,384|1||"}};
+    for (const Case& c : cases) {
+        inq->GetFrame()->SetWindowText(c.caption);
+        ASSERT_EQ(inq->StoreSettings(4), 1);
+        std::string text;
+        ASSERT_NE(CAppRegistry().GetUserValue("MKTINQ-4", text), 0);
+        EXPECT_EQ(text, c.text) << c.caption;
+    }
+}
+
 }  // namespace

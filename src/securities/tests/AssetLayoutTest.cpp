@@ -300,5 +300,33 @@ TEST_F(AssetLayoutTest, ExportWritesEveryCellAsCommaSeparatedText) {
     EXPECT_NE(text.str().find("GBPINR,83.00,83.10,83.20,1.20,1.46"), std::string::npos) << text.str();
 }
 
+
+// Each stored text as the window reads it and stores it again: the
+// bytes written back are the ones today's window writes.
+TEST_F(AssetLayoutTest, EachStoredTextComesBackAsItWasWritten) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"", "560,18,798,39|0| |1|0|0:90,1:60,2:13,3:60,4:80,5:80|1|90|60|13|60|15|15|16|16|16|2,2,216,17|217,2,234,9|217,9,234,17|"},
+        {"300,40,700,200|0|Mine|0|1|0:80|1|80|150|90|90|16|-1|16|16|16|1,1,380,120|0,0,0,0|0,0,0,0|", "300,40,700,200|0|Mine|0|1|0:80,1:150,2:90,3:90,4:80,5:80|1|80|150|90|90|16|-1|16|16|16|1,1,380,120|0,0,0,0|0,0,0,0|"},
+        {"100,10,400,30|0| |1|0|0:90,1:60,2:13,3:60|1|70|", "100,10,695,133|0| |1|0|0:70,1:60,2:13,3:60,4:80,5:80|1|70|60|13|60|16|-1|16|16|16|1,1,380,120|575,1,592,9|575,9,592,17|"},
+        {"a,b,c|x|| |1|", "100,10,695,133|0| |1|1|0:70,1:60,2:13,3:60,4:80,5:80|1|70|60|13|60|16|-1|16|16|16|1,1,380,120|575,1,592,9|575,9,592,17|"},
+        {"120,30,520,60|1|Spot|1|0|1:40,0:90|0|40|90|13|60|15|15|15|15|15|3,3,300,18|301,3,318,10|301,10,318,18|",
+         "120,30,520,78|1|Spot|1|0|1:90,0:40,2:13,3:60,4:80,5:80|0|40|90|13|60|15|15|16|16|16|3,3,300,18|301,3,318,10|301,10,318,18|"},
+    };
+    for (const Case& c : cases) {
+        CAssetWindow& w = OpenFrame();
+        ASSERT_EQ(CAppRegistry().SetUserValue("IndexWindow-0", c.in), 1);
+        ASSERT_EQ(w.RestoreSettings(), 1) << c.in;
+        ASSERT_EQ(w.StoreSettings(0), 1);
+        EXPECT_EQ(Value("IndexWindow-0"), c.out) << c.in;
+        w.GetFrame()->DestroyWindow();
+        frames.clear();
+        testsupport::PumpPending();
+    }
+}
+
 }  // namespace
 }  // namespace sectest

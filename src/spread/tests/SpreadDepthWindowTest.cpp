@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SpreadViewsFixture.h"
+#include "app/CAppRegistry.h"
 #include "common/CtrlNotify.h"
 #include "ui/CGStatic.h"
 
@@ -245,6 +246,22 @@ TEST_F(SpreadDepthWindow, SettingsValueNamesTheGeometryCaptionAndTitle) {
     const std::string v = window->SettingsValue();
     EXPECT_NE(v.find("|Spread MBP|"), std::string::npos) << v;
     EXPECT_EQ(v.back(), '|');
+}
+
+// The stored text of each caption, byte for byte as today's window writes it.
+TEST_F(SpreadDepthWindow, TheStoredTextOfEachCaption) {
+    struct Case {
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {{"Spread MBP", "6,158,838,338|1|Spread MBP|"}, {"", "6,158,838,338|1| |"}};
+    for (const Case& c : cases) {
+        window->GetFrame()->SetWindowText(c.caption);
+        ASSERT_EQ(window->StoreSettings(4), 1);
+        std::string text;
+        ASSERT_NE(CAppRegistry().GetUserValue("SMBP-4", text), 0);
+        EXPECT_EQ(text, c.text) << c.caption;
+    }
 }
 
 TEST_F(SpreadDepthWindow, PicturesOfTheWindow) {
