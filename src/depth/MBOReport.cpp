@@ -12,6 +12,7 @@
 #include "platform/window/MessageBox.h"
 #include "printing/CPrintView.h"
 #include "ui/CGridCtrl.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -90,11 +91,7 @@ void CMBO::PrintReport() {
 }
 
 bool CMBO::WriteExport(const std::string& path) {
-    const std::string text = depth::JoinCrLf(ExportLines(path));
-    platform::CrtFile* f = platform::FOpen(path, "wb");
-    if (!f) return false;
-    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
-    return platform::FClose(f) == 0 && written;
+    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
 }
 
 void CMBO::ExportData() {

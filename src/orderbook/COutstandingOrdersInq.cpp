@@ -107,6 +107,7 @@ std::string Trim(std::string s) {
 }  // namespace
 
 COutstandingOrdersInq::COutstandingOrdersInq() {
+    ForwardMenuCommands(kCmdSysConfig, kCmdGridLines, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOutstandingOrdersInq;
     m_Controls.assign(24, nullptr);
     m_Labels.assign(28, nullptr);

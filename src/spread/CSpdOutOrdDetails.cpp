@@ -30,6 +30,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 IMPLEMENT_DYNCREATE(CSpdOutOrdDetails, CMDIChildView)
 
@@ -583,15 +584,9 @@ void CSpdOutOrdDetails::CopyReport() {
 }
 
 int CSpdOutOrdDetails::WriteExport(const std::string& path) const {
-    const std::vector<std::string> lines = spdoutord::ExportLines(ReportSource(), spdoutord::IsTextExport(path));
     // Every line ends with CR LF on disk, as a text stream writes it.
-    platform::CrtFilePtr file(platform::FOpen(path, "wb"));
-    if (!file) return 0;
-    for (const std::string& l : lines) {
-        const std::string line = l + "\r\n";
-        if (platform::FWrite(line.data(), 1, line.size(), file.get()) != line.size()) return 0;
-    }
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+    const std::vector<std::string> lines = spdoutord::ExportLines(ReportSource(), ui::IsTextExport(path));
+    return ui::WriteLines(path, lines, ui::LineEnd::kCrLf) ? 1 : 0;
 }
 
 void CSpdOutOrdDetails::ExportReport() {

@@ -19,6 +19,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ constexpr const char* kCopyEnd = "                                    End of SPR
 constexpr const char* kExportEnd = "                                         End of SPREAD  ACTIVITY  LOG  REPORT";
 const std::string kIndent(12, ' ');
 
-bool EndsWithTxt(const std::string& path) {
-    if (path.size() < 3) return false;
-    std::string tail = path.substr(path.size() - 3);
-    for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return tail == "txt";
-}
 
 }  // namespace
 
@@ -153,15 +148,6 @@ void CSpdActivityLog::ShowContextMenu() {
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
 }
 
-BOOL CSpdActivityLog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdCopy) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CMDIChildView::OnCommand(wParam, lParam);
-}
-
 void CSpdActivityLog::OnMenuCommand(UINT id) {
     switch (id) {
         case kCmdConfig:
@@ -240,7 +226,7 @@ std::vector<std::string> CSpdActivityLog::ReportLines(const std::string& sep, co
 std::vector<std::string> CSpdActivityLog::CopyLines() { return ReportLines("\t", kCopyTitle, kCopyEnd); }
 
 std::vector<std::string> CSpdActivityLog::ExportLines(const std::string& path) {
-    return ReportLines(EndsWithTxt(path) ? "       " : "      ,", kCopyTitle, kExportEnd);
+    return ReportLines(ui::ExportSeparator(path), kCopyTitle, kExportEnd);
 }
 
 void CSpdActivityLog::CopyToClipboard() {
@@ -250,12 +236,7 @@ void CSpdActivityLog::CopyToClipboard() {
 }
 
 bool CSpdActivityLog::WriteExport(const std::string& path) {
-    std::string text;
-    for (const std::string& l : ExportLines(path)) text += l + "\n";
-    platform::CrtFile* f = platform::FOpen(path, "w");
-    if (!f) return false;
-    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
-    return platform::FClose(f) == 0 && written;
+    return ui::WriteLines(path, ExportLines(path));
 }
 
 void CSpdActivityLog::ExportLog() {
