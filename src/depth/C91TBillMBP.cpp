@@ -536,11 +536,9 @@ void C91TBillMBP::OnMenuCommand(UINT id) {
             break;
         case kCmdExport: {
             for (Grid g : {kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) G(g).SelectRange(-1, -1, -1, -1);
-            CFileDialog dialog(FALSE, ".csv.txt", "MBPDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                               "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-            if (dialog.DoModal() != IDOK) break;
-            const std::string path = dialog.GetPathName();
-            ui::WriteLines(path, TBillExportLines(path), ui::LineEnd::kCrLf);  // a failure is not reported
+            depth::ExportThroughDialog("MBPDataExport", false, [this](const std::string& path) {
+                return ui::WriteLines(path, TBillExportLines(path), ui::LineEnd::kCrLf);  // a failure is not reported
+            });
             break;
         }
         case kCmdCopy: platform::display::SetClipboardText(depth::JoinCrLf(TBillCopyLines()), m_hWnd); break;

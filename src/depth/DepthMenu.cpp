@@ -10,23 +10,10 @@ namespace depth {
 
 void BuildMenu(CMenu& menu, const MENU_SPEC& spec, const MENU_STATE& state) {
     using ui::ListCommand;
-    ui::LIST_COMMAND_IDS ids;
-    ids.config = spec.configId;
-    ids.highlight = spec.highlightId;
-    ids.gridLines = spec.gridLinesId;
-    ids.header = spec.headerId;
-    ids.caption = spec.captionId;
-    ids.preview = spec.previewId;
-    ids.print = spec.printId;
-    ids.exportId = spec.exportId;
-    ids.copy = spec.copyId;
-    ui::LIST_MENU_STATE st;
-    st.highlight = state.highlight;
-    st.gridLines = state.gridLines;
-    st.header = state.header;
-    st.caption = state.captionShown;
-    st.captionToggles = state.captionToggles;
-    st.printing = state.printing;
+    const ui::LIST_COMMAND_IDS ids{spec.configId,  spec.highlightId, spec.gridLinesId, spec.headerId, spec.captionId,
+                                   spec.previewId, spec.printId,     spec.exportId,    spec.copyId};
+    const ui::LIST_MENU_STATE st{state.highlight,    state.gridLines,      state.header,
+                                 state.captionShown, state.captionToggles, state.printing};
     std::vector<ListCommand> layout = {ListCommand::kConfig,    ListCommand::kHighlight, ListCommand::kSeparator,
                                        ListCommand::kGridLines, ListCommand::kHeader,    ListCommand::kCaption};
     std::vector<ui::LIST_MENU_ENTRY> columns;

@@ -1,7 +1,12 @@
 #include "depth/DepthReport.h"
 
 #include <cctype>
+#include <cstdio>
 
+#include "depth/TextIds.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/sys/StringTable.h"
+#include "platform/window/MessageBox.h"
 #include "ui/CGridCtrl.h"
 
 namespace depth {
@@ -24,6 +29,17 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
     return text;
+}
+
+void ExportThroughDialog(const char* fileName, bool sayFailure, const std::function<bool(const std::string&)>& write) {
+    CFileDialog dialog(FALSE, ".csv.txt", fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
+    if (dialog.DoModal() != IDOK) return;
+    const std::string path = dialog.GetPathName();
+    if (write(path) || !sayFailure) return;
+    char text[600];
+    std::snprintf(text, sizeof text, platform::StringText(kTextCouldNotOpenFile), path.c_str());
+    AfxMessageBox(text, MB_OK);
 }
 
 bool EndsWithTxt(const std::string& path) {

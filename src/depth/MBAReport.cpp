@@ -74,9 +74,6 @@ bool CMBAWnd::WriteExport(const std::string& path) {
 }
 
 void CMBAWnd::ExportData() {
-    CFileDialog dialog(FALSE, ".csv.txt", "MBADataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
     // A file that cannot be made is not reported (the export simply does not happen).
-    WriteExport(dialog.GetPathName());
+    depth::ExportThroughDialog("MBADataExport", false, [this](const std::string& path) { return WriteExport(path); });
 }

@@ -95,14 +95,6 @@ bool CMBO::WriteExport(const std::string& path) {
 }
 
 void CMBO::ExportData() {
-    CFileDialog dialog(FALSE, ".csv.txt", "MBODataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
     // As the other depth windows do, a file that cannot be written is said.
-    if (!WriteExport(path)) {
-        char text[600];
-        std::snprintf(text, sizeof text, platform::StringText(kTextCouldNotOpenFile), path.c_str());
-        AfxMessageBox(text, MB_OK);
-    }
+    depth::ExportThroughDialog("MBODataExport", true, [this](const std::string& path) { return WriteExport(path); });
 }

@@ -92,13 +92,5 @@ bool CMBP::WriteExport(const std::string& path) {
 }
 
 void CMBP::ExportData() {
-    CFileDialog dialog(FALSE, ".csv.txt", "MBPDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
-    if (!WriteExport(path)) {
-        char text[600];
-        std::snprintf(text, sizeof text, platform::StringText(kTextCouldNotOpenFile), path.c_str());
-        AfxMessageBox(text, MB_OK);
-    }
+    depth::ExportThroughDialog("MBPDataExport", true, [this](const std::string& path) { return WriteExport(path); });
 }

@@ -371,8 +371,5 @@ bool COTCMBP::WriteExport(const std::string& path) {
 }
 
 void COTCMBP::ExportData() {
-    CFileDialog dialog(FALSE, ".csv.txt", "MBPDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());  // a file that cannot be made is not reported
+    depth::ExportThroughDialog("MBPDataExport", false, [this](const std::string& path) { return WriteExport(path); });  // a file that cannot be made is not reported
 }

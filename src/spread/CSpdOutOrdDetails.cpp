@@ -31,6 +31,7 @@
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
+#include "ui/ListWindowCommands.h"
 
 IMPLEMENT_DYNCREATE(CSpdOutOrdDetails, CMDIChildView)
 
@@ -489,19 +490,23 @@ bool CSpdOutOrdDetails::PrintItemsGreyed() const {
 }
 
 void CSpdOutOrdDetails::ShowContextMenu(CPoint at) {
+    ui::LIST_MENU_STATE state;
+    state.printing = PrintItemsGreyed();
+    state.header = (m_pBuyGrid && m_pBuyGrid->IsWindowVisible()) || (m_pSellGrid && m_pSellGrid->IsWindowVisible());
+    state.caption = IsCaptionShown();
+    ui::LIST_COMMAND_IDS ids;
+    ids.config = kCmdSysConfig;
+    ids.header = kCmdHeader;
+    ids.caption = kCmdCaption;
+    ids.preview = kCmdPreview;
+    ids.print = kCmdPrint;
+    ids.exportId = kCmdExport;
+    ids.copy = kCmdCopy;
+    using enum ui::ListCommand;
     CMenu menu;
-    menu.CreatePopupMenu();
-    const bool gridsShown = (m_pBuyGrid && m_pBuyGrid->IsWindowVisible()) ||
-                            (m_pSellGrid && m_pSellGrid->IsWindowVisible());
-    const UINT grey = PrintItemsGreyed() ? MF_GRAYED : 0;
-    menu.AppendMenu(MF_STRING, kCmdSysConfig, "System Config&uration");
-    menu.AppendMenu(MF_STRING, kCmdHeader, gridsShown ? "Hide &Header" : "Show &Header");
-    menu.AppendMenu(MF_STRING, kCmdCaption, IsCaptionShown() ? "Hide &Caption" : "Show &Caption");
-    menu.AppendMenu(MF_STRING | grey, kCmdPreview, "Print P&review");
-    menu.AppendMenu(MF_STRING | grey, kCmdPrint, "&Print");
-    menu.AppendMenu(MF_SEPARATOR, 0, "");
-    menu.AppendMenu(MF_STRING, kCmdExport, "&Export");
-    menu.AppendMenu(MF_STRING, kCmdCopy, "&Copy");
+    ui::BuildListMenu(menu, ui::ListMenuEntries({kConfig, kHeader, kCaption, kPreview, kPrint, kSeparator, kExport,
+                                                 kCopy},
+                                                ids, state));
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
+#include "ui/ListWindowCommands.h"
 
 namespace {
 
@@ -129,23 +130,21 @@ void CSpdActivityLog::OnRButtonDown(UINT flags, CPoint) {
 }
 
 void CSpdActivityLog::ShowContextMenu() {
-    CMenu menu;
-    menu.CreatePopupMenu();
     CPrintView* pv = GetPrintView();
-    const UINT grey = pv && pv->IsPrinting() ? MF_GRAYED : 0u;
-    const bool listShown = m_pList && (m_pList->GetStyle() & WS_VISIBLE);
-    menu.AppendMenu(MF_STRING, kCmdConfig, "System Config&uration");
-    menu.AppendMenu(MF_STRING, kCmdHeader, listShown ? "Hide &Header" : "Show &Header");
-    menu.AppendMenu(MF_STRING, kCmdCaption, IsCaptionShown() ? "Hide &Caption" : "Show &Caption");
-    menu.AppendMenu(MF_SEPARATOR, 0, "");
-    menu.AppendMenu(MF_STRING | grey, kCmdPreview, "Print P&review");
-    menu.AppendMenu(MF_STRING | grey, kCmdPrint, "&Print");
-    menu.AppendMenu(MF_SEPARATOR, 0, "");
-    menu.AppendMenu(MF_STRING, kCmdExport, "&Export");
-    menu.AppendMenu(MF_STRING, kCmdCopy, "&Copy");
-    POINT p{};
-    ::GetCursorPos(&p);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
+    ui::LIST_MENU_STATE state;
+    state.printing = pv && pv->IsPrinting();
+    state.header = m_pList && (m_pList->GetStyle() & WS_VISIBLE);
+    state.caption = IsCaptionShown();
+    ui::LIST_COMMAND_IDS ids;
+    ids.config = kCmdConfig;
+    ids.header = kCmdHeader;
+    ids.caption = kCmdCaption;
+    ids.preview = kCmdPreview;
+    ids.print = kCmdPrint;
+    ids.exportId = kCmdExport;
+    ids.copy = kCmdCopy;
+    using enum ui::ListCommand;
+    ui::TrackListMenu(this, ui::ListMenuEntries(ui::ListLayout({kConfig, kHeader, kCaption}), ids, state));
 }
 
 void CSpdActivityLog::OnMenuCommand(UINT id) {
