@@ -8,6 +8,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "ui/CGridCtrl.h"
+#include "ui/ListExport.h"
 
 namespace depth {
 
@@ -32,11 +33,8 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 }
 
 void ExportThroughDialog(const char* fileName, bool sayFailure, const std::function<bool(const std::string&)>& write) {
-    CFileDialog dialog(FALSE, ".csv.txt", fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
-    if (write(path) || !sayFailure) return;
+    std::string path;
+    if (!ui::AskExportPath(nullptr, fileName, path) || write(path) || !sayFailure) return;
     char text[600];
     std::snprintf(text, sizeof text, platform::StringText(kTextCouldNotOpenFile), path.c_str());
     AfxMessageBox(text, MB_OK);

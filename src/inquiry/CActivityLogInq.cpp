@@ -699,10 +699,7 @@ void CActivityLogInq::CopyToClipboard() {
 }
 
 void CActivityLogInq::ExportToFile() {
-    CFileDialog dialog(FALSE, ".csv.txt", "Activity Log Data Export", OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());
+    if (std::string path; ui::AskExportPath(this, "Activity Log Data Export", path, true)) WriteExport(path);
 }
 
 int CActivityLogInq::WriteExport(const std::string& path) {

@@ -823,11 +823,7 @@ std::vector<std::string> CAucInquiry::ExportLines(const std::string& path) const
 }
 
 void CAucInquiry::ExportToFile() {
-    CFileDialog dialog(FALSE, ".csv.txt", "Auction Inquiry Data Export",
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());
+    if (std::string path; ui::AskExportPath(this, "Auction Inquiry Data Export", path)) WriteExport(path);
 }
 
 int CAucInquiry::WriteExport(const std::string& path) {

@@ -311,13 +311,9 @@ orderbook::PAGE_LINES COutstandingOrdersInq::PageLines(const std::string& header
 }
 
 void COutstandingOrdersInq::ExportToFile() {
-    CFileDialog dialog(FALSE, ".csv.txt", "OutStandingOrdersDataExport",
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    if (!WriteExport(dialog.GetPathName()))
-        AfxMessageBox("The action can\xE2\x80\x99t be completed because file is open in another program.",
-                      MB_OK | MB_ICONWARNING);
+    std::string path;
+    if (ui::AskExportPath(this, "OutStandingOrdersDataExport", path) && !WriteExport(path))
+        AfxMessageBox(ui::kTextExportFileBusy, MB_OK | MB_ICONWARNING);
 }
 
 int COutstandingOrdersInq::WriteExport(const std::string& path) {

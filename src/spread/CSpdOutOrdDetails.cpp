@@ -595,10 +595,7 @@ int CSpdOutOrdDetails::WriteExport(const std::string& path) const {
 }
 
 void CSpdOutOrdDetails::ExportReport() {
-    CFileDialog dialog(FALSE, ".csv.txt", "SpdOutOrdDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());
+    if (std::string path; ui::AskExportPath(this, "SpdOutOrdDataExport", path)) WriteExport(path);
 }
 
 // ---- Wiring ---------------------------------------------------------------------------------------------------

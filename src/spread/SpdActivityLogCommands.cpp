@@ -239,9 +239,5 @@ bool CSpdActivityLog::WriteExport(const std::string& path) {
 }
 
 void CSpdActivityLog::ExportLog() {
-    CFileDialog dialog(FALSE, ".csv.txt", "Spread Activity Log Data Export",
-                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());
+    if (std::string path; ui::AskExportPath(nullptr, "Spread Activity Log Data Export", path)) WriteExport(path);
 }

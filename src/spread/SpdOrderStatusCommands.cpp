@@ -201,9 +201,7 @@ void CSpdOrderStatusWin::CopyReport() {
 }
 
 void CSpdOrderStatusWin::ExportReport() {
-    CFileDialog dialog(FALSE, ".csv.txt", "SPDOSDataExport", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
+    std::string path;
+    if (!ui::AskExportPath(nullptr, "SPDOSDataExport", path)) return;
     ui::WriteLines(path, ExportLines(path));  // a file that cannot be made is not reported
 }

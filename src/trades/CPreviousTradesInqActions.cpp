@@ -450,12 +450,9 @@ int CPreviousTradesInq::WriteExport(const std::string& path) {
 void CPreviousTradesInq::ExportToFile() {
     for (CGridCtrl* g : {m_pContractGrid.get(), m_pTradeGrid.get(), m_pTotalsGrid.get()})
         if (g && g->m_hWnd) g->SendMessage(WM_VSCROLL, SB_TOP, 0);
-    CFileDialog dialog(FALSE, ".csv.txt", "PrevTrdDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    if (!WriteExport(dialog.GetPathName()))
-        AfxMessageBox("The action can\xE2\x80\x99t be completed because file is open in another program.",
-                      MB_OK | MB_ICONWARNING);
+    std::string path;
+    if (ui::AskExportPath(this, "PrevTrdDataExport", path) && !WriteExport(path))
+        AfxMessageBox(ui::kTextExportFileBusy, MB_OK | MB_ICONWARNING);
 }
 
 void CPreviousTradesInq::CopyToClipboard() {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/framework/CommonDialogs.h"
 #include "platform/sys/WholeFile.h"
 #include "ui/CGridCtrl.h"
 
@@ -16,6 +17,15 @@ bool IsTextExport(const std::string& path) {
 
 std::string ExportSeparator(const std::string& path) {
     return IsTextExport(path) ? std::string(7, ' ') : std::string(6, ' ') + ",";
+}
+
+bool AskExportPath(CWnd* owner, const char* fileName, std::string& path, bool showReadOnly) {
+    const DWORD flags = (showReadOnly ? 0 : OFN_HIDEREADONLY) | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    CFileDialog dialog(FALSE, ".csv.txt", fileName, flags,
+                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", owner);
+    if (dialog.DoModal() != IDOK) return false;
+    path = dialog.GetPathName();
+    return true;
 }
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, LineEnd end) {

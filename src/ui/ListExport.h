@@ -7,6 +7,7 @@
 #include <vector>
 
 class CGridCtrl;
+class CWnd;
 
 namespace ui {
 
@@ -15,6 +16,15 @@ bool IsTextExport(const std::string& path);
 // Between two cells of an exported line: seven blanks in a text file, six
 // blanks and a comma in any other.
 std::string ExportSeparator(const std::string& path);
+
+// What the windows that say so tell when their export file cannot be written.
+inline constexpr const char* kTextExportFileBusy =
+    "The action can\xE2\x80\x99t be completed because file is open in another program.";
+
+// Asks owner's user for the file to export to, a text or a comma-separated
+// one, offering fileName first (the read-only box hidden unless showReadOnly);
+// false when the dialog is cancelled.
+bool AskExportPath(CWnd* owner, const char* fileName, std::string& path, bool showReadOnly = false);
 
 // How each written line ends on the disk.
 enum class LineEnd {
