@@ -637,14 +637,9 @@ std::vector<CActivityLogInq::MenuEntry> CActivityLogInq::BuildContextMenu() cons
     state.printing = print && print->IsPrinting();
     state.header = m_pActivityGrid && m_pActivityGrid->IsHeaderVisible();
     state.caption = f && f->HasCaption();
-    ui::LIST_COMMAND_IDS ids;
-    ids.config = kCmdConfig;
-    ids.header = kCmdHeader;
-    ids.caption = kCmdCaption;
-    ids.preview = kCmdPreview;
-    ids.print = kCmdPrint;
-    ids.exportId = kCmdExport;
-    ids.copy = kCmdCopy;
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdConfig, .header = kCmdHeader, .caption = kCmdCaption,
+                                   .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
+                                   .copy = kCmdCopy};
     using enum ui::ListCommand;
     return ui::ListMenuEntries(ui::ListLayout({kConfig, kHeader, kCaption}), ids, state);
 }

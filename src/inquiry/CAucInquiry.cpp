@@ -721,14 +721,9 @@ std::vector<CAucInquiry::MenuEntry> CAucInquiry::BuildContextMenu() const {
     state.gridLines = m_pGrid && m_pGrid->GetStyleBit(CGridCtrl::kHorzLines);
     state.header = m_pGrid && m_pGrid->IsHeaderVisible();
     state.caption = f && f->HasCaption();
-    ui::LIST_COMMAND_IDS ids;
-    ids.gridLines = kCmdGridLines;
-    ids.header = kCmdHeader;
-    ids.caption = kCmdCaption;
-    ids.preview = kCmdPreview;
-    ids.print = kCmdPrint;
-    ids.exportId = kCmdExport;
-    ids.copy = kCmdCopy;
+    const ui::LIST_COMMAND_IDS ids{.gridLines = kCmdGridLines, .header = kCmdHeader, .caption = kCmdCaption,
+                                   .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
+                                   .copy = kCmdCopy};
     using enum ui::ListCommand;
     return ui::ListMenuEntries(ui::ListLayout({kGridLines, kHeader, kCaption}), ids, state);
 }

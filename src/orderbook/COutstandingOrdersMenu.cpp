@@ -196,15 +196,9 @@ std::vector<COutstandingOrdersInq::MenuEntry> COutstandingOrdersInq::BuildContex
                                g && g->GetColumnWidth(c) != 0});
         }
     }
-    ui::LIST_COMMAND_IDS ids;
-    ids.config = kCmdSysConfig;
-    ids.gridLines = kCmdGridLines;
-    ids.header = kCmdHeader;
-    ids.caption = kCmdCaption;
-    ids.preview = kCmdPreview;
-    ids.print = kCmdPrint;
-    ids.exportId = kCmdExport;
-    ids.copy = kCmdCopy;
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdSysConfig, .gridLines = kCmdGridLines, .header = kCmdHeader,
+                                   .caption = kCmdCaption, .preview = kCmdPreview, .print = kCmdPrint,
+                                   .exportId = kCmdExport, .copy = kCmdCopy};
     using enum ui::ListCommand;
     return ui::ListMenuEntries(ui::ListLayout({kConfig, kSeparator, kGridLines, kHeader, kCaption, kColumns}), ids, state, columns);
 }

@@ -494,14 +494,9 @@ void CSpdOutOrdDetails::ShowContextMenu(CPoint at) {
     state.printing = PrintItemsGreyed();
     state.header = (m_pBuyGrid && m_pBuyGrid->IsWindowVisible()) || (m_pSellGrid && m_pSellGrid->IsWindowVisible());
     state.caption = IsCaptionShown();
-    ui::LIST_COMMAND_IDS ids;
-    ids.config = kCmdSysConfig;
-    ids.header = kCmdHeader;
-    ids.caption = kCmdCaption;
-    ids.preview = kCmdPreview;
-    ids.print = kCmdPrint;
-    ids.exportId = kCmdExport;
-    ids.copy = kCmdCopy;
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdSysConfig, .header = kCmdHeader, .caption = kCmdCaption,
+                                   .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
+                                   .copy = kCmdCopy};
     using enum ui::ListCommand;
     CMenu menu;
     ui::BuildListMenu(menu, ui::ListMenuEntries({kConfig, kHeader, kCaption, kPreview, kPrint, kSeparator, kExport,

@@ -135,14 +135,9 @@ void CSpdActivityLog::ShowContextMenu() {
     state.printing = pv && pv->IsPrinting();
     state.header = m_pList && (m_pList->GetStyle() & WS_VISIBLE);
     state.caption = IsCaptionShown();
-    ui::LIST_COMMAND_IDS ids;
-    ids.config = kCmdConfig;
-    ids.header = kCmdHeader;
-    ids.caption = kCmdCaption;
-    ids.preview = kCmdPreview;
-    ids.print = kCmdPrint;
-    ids.exportId = kCmdExport;
-    ids.copy = kCmdCopy;
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdConfig, .header = kCmdHeader, .caption = kCmdCaption,
+                                   .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
+                                   .copy = kCmdCopy};
     using enum ui::ListCommand;
     ui::TrackListMenu(this, ui::ListMenuEntries(ui::ListLayout({kConfig, kHeader, kCaption}), ids, state));
 }

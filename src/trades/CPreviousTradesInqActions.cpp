@@ -361,15 +361,9 @@ std::vector<CPreviousTradesInq::MenuEntry> CPreviousTradesInq::BuildContextMenu(
         if (c.optional && !checked && m_nSegment != 1) continue;
         shownColumns.push_back({c.id, c.text, false, checked});
     }
-    ui::LIST_COMMAND_IDS ids;
-    ids.config = kCmdConfig;
-    ids.gridLines = kCmdGridLines;
-    ids.header = kCmdHeader;
-    ids.caption = kCmdCaption;
-    ids.preview = kCmdPreview;
-    ids.print = kCmdPrint;
-    ids.exportId = kCmdExport;
-    ids.copy = kCmdCopy;
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdConfig, .gridLines = kCmdGridLines, .header = kCmdHeader,
+                                   .caption = kCmdCaption, .preview = kCmdPreview, .print = kCmdPrint,
+                                   .exportId = kCmdExport, .copy = kCmdCopy};
     using enum ui::ListCommand;
     return ui::ListMenuEntries(ui::ListLayout({kConfig, kSeparator, kGridLines, kHeader, kCaption, kColumns}), ids, state, shownColumns);
 }
