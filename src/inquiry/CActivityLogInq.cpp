@@ -706,10 +706,9 @@ int CActivityLogInq::WriteExport(const std::string& path) {
 }
 
 void CActivityLogInq::PrepareReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting() || !m_pHeaderGrid || !m_pActivityGrid) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    if (!m_pHeaderGrid || !m_pActivityGrid) return;
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines = activitylog::PrintLines(GridLines(*m_pHeaderGrid, false, activitylog::kPrintHeaderSeparator),
                                             GridLines(*m_pActivityGrid, true, activitylog::kPrintActivitySeparator));
 }

@@ -827,10 +827,8 @@ int CAucInquiry::WriteExport(const std::string& path) {
 }
 
 void CAucInquiry::PrepareReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines.push_back(kReportTitle);
     view->m_lines.push_back(kReportEnd);
     for (const std::string& l : PageLines("  ")) {

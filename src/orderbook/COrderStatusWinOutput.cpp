@@ -223,10 +223,8 @@ std::vector<std::string> COrderStatusWin::BuildReportLines(const std::string& se
 }
 
 void COrderStatusWin::BuildPrintLines() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     std::vector<std::string>& out = view->m_lines;
     out.push_back("Order Status");
     out.push_back("END OF REPORT");

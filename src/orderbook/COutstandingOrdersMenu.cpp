@@ -322,10 +322,8 @@ void COutstandingOrdersInq::CopyToClipboard() {
 }
 
 void COutstandingOrdersInq::PrintReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines = orderbook::PrintLines(PageLines(orderbook::kPrintHeaderSeparator, orderbook::kPrintOrderSeparator,
                                                     orderbook::kPrintTotalSeparator));
 }

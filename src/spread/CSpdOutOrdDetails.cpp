@@ -570,10 +570,8 @@ spdoutord::REPORT_SOURCE CSpdOutOrdDetails::ReportSource() const {
 }
 
 void CSpdOutOrdDetails::BuildPrintReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines = spdoutord::PrintLines(ReportSource());
 }
 

@@ -454,10 +454,8 @@ void CPreviousTradesInq::CopyToClipboard() {
 }
 
 void CPreviousTradesInq::PrepareReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines = prevtrades::PrintLines(GridLines(prevtrades::kPrintSeparator));
 }
 
