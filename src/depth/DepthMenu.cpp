@@ -21,7 +21,8 @@ void BuildMenu(CMenu& menu, const MENU_SPEC& spec, const MENU_STATE& state) {
     for (size_t i = 0; i < spec.columns.size(); ++i)
         columns.push_back({spec.columns[i].id, spec.columns[i].text, false,
                            i < state.columnShown.size() && state.columnShown[i]});
-    if (spec.previewId) layout.insert(layout.end(), {ListCommand::kSeparator, ListCommand::kPreview, ListCommand::kPrint});
+    if (spec.previewId)
+        layout.insert(layout.end(), {ListCommand::kSeparator, ListCommand::kPreview, ListCommand::kPrint});
     if (spec.exportId || spec.copyId) layout.push_back(ListCommand::kSeparator);
     layout.insert(layout.end(), {ListCommand::kExport, ListCommand::kCopy});
     ui::BuildListMenu(menu, ui::ListMenuEntries(layout, ids, st, columns));

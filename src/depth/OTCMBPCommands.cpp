@@ -371,5 +371,6 @@ bool COTCMBP::WriteExport(const std::string& path) {
 }
 
 void COTCMBP::ExportData() {
-    depth::ExportThroughDialog("MBPDataExport", false, [this](const std::string& path) { return WriteExport(path); });  // a file that cannot be made is not reported
+    // A file that cannot be made is not reported.
+    depth::ExportThroughDialog("MBPDataExport", false, [this](const std::string& path) { return WriteExport(path); });
 }

@@ -200,7 +200,8 @@ std::vector<COutstandingOrdersInq::MenuEntry> COutstandingOrdersInq::BuildContex
                                    .caption = kCmdCaption, .preview = kCmdPreview, .print = kCmdPrint,
                                    .exportId = kCmdExport, .copy = kCmdCopy};
     using enum ui::ListCommand;
-    return ui::ListMenuEntries(ui::ListLayout({kConfig, kSeparator, kGridLines, kHeader, kCaption, kColumns}), ids, state, columns);
+    return ui::ListMenuEntries(ui::ListLayout({kConfig, kSeparator, kGridLines, kHeader, kCaption, kColumns}), ids,
+                               state, columns);
 }
 
 void COutstandingOrdersInq::ShowContextMenu() {

@@ -365,7 +365,8 @@ std::vector<CPreviousTradesInq::MenuEntry> CPreviousTradesInq::BuildContextMenu(
                                    .caption = kCmdCaption, .preview = kCmdPreview, .print = kCmdPrint,
                                    .exportId = kCmdExport, .copy = kCmdCopy};
     using enum ui::ListCommand;
-    return ui::ListMenuEntries(ui::ListLayout({kConfig, kSeparator, kGridLines, kHeader, kCaption, kColumns}), ids, state, shownColumns);
+    return ui::ListMenuEntries(ui::ListLayout({kConfig, kSeparator, kGridLines, kHeader, kCaption, kColumns}), ids,
+                               state, shownColumns);
 }
 
 void CPreviousTradesInq::ShowContextMenu() {

@@ -32,10 +32,10 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
     const char* const ending = end == LineEnd::kCrLf ? "\r\n" : "\n";
     std::string text;
     for (const std::string& l : lines) text += l + ending;
-    return platform::ReplaceWholeFile(
-        path,
-        [&](platform::CrtFile* f) { return text.empty() || platform::FWrite(text.data(), 1, text.size(), f) == text.size(); },
-        end == LineEnd::kCrLf ? "wb" : "wt");
+    auto write = [&](platform::CrtFile* f) {
+        return text.empty() || platform::FWrite(text.data(), 1, text.size(), f) == text.size();
+    };
+    return platform::ReplaceWholeFile(path, write, end == LineEnd::kCrLf ? "wb" : "wt");
 }
 
 std::vector<std::string> GridLines(CGridCtrl* grid, bool heading, const std::string& separator) {
