@@ -30,6 +30,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 IMPLEMENT_DYNCREATE(C91TBillMBP, CMBP)
 
@@ -63,7 +64,10 @@ using depth::Db;
 
 }  // namespace
 
-C91TBillMBP::C91TBillMBP() { m_nWindowKind = kKind91TBillMBP; }
+C91TBillMBP::C91TBillMBP() {
+    m_nWindowKind = kKind91TBillMBP;
+    ForwardMenuCommands(kCmdConfig, kCmdTitleBars, [this](UINT id) { OnMenuCommand(id); });
+}
 
 C91TBillMBP::TBILL_FIGURES C91TBillMBP::Derive(double q, int d) {
     const double value = CUtility::RoundTo(CUtility::TBillQuoteToPrice(q), d);
@@ -521,15 +525,6 @@ depth::MENU_STATE C91TBillMBP::TBillMenuState() const {
 
 void C91TBillMBP::ShowPopupMenu() { depth::TrackMenu(this, TBillMenuSpec(), TBillMenuState()); }
 
-BOOL C91TBillMBP::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdTitleBars) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CMBP::OnCommand(wParam, lParam);
-}
-
 void C91TBillMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuyDepth]) return;
     const float X = XFactor();
@@ -541,15 +536,9 @@ void C91TBillMBP::OnMenuCommand(UINT id) {
             break;
         case kCmdExport: {
             for (Grid g : {kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) G(g).SelectRange(-1, -1, -1, -1);
-            CFileDialog dialog(FALSE, ".csv.txt", "MBPDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                               "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-            if (dialog.DoModal() != IDOK) break;
-            const std::string path = dialog.GetPathName();
-            const std::string text = depth::JoinCrLf(TBillExportLines(path));
-            if (platform::CrtFile* f = platform::FOpen(path, "wb")) {
-                platform::FWrite(text.data(), 1, text.size(), f);
-                platform::FClose(f);
-            }
+            depth::ExportThroughDialog("MBPDataExport", false, [this](const std::string& path) {
+                return ui::WriteLines(path, TBillExportLines(path), ui::LineEnd::kCrLf);  // a failure is not reported
+            });
             break;
         }
         case kCmdCopy: platform::display::SetClipboardText(depth::JoinCrLf(TBillCopyLines()), m_hWnd); break;

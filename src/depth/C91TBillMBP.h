@@ -37,7 +37,6 @@ public:
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
     int GetWindowKind() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     std::vector<std::string> TBillCopyLines();
     std::vector<std::string> TBillPrintLines();

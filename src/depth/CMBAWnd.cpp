@@ -95,6 +95,7 @@ COLOR_MBA& MBAColours() {
 }
 
 CMBAWnd::CMBAWnd() : m_Colours(MBAColours()) {
+    ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBAWnd;
     m_Controls.assign(kControlCount, nullptr);
     m_Labels.assign(kLabelCount, nullptr);

@@ -90,6 +90,7 @@ COLOR_MBO& MBOColours() {
 }
 
 CMBO::CMBO() : m_Colours(MBOColours()) {
+    ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBO;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
     const float x = XFactor();
@@ -369,15 +370,6 @@ depth::MENU_STATE CMBO::MenuState() const {
 }
 
 void CMBO::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
-
-BOOL CMBO::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdHeader) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CMDIChildView::OnCommand(wParam, lParam);
-}
 
 void CMBO::PlaceBookGrids(int top) {
     depth::PlaceSideBySide(*this, G(kBuyBook), G(kSellBook), top, 150, 10);

@@ -64,7 +64,6 @@ public:
     int GetWindowKind() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // ---- Data path ---------------------------------------------------------------------
     // The handling of one host message (the message handler's body): 1 applied, 0 dropped.

@@ -64,6 +64,7 @@ COLOR_SECMKTINQUIRY& MktInqColours() {
 }
 
 CMktInq::CMktInq() : m_Colours(MktInqColours()) {
+    ForwardMenuCommands(kCmdConfig, kCmdPrint, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMktInq;
     CMDIChildView::m_Labels.assign(1, nullptr);
 }
@@ -297,15 +298,6 @@ void CMktInq::ShowPopupMenu() {
     POINT pt{};
     ::GetCursorPos(&pt);
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
-}
-
-BOOL CMktInq::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdPrint) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CMDIChildView::OnCommand(wParam, lParam);
 }
 
 void CMktInq::OnMenuCommand(UINT id) {

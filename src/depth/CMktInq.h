@@ -41,7 +41,6 @@ public:
     int StoreSettings(int instance) override;
     int GetWindowKind() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // ---- The record --------------------------------------------------------------------------
     // The handler's body: the form of the market byte filled from the record.

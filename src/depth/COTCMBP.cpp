@@ -76,6 +76,7 @@ OTC_COLOR_MBP& OTCMBPColours() {
 }
 
 COTCMBP::COTCMBP() : m_Colours(OTCMBPColours()) {
+    ForwardMenuCommands(kCmdConfig, 69, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOTCMBP;
     m_Labels.assign(1, nullptr);
     const float x = XFactor();

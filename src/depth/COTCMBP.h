@@ -63,7 +63,6 @@ public:
     int GetWindowKind() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // ---- Data -----------------------------------------------------------------------------
     int LoadSelectedAsset();

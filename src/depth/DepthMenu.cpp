@@ -4,37 +4,28 @@
 #include "platform/display/Input.h"
 #include "platform/framework/CWnd.h"
 #include "ui/CGridCtrl.h"
+#include "ui/ListWindowCommands.h"
 
 namespace depth {
 
 void BuildMenu(CMenu& menu, const MENU_SPEC& spec, const MENU_STATE& state) {
-    menu.CreatePopupMenu();
-    if (spec.configId) menu.AppendMenu(MF_STRING, spec.configId, "System Config&uration");
-    menu.AppendMenu(MF_STRING, spec.highlightId, state.highlight ? "Disable &HighLight" : "Enable &HighLight");
-    menu.AppendMenu(MF_SEPARATOR, 0, "");
-    menu.AppendMenu(MF_STRING, spec.gridLinesId, state.gridLines ? "Hide &Grid Lines" : "Show &Grid Lines");
-    if (spec.headerId) menu.AppendMenu(MF_STRING, spec.headerId, state.header ? "Hide &Header" : "Show &Header");
-    if (spec.captionId && state.captionToggles)
-        menu.AppendMenu(MF_STRING, spec.captionId, state.captionShown ? "Hide &Caption" : "Show &Caption");
-    if (!spec.columns.empty()) {
-        CMenu columns;
-        columns.CreatePopupMenu();
-        for (size_t i = 0; i < spec.columns.size(); ++i) {
-            const bool shown = i < state.columnShown.size() && state.columnShown[i];
-            columns.AppendMenu(MF_STRING | (shown ? MF_CHECKED : MF_UNCHECKED), spec.columns[i].id,
-                               spec.columns[i].text);
-        }
-        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(columns.Detach()), "&Columns Visible");
-    }
-    if (spec.previewId) {
-        menu.AppendMenu(MF_SEPARATOR, 0, "");
-        const UINT grey = state.printing ? MF_GRAYED : MF_ENABLED;
-        menu.AppendMenu(MF_STRING | grey, spec.previewId, "Print P&review");
-        menu.AppendMenu(MF_STRING | grey, spec.printId, "&Print");
-    }
-    if (spec.exportId || spec.copyId) menu.AppendMenu(MF_SEPARATOR, 0, "");
-    if (spec.exportId) menu.AppendMenu(MF_STRING, spec.exportId, "&Export");
-    if (spec.copyId) menu.AppendMenu(MF_STRING, spec.copyId, "&Copy");
+    using ui::ListCommand;
+    const ui::LIST_COMMAND_IDS ids{spec.configId,  spec.highlightId, spec.gridLinesId, spec.headerId, spec.captionId,
+                                   spec.previewId, spec.printId,     spec.exportId,    spec.copyId};
+    const ui::LIST_MENU_STATE st{state.highlight,    state.gridLines,      state.header,
+                                 state.captionShown, state.captionToggles, state.printing};
+    std::vector<ListCommand> layout = {ListCommand::kConfig,    ListCommand::kHighlight, ListCommand::kSeparator,
+                                       ListCommand::kGridLines, ListCommand::kHeader,    ListCommand::kCaption};
+    std::vector<ui::LIST_MENU_ENTRY> columns;
+    if (!spec.columns.empty()) layout.push_back(ListCommand::kColumns);
+    for (size_t i = 0; i < spec.columns.size(); ++i)
+        columns.push_back({spec.columns[i].id, spec.columns[i].text, false,
+                           i < state.columnShown.size() && state.columnShown[i]});
+    if (spec.previewId)
+        layout.insert(layout.end(), {ListCommand::kSeparator, ListCommand::kPreview, ListCommand::kPrint});
+    if (spec.exportId || spec.copyId) layout.push_back(ListCommand::kSeparator);
+    layout.insert(layout.end(), {ListCommand::kExport, ListCommand::kCopy});
+    ui::BuildListMenu(menu, ui::ListMenuEntries(layout, ids, st, columns));
 }
 
 void TrackMenu(CWnd* owner, const MENU_SPEC& spec, const MENU_STATE& state) {

@@ -1,8 +1,14 @@
 #include "depth/DepthReport.h"
 
 #include <cctype>
+#include <cstdio>
 
+#include "depth/TextIds.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/sys/StringTable.h"
+#include "platform/window/MessageBox.h"
 #include "ui/CGridCtrl.h"
+#include "ui/ListExport.h"
 
 namespace depth {
 
@@ -24,6 +30,14 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
     return text;
+}
+
+void ExportThroughDialog(const char* fileName, bool sayFailure, const std::function<bool(const std::string&)>& write) {
+    std::string path;
+    if (!ui::AskExportPath(nullptr, fileName, path) || write(path) || !sayFailure) return;
+    char text[600];
+    std::snprintf(text, sizeof text, platform::StringText(kTextCouldNotOpenFile), path.c_str());
+    AfxMessageBox(text, MB_OK);
 }
 
 bool EndsWithTxt(const std::string& path) {

@@ -2,6 +2,7 @@
 // block by block, as copy, print and export lay them out.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ void PairBlock(const std::vector<std::string>& left, const std::vector<std::stri
 
 // The lines joined, each followed by CR LF (the clipboard's and the files' form).
 std::string JoinCrLf(const std::vector<std::string>& lines);
+
+// Asks for the export file (a text or a comma-separated one) named fileName
+// at first and has write make it; when sayFailure, a file that cannot be
+// written is said.
+void ExportThroughDialog(const char* fileName, bool sayFailure, const std::function<bool(const std::string&)>& write);
 
 // The last three characters of a path are "txt" in any case.
 bool EndsWithTxt(const std::string& path);

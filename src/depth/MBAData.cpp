@@ -493,10 +493,6 @@ void CMBAWnd::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState());
 
 BOOL CMBAWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdHeader) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
     // An edit of the strike or a user-defined value starts a new inquiry.
     const int control = static_cast<int>(id);
     if (HIWORD(wParam) == EN_UPDATE && (control == kStrike || control == kCumQty || control == kCumValue || control == kWap)) {

@@ -9,6 +9,7 @@
 #include "platform/framework/CommonDialogs.h"
 #include "platform/sys/File.h"
 #include "ui/CGridCtrl.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -69,17 +70,10 @@ std::vector<std::string> CMBAWnd::ExportLines(const std::string& path) {
 void CMBAWnd::CopyToClipboard() { platform::display::SetClipboardText(depth::JoinCrLf(CopyLines()), m_hWnd); }
 
 bool CMBAWnd::WriteExport(const std::string& path) {
-    const std::string text = depth::JoinCrLf(ExportLines(path));
-    platform::CrtFile* f = platform::FOpen(path, "wb");
-    if (!f) return false;
-    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
-    return platform::FClose(f) == 0 && written;
+    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
 }
 
 void CMBAWnd::ExportData() {
-    CFileDialog dialog(FALSE, ".csv.txt", "MBADataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
     // A file that cannot be made is not reported (the export simply does not happen).
-    WriteExport(dialog.GetPathName());
+    depth::ExportThroughDialog("MBADataExport", false, [this](const std::string& path) { return WriteExport(path); });
 }

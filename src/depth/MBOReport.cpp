@@ -12,6 +12,7 @@
 #include "platform/window/MessageBox.h"
 #include "printing/CPrintView.h"
 #include "ui/CGridCtrl.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -90,22 +91,10 @@ void CMBO::PrintReport() {
 }
 
 bool CMBO::WriteExport(const std::string& path) {
-    const std::string text = depth::JoinCrLf(ExportLines(path));
-    platform::CrtFile* f = platform::FOpen(path, "wb");
-    if (!f) return false;
-    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
-    return platform::FClose(f) == 0 && written;
+    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
 }
 
 void CMBO::ExportData() {
-    CFileDialog dialog(FALSE, ".csv.txt", "MBODataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
     // As the other depth windows do, a file that cannot be written is said.
-    if (!WriteExport(path)) {
-        char text[600];
-        std::snprintf(text, sizeof text, platform::StringText(kTextCouldNotOpenFile), path.c_str());
-        AfxMessageBox(text, MB_OK);
-    }
+    depth::ExportThroughDialog("MBODataExport", true, [this](const std::string& path) { return WriteExport(path); });
 }

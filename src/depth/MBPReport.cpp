@@ -13,6 +13,7 @@
 #include "platform/window/MessageBox.h"
 #include "printing/CPrintView.h"
 #include "ui/CGridCtrl.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -87,21 +88,9 @@ void CMBP::PrintReport() {
 }
 
 bool CMBP::WriteExport(const std::string& path) {
-    const std::string text = depth::JoinCrLf(ExportLines(path));
-    platform::CrtFile* f = platform::FOpen(path, "wb");
-    if (!f) return false;
-    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
-    return platform::FClose(f) == 0 && written;
+    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
 }
 
 void CMBP::ExportData() {
-    CFileDialog dialog(FALSE, ".csv.txt", "MBPDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
-    if (!WriteExport(path)) {
-        char text[600];
-        std::snprintf(text, sizeof text, platform::StringText(kTextCouldNotOpenFile), path.c_str());
-        AfxMessageBox(text, MB_OK);
-    }
+    depth::ExportThroughDialog("MBPDataExport", true, [this](const std::string& path) { return WriteExport(path); });
 }

@@ -22,6 +22,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 namespace {
 const std::string kTitleText = "ASSET MARKET  BY  PRICE  REPORT";
@@ -55,15 +56,6 @@ depth::MENU_STATE COTCMBP::MenuState() const {
 }
 
 void COTCMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
-
-BOOL COTCMBP::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= 69) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CMDIChildView::OnCommand(wParam, lParam);
-}
 
 void COTCMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuy]) return;
@@ -375,16 +367,10 @@ void COTCMBP::PrintReport() {
 void COTCMBP::CopyToClipboard() { platform::display::SetClipboardText(depth::JoinCrLf(CopyLines()), m_hWnd); }
 
 bool COTCMBP::WriteExport(const std::string& path) {
-    const std::string text = depth::JoinCrLf(ExportLines(path));
-    platform::CrtFile* f = platform::FOpen(path, "wb");
-    if (!f) return false;
-    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
-    return platform::FClose(f) == 0 && written;
+    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
 }
 
 void COTCMBP::ExportData() {
-    CFileDialog dialog(FALSE, ".csv.txt", "MBPDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());  // a file that cannot be made is not reported
+    // A file that cannot be made is not reported.
+    depth::ExportThroughDialog("MBPDataExport", false, [this](const std::string& path) { return WriteExport(path); });
 }

@@ -109,13 +109,5 @@ std::vector<std::string> PrintLines(std::vector<std::string> header, const std::
     return out;
 }
 
-std::string ExportSeparator(const std::string& path) {
-    if (path.size() >= 3) {
-        std::string tail = path.substr(path.size() - 3);
-        for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (tail == "txt") return std::string(7, ' ');
-    }
-    return "      ,";
-}
 
 }  // namespace activitylog

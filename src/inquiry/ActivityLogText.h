@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "inquiry/ActivityLogRecords.h"
+#include "ui/ListExport.h"
 
 namespace activitylog {
 
@@ -26,7 +27,7 @@ std::vector<std::string> PrintLines(std::vector<std::string> header, const std::
 // The separators of the grids' text lines.
 inline const char* kCopySeparator = "\t";
 // An export to a path ending in "txt" (any case) takes seven blanks, else "      ,".
-std::string ExportSeparator(const std::string& path);
+using ui::ExportSeparator;
 inline const char* kPrintHeaderSeparator = "      ";
 inline const char* kPrintActivitySeparator = "  ";
 

@@ -38,6 +38,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 IMPLEMENT_DYNCREATE(CActivityLogInq, CComInquiryWnd)
 
@@ -110,6 +111,7 @@ COLOR_INQUIRY& ActivityLogColours() {
 }
 
 CActivityLogInq::CActivityLogInq() {
+    ForwardMenuCommands(kCmdConfig, kCmdCopy, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindActivityLogInq;
     m_nNumberBase = kNumberBaseActivityLog;
     m_nClientControl = kFor;
@@ -567,14 +569,7 @@ BOOL CActivityLogInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             return answer(0);
         case CGridCtrl::kCodeRDown: {
             if (m_nCriteriaMode) return answer(0);
-            CMenu menu;
-            menu.CreatePopupMenu();
-            for (const MenuEntry& e : BuildContextMenu())
-                menu.AppendMenu(e.command == 0 ? MF_SEPARATOR : MF_STRING | (e.greyed ? MF_GRAYED : 0), e.command,
-                                e.text.c_str());
-            POINT p{};
-            ::GetCursorPos(&p);
-            menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
+            ui::TrackListMenu(this, BuildContextMenu());
             return answer(0);
         }
         case CGridCtrl::kCodeTip:
@@ -637,30 +632,16 @@ BOOL CActivityLogInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 std::vector<CActivityLogInq::MenuEntry> CActivityLogInq::BuildContextMenu() const {
     const CPrintView* print = GetPrintView();
-    const bool busy = print && print->IsPrinting();
-    const bool titles = m_pActivityGrid && m_pActivityGrid->IsHeaderVisible();
     CMDIChild* f = GetFrame();
-    const bool caption = f && f->HasCaption();
-    return {
-        {kCmdConfig, "System Config&uration", false},
-        {kCmdHeader, titles ? "Hide &Header" : "Show &Header", false},
-        {kCmdCaption, caption ? "Hide &Caption" : "Show &Caption", false},
-        {0, "", false},
-        {kCmdPreview, "Print P&review", busy},
-        {kCmdPrint, "&Print", busy},
-        {0, "", false},
-        {kCmdExport, "&Export", false},
-        {kCmdCopy, "&Copy", false},
-    };
-}
-
-BOOL CActivityLogInq::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdCopy) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CComInquiryWnd::OnCommand(wParam, lParam);
+    ui::LIST_MENU_STATE state;
+    state.printing = print && print->IsPrinting();
+    state.header = m_pActivityGrid && m_pActivityGrid->IsHeaderVisible();
+    state.caption = f && f->HasCaption();
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdConfig, .header = kCmdHeader, .caption = kCmdCaption,
+                                   .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
+                                   .copy = kCmdCopy};
+    using enum ui::ListCommand;
+    return ui::ListMenuEntries(ui::ListLayout({kConfig, kHeader, kCaption}), ids, state);
 }
 
 void CActivityLogInq::OnMenuCommand(UINT id) {
@@ -699,9 +680,7 @@ void CActivityLogInq::OnMenuCommand(UINT id) {
 
 std::vector<std::string> CActivityLogInq::GridLines(const CGridCtrl& grid, bool heading,
                                                     const std::string& separator) const {
-    std::vector<std::string> lines;
-    const_cast<CGridCtrl&>(grid).GetRangeText(lines, -2, -2, -2, -2, heading ? TRUE : FALSE, TRUE, separator);
-    return lines;
+    return ui::GridLines(const_cast<CGridCtrl*>(&grid), heading, separator);
 }
 
 void CActivityLogInq::CopyToClipboard() {
@@ -715,31 +694,21 @@ void CActivityLogInq::CopyToClipboard() {
 }
 
 void CActivityLogInq::ExportToFile() {
-    CFileDialog dialog(FALSE, ".csv.txt", "Activity Log Data Export", OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());
+    if (std::string path; ui::AskExportPath(this, "Activity Log Data Export", path, true)) WriteExport(path);
 }
 
 int CActivityLogInq::WriteExport(const std::string& path) {
     if (!m_pHeaderGrid || !m_pActivityGrid) return 0;
-    const std::string sep = activitylog::ExportSeparator(path);
+    const std::string sep = ui::ExportSeparator(path);
     const auto lines =
         activitylog::ExportLines(GridLines(*m_pHeaderGrid, false, sep), GridLines(*m_pActivityGrid, true, sep));
-    platform::CrtFilePtr file(platform::FOpen(path, "w"));
-    if (!file) return 0;
-    for (const std::string& l : lines) {
-        const std::string line = l + "\n";
-        if (platform::FWrite(line.data(), 1, line.size(), file.get()) != line.size()) return 0;
-    }
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+    return ui::WriteLines(path, lines) ? 1 : 0;
 }
 
 void CActivityLogInq::PrepareReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting() || !m_pHeaderGrid || !m_pActivityGrid) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    if (!m_pHeaderGrid || !m_pActivityGrid) return;
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines = activitylog::PrintLines(GridLines(*m_pHeaderGrid, false, activitylog::kPrintHeaderSeparator),
                                             GridLines(*m_pActivityGrid, true, activitylog::kPrintActivitySeparator));
 }

@@ -12,6 +12,7 @@
 #include "inquiry/ActivityLogRecords.h"
 #include "inquiry/CActivityLogHelper.h"
 #include "inquiry/CComInquiryWnd.h"
+#include "ui/ListWindowCommands.h"
 
 class CGridCtrl;
 
@@ -48,16 +49,11 @@ public:
     void OnEscape() override;
     void OnArrowKey(int id) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // Paging (1 previous, 2 next, 3 first, 4 last).
     void Page(int direction);
     // The context menu as it would show now (0 for a separator; greyed ones flagged).
-    struct MenuEntry {
-        UINT command;
-        std::string text;
-        bool greyed;
-    };
+    using MenuEntry = ui::LIST_MENU_ENTRY;
     std::vector<MenuEntry> BuildContextMenu() const;
     void OnMenuCommand(UINT id);
     // Copy, export and print.

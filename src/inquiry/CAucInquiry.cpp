@@ -43,6 +43,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 IMPLEMENT_DYNCREATE(CAucInquiry, CComInquiryWnd)
 
@@ -195,6 +196,7 @@ void CAucInqHlpCM::FillGrid(CGridCtrl& grid, const AUCTION_INQ_RECORD* records, 
 // ---- The window --------------------------------------------------------------------------------------
 
 CAucInquiry::CAucInquiry() {
+    ForwardMenuCommands(kCmdConfig, kCmdCopy, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindAucInquiry;
     m_nNumberBase = kNumberBaseAuction;
     m_Labels.assign(kLabelHeading + 1, nullptr);
@@ -713,42 +715,21 @@ int CAucInquiry::GetSelection(OT_INIT_INFO* info) {
 
 std::vector<CAucInquiry::MenuEntry> CAucInquiry::BuildContextMenu() const {
     const CPrintView* print = GetPrintView();
-    const bool busy = print && print->IsPrinting();
-    const bool lines = m_pGrid && m_pGrid->GetStyleBit(CGridCtrl::kHorzLines);
-    const bool header = m_pGrid && m_pGrid->IsHeaderVisible();
     CMDIChild* f = GetFrame();
-    const bool caption = f && f->HasCaption();
-    return {
-        {kCmdGridLines, lines ? "Hide &Grid Lines" : "Show &Grid Lines", false},
-        {kCmdHeader, header ? "Hide &Header" : "Show &Header", false},
-        {kCmdCaption, caption ? "Hide &Caption" : "Show &Caption", false},
-        {0, "", false},
-        {kCmdPreview, "Print P&review", busy},
-        {kCmdPrint, "&Print", busy},
-        {0, "", false},
-        {kCmdExport, "&Export", false},
-        {kCmdCopy, "&Copy", false},
-    };
+    ui::LIST_MENU_STATE state;
+    state.printing = print && print->IsPrinting();
+    state.gridLines = m_pGrid && m_pGrid->GetStyleBit(CGridCtrl::kHorzLines);
+    state.header = m_pGrid && m_pGrid->IsHeaderVisible();
+    state.caption = f && f->HasCaption();
+    const ui::LIST_COMMAND_IDS ids{.gridLines = kCmdGridLines, .header = kCmdHeader, .caption = kCmdCaption,
+                                   .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
+                                   .copy = kCmdCopy};
+    using enum ui::ListCommand;
+    return ui::ListMenuEntries(ui::ListLayout({kGridLines, kHeader, kCaption}), ids, state);
 }
 
 void CAucInquiry::ShowContextMenu() {
-    CMenu menu;
-    menu.CreatePopupMenu();
-    for (const MenuEntry& e : BuildContextMenu())
-        menu.AppendMenu(e.command == 0 ? MF_SEPARATOR : MF_STRING | (e.greyed ? MF_GRAYED : 0), e.command,
-                        e.text.c_str());
-    POINT p{};
-    ::GetCursorPos(&p);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
-}
-
-BOOL CAucInquiry::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdCopy) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CComInquiryWnd::OnCommand(wParam, lParam);
+    ui::TrackListMenu(this, BuildContextMenu());
 }
 
 void CAucInquiry::OnMenuCommand(UINT id) {
@@ -822,11 +803,7 @@ void CAucInquiry::CopyToClipboard() {
     platform::display::SetClipboardText(text, m_hWnd);
 }
 
-std::string CAucInquiry::ExportSeparator(const std::string& path) {
-    std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == "txt" ? std::string(7, ' ') : std::string(6, ' ') + ",";
-}
+std::string CAucInquiry::ExportSeparator(const std::string& path) { return ui::ExportSeparator(path); }
 
 std::vector<std::string> CAucInquiry::ExportLines(const std::string& path) const {
     std::vector<std::string> out{std::string(47, ' '), kReportTitle};
@@ -841,29 +818,17 @@ std::vector<std::string> CAucInquiry::ExportLines(const std::string& path) const
 }
 
 void CAucInquiry::ExportToFile() {
-    CFileDialog dialog(FALSE, ".csv.txt", "Auction Inquiry Data Export",
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());
+    if (std::string path; ui::AskExportPath(this, "Auction Inquiry Data Export", path)) WriteExport(path);
 }
 
 int CAucInquiry::WriteExport(const std::string& path) {
     const auto lines = ExportLines(path);
-    platform::CrtFilePtr file(platform::FOpen(path, "w"));
-    if (!file) return 0;
-    for (const std::string& l : lines) {
-        const std::string line = l + "\n";
-        if (platform::FWrite(line.data(), 1, line.size(), file.get()) != line.size()) return 0;
-    }
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+    return ui::WriteLines(path, lines) ? 1 : 0;
 }
 
 void CAucInquiry::PrepareReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines.push_back(kReportTitle);
     view->m_lines.push_back(kReportEnd);
     for (const std::string& l : PageLines("  ")) {

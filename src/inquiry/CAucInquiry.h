@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inquiry/CComInquiryWnd.h"
+#include "ui/ListWindowCommands.h"
 
 class CGridCtrl;
 struct HostMessage;
@@ -82,7 +83,6 @@ public:
     void OnDefaultAction() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // A reply or broadcast of `m`'s bytes; 1 when it changed the window.
     int TakeHostData(const HostMessage& m, int market);
@@ -93,11 +93,7 @@ public:
     void OnMenuCommand(UINT id);
     void KeepSelectionInPage();
 
-    struct MenuEntry {
-        UINT command;  // 0: a separator
-        std::string text;
-        bool greyed;
-    };
+    using MenuEntry = ui::LIST_MENU_ENTRY;
     std::vector<MenuEntry> BuildContextMenu() const;
     // The page as the copy, the export (separator by the path) and the print read it.
     std::vector<std::string> CopyLines() const;

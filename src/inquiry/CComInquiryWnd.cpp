@@ -266,6 +266,7 @@ BOOL CComInquiryWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 BOOL CComInquiryWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (ForwardMenuCommand(wParam, lParam)) return TRUE;  // the window's own menu comes first
     const UINT id = LOWORD(wParam);
     if (HIWORD(wParam) == 0 && lParam == 0 && (id == kCmdSysConfig || id == kCmdToggleCaption)) {
         OnSysConfigCommand(id);

@@ -105,6 +105,7 @@ COLOR_SNAPQUOTE& SnapQuoteColours() {
 }
 
 CSnapQuote::CSnapQuote() {
+    ForwardMenuCommands(kCmdConfig, kCmdExport, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindSnapQuote;
     m_nNumberBase = kNumberBaseSnapQuote;
     m_nCaptionShown = 0;
@@ -704,15 +705,6 @@ void CSnapQuote::ShowContextMenu() {
     POINT p{};
     ::GetCursorPos(&p);
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
-}
-
-BOOL CSnapQuote::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdExport) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CComInquiryWnd::OnCommand(wParam, lParam);
 }
 
 void CSnapQuote::OnMenuCommand(UINT id) {

@@ -57,7 +57,6 @@ public:
     void OnDefaultAction() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // The reply of either market; 1 when it was shown.
     int TakeReplyCM(const HostMessage& m);

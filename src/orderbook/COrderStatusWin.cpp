@@ -128,6 +128,7 @@ COLOR_ORDSTAT& OrderStatusColours() {
 double& COrderStatusWin::RememberedOrderNumber(int market) { return g_RememberedOrderNumber[market == 1 ? 1 : 0]; }
 
 COrderStatusWin::COrderStatusWin() : m_Colours(OrderStatusColours()) {
+    ForwardMenuCommands(kCmdSysConfig, kCmdPreview, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOrderStatusWin;
     m_Controls.assign(24, nullptr);
     m_Labels.assign(28, nullptr);

@@ -50,7 +50,6 @@ public:
     int GetWindowKind() override;
     void OnDefaultAction() override;
     void OnEscape() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // Opens for a request (what WM_VIEW_REQUEST carries).

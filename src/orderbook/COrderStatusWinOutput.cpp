@@ -19,6 +19,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -40,18 +41,7 @@ const char* TipOf(UINT id, int column) {
 
 const std::string kTitleIndent(47, ' ');
 
-std::vector<std::string> GridLines(CGridCtrl* g, bool heading, const std::string& separator) {
-    std::vector<std::string> out;
-    if (g) g->GetRangeText(out, -2, -2, -2, -2, heading ? TRUE : FALSE, TRUE, separator);
-    return out;
-}
-
-bool EndsWithTxt(const std::string& path) {
-    if (path.size() < 3) return false;
-    std::string tail = path.substr(path.size() - 3);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == "txt";
-}
+using ui::GridLines;
 
 }  // namespace
 
@@ -175,15 +165,6 @@ void COrderStatusWin::OnRButtonDown(UINT, CPoint) {
     Default();
 }
 
-BOOL COrderStatusWin::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdSysConfig && id <= kCmdPreview) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CMDIChildView::OnCommand(wParam, lParam);
-}
-
 void COrderStatusWin::OnMenuCommand(UINT id) {
     switch (id) {
         case kCmdSysConfig: {
@@ -242,10 +223,8 @@ std::vector<std::string> COrderStatusWin::BuildReportLines(const std::string& se
 }
 
 void COrderStatusWin::BuildPrintLines() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     std::vector<std::string>& out = view->m_lines;
     out.push_back("Order Status");
     out.push_back("END OF REPORT");
@@ -271,25 +250,14 @@ void COrderStatusWin::BuildPrintLines() {
 }
 
 int COrderStatusWin::WriteExport(const std::string& path) {
-    const bool text = EndsWithTxt(path);
-    const std::string separator = text ? std::string(7, ' ') : std::string("      ,");
-    const std::string suffix = text ? std::string(12, ' ') : std::string("      ,");
-    platform::CrtFilePtr file(platform::FOpen(path, "w"));
-    if (!file) return 0;
-    for (const std::string& l : BuildReportLines(separator, suffix)) {
-        const std::string line = l + "\n";
-        if (platform::FWrite(line.data(), 1, line.size(), file.get()) != line.size()) return 0;
-    }
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+    const std::string suffix = ui::IsTextExport(path) ? std::string(12, ' ') : std::string("      ,");
+    return ui::WriteLines(path, BuildReportLines(ui::ExportSeparator(path), suffix)) ? 1 : 0;
 }
 
 void COrderStatusWin::ExportToFile() {
-    CFileDialog dialog(FALSE, ".csv.txt", "OSDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    if (!WriteExport(dialog.GetPathName()))
-        AfxMessageBox("The action can\xE2\x80\x99t be completed because file is open in another program.",
-                      MB_OK | MB_ICONWARNING);
+    std::string path;
+    if (ui::AskExportPath(this, "OSDataExport", path) && !WriteExport(path))
+        AfxMessageBox(ui::kTextExportFileBusy, MB_OK | MB_ICONWARNING);
 }
 
 void COrderStatusWin::CopyToClipboard() {

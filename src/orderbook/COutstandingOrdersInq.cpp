@@ -105,6 +105,7 @@ std::string Trim(std::string s) {
 }  // namespace
 
 COutstandingOrdersInq::COutstandingOrdersInq() {
+    ForwardMenuCommands(kCmdSysConfig, kCmdGridLines, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOutstandingOrdersInq;
     m_nNumberBase = kNumberBaseOutstandingOrders;
     m_nClientControl = kFor;

@@ -17,6 +17,7 @@
 #include "orderbook/OrderBookReport.h"
 #include "orderbook/OrderBookRows.h"
 #include "ordertrade/OrderWindowNotices.h"
+#include "ui/ListWindowCommands.h"
 
 class CGridCtrl;
 class IOsHostSender;
@@ -54,7 +55,6 @@ public:
     void OnEscape() override;
     void OnArrowKey(int id) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // ---- What the order protocol and the shell read ----------------------------------
     int32_t GetCriteriaToken() const override;
@@ -68,13 +68,7 @@ public:
     void OnGridClick(UINT gridId, UINT code, int row);
     // The popup menu as it would show now (command 0: a separator; a submenu's
     // items follow its entry, flagged).
-    struct MenuEntry {
-        UINT command;
-        std::string text;
-        bool greyed;
-        bool checked;
-        bool inColumns;  // an item of "&Columns Visible"
-    };
+    using MenuEntry = ui::LIST_MENU_ENTRY;
     std::vector<MenuEntry> BuildContextMenu() const;
     void OnMenuCommand(UINT id);
     int GetColumnCommand(UINT gridId, int column) const;

@@ -21,6 +21,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -178,53 +179,33 @@ BOOL COutstandingOrdersInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
 
 std::vector<COutstandingOrdersInq::MenuEntry> COutstandingOrdersInq::BuildContextMenu() const {
     const CPrintView* print = GetPrintView();
-    const bool busy = print && print->IsPrinting();
-    const bool gridsShown = (m_pBuyGrid && m_pBuyGrid->m_hWnd && m_pBuyGrid->IsWindowVisible()) ||
-                            (m_pSellGrid && m_pSellGrid->m_hWnd && m_pSellGrid->IsWindowVisible());
     CMDIChild* f = GetFrame();
-    const bool caption = f && f->HasCaption();
-    std::vector<MenuEntry> menu = {
-        {kCmdSysConfig, "System Config&uration", false, false, false},
-        {0, "", false, false, false},
-        {kCmdGridLines, m_nGridLines == 1 ? "Hide &Grid Lines" : "Show &Grid Lines", false, false, false},
-        {kCmdHeader, gridsShown ? "Hide &Header" : "Show &Header", false, false, false},
-        {kCmdCaption, caption ? "Hide &Caption" : "Show &Caption", false, false, false},
-        {0, "&Columns Visible", false, false, false},
-    };
+    ui::LIST_MENU_STATE state;
+    state.printing = print && print->IsPrinting();
+    state.gridLines = m_nGridLines == 1;
+    state.header = (m_pBuyGrid && m_pBuyGrid->m_hWnd && m_pBuyGrid->IsWindowVisible()) ||
+                   (m_pSellGrid && m_pSellGrid->m_hWnd && m_pSellGrid->IsWindowVisible());
+    state.caption = f && f->HasCaption();
+    std::vector<MenuEntry> columns;
     for (int side = 1; side <= 2; ++side) {
         const CGridCtrl* g = side == 1 ? m_pBuyGrid.get() : m_pSellGrid.get();
         for (int c = 0; c < 8; ++c) {
             const int command = GetColumnCommand(side == 1 ? kBuyGridId : kSellGridId, c);
-            menu.push_back({static_cast<UINT>(command), std::string(side == 1 ? "&Buy " : "&Sell ") + kColumnItems[c],
-                            false, g && g->GetColumnWidth(c) != 0, true});
+            columns.push_back({static_cast<UINT>(command),
+                               std::string(side == 1 ? "&Buy " : "&Sell ") + kColumnItems[c], false,
+                               g && g->GetColumnWidth(c) != 0});
         }
     }
-    menu.push_back({0, "", false, false, false});
-    menu.push_back({kCmdPreview, "Print P&review", busy, false, false});
-    menu.push_back({kCmdPrint, "&Print", busy, false, false});
-    menu.push_back({0, "", false, false, false});
-    menu.push_back({kCmdExport, "&Export", false, false, false});
-    menu.push_back({kCmdCopy, "&Copy", false, false, false});
-    return menu;
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdSysConfig, .gridLines = kCmdGridLines, .header = kCmdHeader,
+                                   .caption = kCmdCaption, .preview = kCmdPreview, .print = kCmdPrint,
+                                   .exportId = kCmdExport, .copy = kCmdCopy};
+    using enum ui::ListCommand;
+    return ui::ListMenuEntries(ui::ListLayout({kConfig, kSeparator, kGridLines, kHeader, kCaption, kColumns}), ids,
+                               state, columns);
 }
 
 void COutstandingOrdersInq::ShowContextMenu() {
-    CMenu menu, columns;
-    menu.CreatePopupMenu();
-    columns.CreatePopupMenu();
-    for (const MenuEntry& e : BuildContextMenu()) {
-        if (e.inColumns) {
-            columns.AppendMenu(MF_STRING | (e.checked ? MF_CHECKED : 0), e.command, e.text.c_str());
-        } else if (e.command == 0 && !e.text.empty()) {
-            menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(columns.GetSafeHmenu()), e.text.c_str());
-        } else {
-            menu.AppendMenu(e.command == 0 ? MF_SEPARATOR : MF_STRING | (e.greyed ? MF_GRAYED : 0), e.command,
-                            e.text.c_str());
-        }
-    }
-    POINT p{};
-    ::GetCursorPos(&p);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
+    ui::TrackListMenu(this, BuildContextMenu());
 }
 
 int COutstandingOrdersInq::GetColumnCommand(UINT gridId, int column) const {
@@ -244,15 +225,6 @@ int COutstandingOrdersInq::ShowColumnName(int column, std::string& text) const {
         return 1;
     }
     return 0;
-}
-
-BOOL COutstandingOrdersInq::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdSysConfig && id <= kCmdGridLines) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CComInquiryWnd::OnCommand(wParam, lParam);
 }
 
 void COutstandingOrdersInq::ToggleColumn(UINT gridId, int column) {
@@ -323,11 +295,7 @@ void COutstandingOrdersInq::OnMenuCommand(UINT id) {
 
 orderbook::PAGE_LINES COutstandingOrdersInq::PageLines(const std::string& header, const std::string& orders,
                                                        const std::string& totals) const {
-    auto lines = [](CGridCtrl* g, bool heading, const std::string& separator) {
-        std::vector<std::string> out;
-        if (g) g->GetRangeText(out, -2, -2, -2, -2, heading ? TRUE : FALSE, TRUE, separator);
-        return out;
-    };
+    auto lines = ui::GridLines;
     orderbook::PAGE_LINES page;
     page.header = lines(m_pHeaderGrid.get(), false, header);
     page.buy = lines(m_pBuyGrid.get(), true, orders);
@@ -338,26 +306,16 @@ orderbook::PAGE_LINES COutstandingOrdersInq::PageLines(const std::string& header
 }
 
 void COutstandingOrdersInq::ExportToFile() {
-    CFileDialog dialog(FALSE, ".csv.txt", "OutStandingOrdersDataExport",
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    if (!WriteExport(dialog.GetPathName()))
-        AfxMessageBox("The action can\xE2\x80\x99t be completed because file is open in another program.",
-                      MB_OK | MB_ICONWARNING);
+    std::string path;
+    if (ui::AskExportPath(this, "OutStandingOrdersDataExport", path) && !WriteExport(path))
+        AfxMessageBox(ui::kTextExportFileBusy, MB_OK | MB_ICONWARNING);
 }
 
 int COutstandingOrdersInq::WriteExport(const std::string& path) {
     const orderbook::EXPORT_SEPARATORS separators = orderbook::ExportSeparators(path);
     const std::vector<std::string> lines =
         orderbook::ExportLines(PageLines(separators.column, separators.column, separators.column), separators);
-    platform::CrtFilePtr file(platform::FOpen(path, "w"));
-    if (!file) return 0;
-    for (const std::string& l : lines) {
-        const std::string line = l + "\n";
-        if (platform::FWrite(line.data(), 1, line.size(), file.get()) != line.size()) return 0;
-    }
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+    return ui::WriteLines(path, lines) ? 1 : 0;
 }
 
 void COutstandingOrdersInq::CopyToClipboard() {
@@ -365,10 +323,8 @@ void COutstandingOrdersInq::CopyToClipboard() {
 }
 
 void COutstandingOrdersInq::PrintReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines = orderbook::PrintLines(PageLines(orderbook::kPrintHeaderSeparator, orderbook::kPrintOrderSeparator,
                                                     orderbook::kPrintTotalSeparator));
 }

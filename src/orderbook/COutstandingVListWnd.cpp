@@ -38,6 +38,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 IMPLEMENT_DYNCREATE(COutstandingVListWnd, CVListWnd)
 
@@ -797,21 +798,18 @@ void COutstandingVListWnd::OnExport() {
 int COutstandingVListWnd::ExportToFile(const std::string& path) {
     PayRefilter();
     if (m_Visible.empty()) return -1;
-    platform::CrtFilePtr file(platform::FOpen(path, "w"));
-    if (!file) return 0;
     auto line = [](auto cell) {
         std::string out;
         for (int c = 0; c < kColumns; ++c) {
             if (c) out += ',';
             out += cell(c);
         }
-        return out + "\n";
+        return out;
     };
-    std::string text = line([](int c) { return std::string(kColumnTable[c].heading); });
+    std::vector<std::string> lines{line([](int c) { return std::string(kColumnTable[c].heading); })};
     for (const OUT_ORD_LIST_INFO* r : m_Visible)
-        if (r->Removed == 0) text += line([r](int c) { return CellOf(*r, c); });
-    if (platform::FWrite(text.data(), 1, text.size(), file.get()) != text.size()) return 0;
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+        if (r->Removed == 0) lines.push_back(line([r](int c) { return CellOf(*r, c); }));
+    return ui::WriteLines(path, lines) ? 1 : 0;
 }
 
 // ---- Host data --------------------------------------------------------------------------------------------------

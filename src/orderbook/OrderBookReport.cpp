@@ -1,4 +1,5 @@
 #include "orderbook/OrderBookReport.h"
+#include "ui/ListExport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,10 +53,7 @@ void AddSide(std::vector<std::string>& out, const char* title, const std::vector
 }  // namespace
 
 EXPORT_SEPARATORS ExportSeparators(const std::string& path) {
-    std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (tail == "txt") return {std::string(7, ' '), "      |      "};
-    return {"      ,", "      ,"};
+    return {ui::ExportSeparator(path), ui::IsTextExport(path) ? "      |      " : "      ,"};
 }
 
 std::vector<std::string> ExportLines(const PAGE_LINES& page, const EXPORT_SEPARATORS& separators) {

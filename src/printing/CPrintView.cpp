@@ -6,6 +6,7 @@
 #include "app/CAppSession.h"
 #include "platform/framework/MessageMap.h"
 #include "platform/gfx/CDC.h"
+#include "ui/UiServices.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ std::string ExpandTabs(const std::string& line) {
 CPrintView* GetPrintView() {
     CAppSession* s = GetAppSession();
     return s ? dynamic_cast<CPrintView*>(s->m_pPrintView) : nullptr;
+}
+
+CPrintView* ListingPrintView(int fontIndex) {
+    CPrintView* view = GetPrintView();
+    if (!view || view->IsPrinting()) return nullptr;
+    view->m_lines.clear();
+    if (CFont* font = ui::Services().GetAppFont(fontIndex))
+        view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    return view;
 }
 
 BEGIN_MESSAGE_MAP(CPrintView, CView)

@@ -96,3 +96,10 @@ private:
 
 // g_PrintView: the session's print view, null before the main frame makes it.
 CPrintView* GetPrintView();
+
+// The application font the list windows print their listings in.
+inline constexpr int kListingFontIndex = 7;
+// The print view made ready for a window's listing: its lines cleared and its
+// listing font the application's font of fontIndex; null when there is no
+// print view or it is printing.
+CPrintView* ListingPrintView(int fontIndex = kListingFontIndex);

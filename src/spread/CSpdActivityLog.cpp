@@ -68,6 +68,7 @@ COLOR_SPD_ACTIVITY_LOG& SpreadActivityLogColours() {
 }
 
 CSpdActivityLog::CSpdActivityLog() : m_Colours(SpreadActivityLogColours()) {
+    ForwardMenuCommands(kCmdConfig, kCmdCopy, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindSpdActivityLog;
     m_Labels.assign(3, nullptr);
     m_Controls.assign(2, nullptr);

@@ -61,7 +61,6 @@ public:
     void InitFrameDefaults() override;
     int GetWindowKind() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // A notification of a control or grid; the result handed back.
     int OnControlNotify(UINT id, const CTRL_NOTIFY* n);
     void OnMenuCommand(UINT id);

@@ -30,6 +30,8 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
+#include "ui/ListWindowCommands.h"
 
 IMPLEMENT_DYNCREATE(CSpdOutOrdDetails, CMDIChildView)
 
@@ -488,19 +490,18 @@ bool CSpdOutOrdDetails::PrintItemsGreyed() const {
 }
 
 void CSpdOutOrdDetails::ShowContextMenu(CPoint at) {
+    ui::LIST_MENU_STATE state;
+    state.printing = PrintItemsGreyed();
+    state.header = (m_pBuyGrid && m_pBuyGrid->IsWindowVisible()) || (m_pSellGrid && m_pSellGrid->IsWindowVisible());
+    state.caption = IsCaptionShown();
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdSysConfig, .header = kCmdHeader, .caption = kCmdCaption,
+                                   .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
+                                   .copy = kCmdCopy};
+    using enum ui::ListCommand;
     CMenu menu;
-    menu.CreatePopupMenu();
-    const bool gridsShown = (m_pBuyGrid && m_pBuyGrid->IsWindowVisible()) ||
-                            (m_pSellGrid && m_pSellGrid->IsWindowVisible());
-    const UINT grey = PrintItemsGreyed() ? MF_GRAYED : 0;
-    menu.AppendMenu(MF_STRING, kCmdSysConfig, "System Config&uration");
-    menu.AppendMenu(MF_STRING, kCmdHeader, gridsShown ? "Hide &Header" : "Show &Header");
-    menu.AppendMenu(MF_STRING, kCmdCaption, IsCaptionShown() ? "Hide &Caption" : "Show &Caption");
-    menu.AppendMenu(MF_STRING | grey, kCmdPreview, "Print P&review");
-    menu.AppendMenu(MF_STRING | grey, kCmdPrint, "&Print");
-    menu.AppendMenu(MF_SEPARATOR, 0, "");
-    menu.AppendMenu(MF_STRING, kCmdExport, "&Export");
-    menu.AppendMenu(MF_STRING, kCmdCopy, "&Copy");
+    ui::BuildListMenu(menu, ui::ListMenuEntries({kConfig, kHeader, kCaption, kPreview, kPrint, kSeparator, kExport,
+                                                 kCopy},
+                                                ids, state));
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
 }
 
@@ -569,10 +570,8 @@ spdoutord::REPORT_SOURCE CSpdOutOrdDetails::ReportSource() const {
 }
 
 void CSpdOutOrdDetails::BuildPrintReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines = spdoutord::PrintLines(ReportSource());
 }
 
@@ -583,22 +582,13 @@ void CSpdOutOrdDetails::CopyReport() {
 }
 
 int CSpdOutOrdDetails::WriteExport(const std::string& path) const {
-    const std::vector<std::string> lines = spdoutord::ExportLines(ReportSource(), spdoutord::IsTextExport(path));
     // Every line ends with CR LF on disk, as a text stream writes it.
-    platform::CrtFilePtr file(platform::FOpen(path, "wb"));
-    if (!file) return 0;
-    for (const std::string& l : lines) {
-        const std::string line = l + "\r\n";
-        if (platform::FWrite(line.data(), 1, line.size(), file.get()) != line.size()) return 0;
-    }
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+    const std::vector<std::string> lines = spdoutord::ExportLines(ReportSource(), ui::IsTextExport(path));
+    return ui::WriteLines(path, lines, ui::LineEnd::kCrLf) ? 1 : 0;
 }
 
 void CSpdOutOrdDetails::ExportReport() {
-    CFileDialog dialog(FALSE, ".csv.txt", "SpdOutOrdDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());
+    if (std::string path; ui::AskExportPath(this, "SpdOutOrdDataExport", path)) WriteExport(path);
 }
 
 // ---- Wiring ---------------------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
+#include "ui/ListWindowCommands.h"
 
 namespace {
 
@@ -33,12 +35,6 @@ constexpr const char* kCopyEnd = "                                    End of SPR
 constexpr const char* kExportEnd = "                                         End of SPREAD  ACTIVITY  LOG  REPORT";
 const std::string kIndent(12, ' ');
 
-bool EndsWithTxt(const std::string& path) {
-    if (path.size() < 3) return false;
-    std::string tail = path.substr(path.size() - 3);
-    for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return tail == "txt";
-}
 
 }  // namespace
 
@@ -134,32 +130,16 @@ void CSpdActivityLog::OnRButtonDown(UINT flags, CPoint) {
 }
 
 void CSpdActivityLog::ShowContextMenu() {
-    CMenu menu;
-    menu.CreatePopupMenu();
     CPrintView* pv = GetPrintView();
-    const UINT grey = pv && pv->IsPrinting() ? MF_GRAYED : 0u;
-    const bool listShown = m_pList && (m_pList->GetStyle() & WS_VISIBLE);
-    menu.AppendMenu(MF_STRING, kCmdConfig, "System Config&uration");
-    menu.AppendMenu(MF_STRING, kCmdHeader, listShown ? "Hide &Header" : "Show &Header");
-    menu.AppendMenu(MF_STRING, kCmdCaption, IsCaptionShown() ? "Hide &Caption" : "Show &Caption");
-    menu.AppendMenu(MF_SEPARATOR, 0, "");
-    menu.AppendMenu(MF_STRING | grey, kCmdPreview, "Print P&review");
-    menu.AppendMenu(MF_STRING | grey, kCmdPrint, "&Print");
-    menu.AppendMenu(MF_SEPARATOR, 0, "");
-    menu.AppendMenu(MF_STRING, kCmdExport, "&Export");
-    menu.AppendMenu(MF_STRING, kCmdCopy, "&Copy");
-    POINT p{};
-    ::GetCursorPos(&p);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
-}
-
-BOOL CSpdActivityLog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdCopy) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CMDIChildView::OnCommand(wParam, lParam);
+    ui::LIST_MENU_STATE state;
+    state.printing = pv && pv->IsPrinting();
+    state.header = m_pList && (m_pList->GetStyle() & WS_VISIBLE);
+    state.caption = IsCaptionShown();
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdConfig, .header = kCmdHeader, .caption = kCmdCaption,
+                                   .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
+                                   .copy = kCmdCopy};
+    using enum ui::ListCommand;
+    ui::TrackListMenu(this, ui::ListMenuEntries(ui::ListLayout({kConfig, kHeader, kCaption}), ids, state));
 }
 
 void CSpdActivityLog::OnMenuCommand(UINT id) {
@@ -240,7 +220,7 @@ std::vector<std::string> CSpdActivityLog::ReportLines(const std::string& sep, co
 std::vector<std::string> CSpdActivityLog::CopyLines() { return ReportLines("\t", kCopyTitle, kCopyEnd); }
 
 std::vector<std::string> CSpdActivityLog::ExportLines(const std::string& path) {
-    return ReportLines(EndsWithTxt(path) ? "       " : "      ,", kCopyTitle, kExportEnd);
+    return ReportLines(ui::ExportSeparator(path), kCopyTitle, kExportEnd);
 }
 
 void CSpdActivityLog::CopyToClipboard() {
@@ -250,18 +230,9 @@ void CSpdActivityLog::CopyToClipboard() {
 }
 
 bool CSpdActivityLog::WriteExport(const std::string& path) {
-    std::string text;
-    for (const std::string& l : ExportLines(path)) text += l + "\n";
-    platform::CrtFile* f = platform::FOpen(path, "w");
-    if (!f) return false;
-    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
-    return platform::FClose(f) == 0 && written;
+    return ui::WriteLines(path, ExportLines(path));
 }
 
 void CSpdActivityLog::ExportLog() {
-    CFileDialog dialog(FALSE, ".csv.txt", "Spread Activity Log Data Export",
-                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    WriteExport(dialog.GetPathName());
+    if (std::string path; ui::AskExportPath(nullptr, "Spread Activity Log Data Export", path)) WriteExport(path);
 }

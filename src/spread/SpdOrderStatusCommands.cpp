@@ -19,15 +19,10 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 namespace {
 
-bool EndsWithTxt(const std::string& path) {
-    if (path.size() < 3) return false;
-    std::string tail = path.substr(path.size() - 3);
-    for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return tail == "txt";
-}
 
 const std::string kPrefix(4, ' ');
 
@@ -186,9 +181,9 @@ std::vector<std::string> CSpdOrderStatusWin::PrintLines() {
 }
 
 std::vector<std::string> CSpdOrderStatusWin::ExportLines(const std::string& path) {
-    const bool txt = EndsWithTxt(path);
+    const bool txt = ui::IsTextExport(path);
     std::vector<std::string> lines = {std::string(40, ' ') + "Spread Order Status"};
-    for (std::string& l : BuildReportLines(txt ? std::string(7, ' ') : "      ,", txt ? std::string(11, ' ') : "      ,"))
+    for (std::string& l : BuildReportLines(ui::ExportSeparator(path), txt ? std::string(11, ' ') : "      ,"))
         lines.push_back(std::move(l));
     lines.emplace_back();
     lines.push_back(std::string(47, ' ') + "END OF REPORT");
@@ -206,14 +201,7 @@ void CSpdOrderStatusWin::CopyReport() {
 }
 
 void CSpdOrderStatusWin::ExportReport() {
-    CFileDialog dialog(FALSE, ".csv.txt", "SPDOSDataExport", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
-    std::string text;
-    for (const std::string& l : ExportLines(path)) text += l + "\n";
-    platform::CrtFile* f = platform::FOpen(path, "w");
-    if (!f) return;
-    platform::FWrite(text.data(), 1, text.size(), f);
-    platform::FClose(f);
+    std::string path;
+    if (!ui::AskExportPath(nullptr, "SPDOSDataExport", path)) return;
+    ui::WriteLines(path, ExportLines(path));  // a file that cannot be made is not reported
 }

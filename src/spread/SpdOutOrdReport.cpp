@@ -74,13 +74,6 @@ std::vector<std::string> CopyLines(const REPORT_SOURCE& s) {
     return FileLines(s, kCopyHalf, std::string(42, ' ') + "|" + std::string(38, ' '));
 }
 
-bool IsTextExport(const std::string& path) {
-    if (path.size() < 3) return false;
-    std::string end = path.substr(path.size() - 3);
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == "txt";
-}
-
 std::vector<std::string> ExportLines(const REPORT_SOURCE& s, bool textType) {
     const std::string& half = textType ? kTextHalf : kCommaHalf;
     return FileLines(s, half, std::string(33, ' ') + half + std::string(38, ' '));

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <vector>
+#include "ui/ListExport.h"
 
 namespace spdoutord {
 
@@ -26,7 +27,7 @@ std::string C12(const std::string& text);
 std::vector<std::string> PrintLines(const REPORT_SOURCE& source);
 std::vector<std::string> CopyLines(const REPORT_SOURCE& source);
 // The text type (a path ending in "txt", any case) or the comma type.
-bool IsTextExport(const std::string& path);
+using ui::IsTextExport;
 std::vector<std::string> ExportLines(const REPORT_SOURCE& source, bool textType);
 
 }  // namespace spdoutord

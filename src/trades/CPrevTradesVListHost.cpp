@@ -13,6 +13,7 @@
 #include "runtime/PooledMessage.h"
 #include "trades/CPrevTradesVListWnd.h"
 #include "trades/TextIds.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -133,16 +134,11 @@ int CPrevTradesVListWnd::WriteExportFile(const std::string& path) {
         AfxMessageBox(platform::StringText(kTextNoDataToExport), MB_OK);
         return 0;
     }
-    platform::CrtFilePtr file(platform::FOpen(path, "w"));
-    if (!file) {
-        AfxMessageBox(platform::StringText(kTextExportFileInUse), MB_OK);
-        return 0;
-    }
-    auto line = [&file](const std::string* f[14]) {
+    std::vector<std::string> lines;
+    auto line = [&lines](const std::string* f[14]) {
         std::string s;
         for (int i = 0; i < 14; ++i) s += (i ? "," : "") + *f[i];
-        s += "\n";
-        platform::FWrite(s.data(), 1, s.size(), file.get());
+        lines.push_back(std::move(s));
     };
     const std::string headings[14] = {"Instrument", "Symbol",  "Expiry",   "Strike Price", "Option Type",
                                       "Order No",   "Trade No", "Pro/Cli", "Account",      "B/S",
@@ -157,5 +153,7 @@ int CPrevTradesVListWnd::WriteExportFile(const std::string& path) {
                                     &r->Quantity,   &r->Price,    &r->TradeTimeText, &r->TradeType};
         line(f);
     }
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+    if (ui::WriteLines(path, lines)) return 1;
+    AfxMessageBox(platform::StringText(kTextExportFileInUse), MB_OK);
+    return 0;
 }

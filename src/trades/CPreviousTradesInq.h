@@ -16,6 +16,7 @@
 #include "trades/CPrimaryOTInq.h"
 #include "trades/PrevTradesReply.h"
 #include "trades/PrevTradesRows.h"
+#include "ui/ListWindowCommands.h"
 
 class CGridCtrl;
 class IPrevTradesContracts;
@@ -86,13 +87,7 @@ public:
     void OpenTradeForRow(int row, int lookUp);
     // Shift+F5 / Shift+F4: the trade window for the selected row with that kind.
     void RowAction(int requestKind);
-    struct MenuEntry {
-        UINT command;  // 0: a separator
-        std::string text;
-        bool greyed;
-        bool checked;
-        bool inColumns;  // an item of "&Columns Visible"
-    };
+    using MenuEntry = ui::LIST_MENU_ENTRY;
     std::vector<MenuEntry> BuildContextMenu() const;
     void OnMenuCommand(UINT id);
     prevtrades::GridTexts GridLines(const std::string& separator) const;

@@ -27,6 +27,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
+#include "ui/ListExport.h"
 
 namespace {
 
@@ -330,18 +331,13 @@ int CPreviousTradesInq::ColumnOfCommand(UINT id) const {
 
 std::vector<CPreviousTradesInq::MenuEntry> CPreviousTradesInq::BuildContextMenu() const {
     const CPrintView* print = GetPrintView();
-    const bool busy = print && print->IsPrinting();
-    const bool header = m_bHeaderShown != 0;
     CMDIChild* f = GetFrame();
-    const bool caption = f && f->HasCaption();
-    std::vector<MenuEntry> menu = {
-        {kCmdConfig, "System Config&uration", false, false, false},
-        {0, "", false, false, false},
-        {kCmdGridLines, m_nGridLines ? "Hide &Grid Lines" : "Show &Grid Lines", false, false, false},
-        {kCmdHeader, header ? "Hide &Header" : "Show &Header", false, false, false},
-        {kCmdCaption, caption ? "Hide &Caption" : "Show &Caption", false, false, false},
-        {0, "&Columns Visible", false, false, false},
-    };
+    ui::LIST_MENU_STATE state;
+    state.printing = print && print->IsPrinting();
+    state.gridLines = m_nGridLines != 0;
+    state.header = m_bHeaderShown != 0;
+    state.caption = f && f->HasCaption();
+    std::vector<MenuEntry> shownColumns;
     auto shown = [this](int col) { return m_pTradeGrid && m_pTradeGrid->GetColumnWidth(col) > 0; };
     const struct {
         UINT id;
@@ -363,34 +359,18 @@ std::vector<CPreviousTradesInq::MenuEntry> CPreviousTradesInq::BuildContextMenu(
     for (const auto& c : columns) {
         const bool checked = shown(ColumnOfCommand(c.id));
         if (c.optional && !checked && m_nSegment != 1) continue;
-        menu.push_back({c.id, c.text, false, checked, true});
+        shownColumns.push_back({c.id, c.text, false, checked});
     }
-    menu.push_back({0, "", false, false, false});
-    menu.push_back({kCmdPreview, "Print P&review", busy, false, false});
-    menu.push_back({kCmdPrint, "&Print", busy, false, false});
-    menu.push_back({0, "", false, false, false});
-    menu.push_back({kCmdExport, "&Export", false, false, false});
-    menu.push_back({kCmdCopy, "&Copy", false, false, false});
-    return menu;
+    const ui::LIST_COMMAND_IDS ids{.config = kCmdConfig, .gridLines = kCmdGridLines, .header = kCmdHeader,
+                                   .caption = kCmdCaption, .preview = kCmdPreview, .print = kCmdPrint,
+                                   .exportId = kCmdExport, .copy = kCmdCopy};
+    using enum ui::ListCommand;
+    return ui::ListMenuEntries(ui::ListLayout({kConfig, kSeparator, kGridLines, kHeader, kCaption, kColumns}), ids,
+                               state, shownColumns);
 }
 
 void CPreviousTradesInq::ShowContextMenu() {
-    CMenu menu, columns;
-    menu.CreatePopupMenu();
-    columns.CreatePopupMenu();
-    for (const MenuEntry& e : BuildContextMenu()) {
-        if (e.inColumns) {
-            columns.AppendMenu(MF_STRING | (e.checked ? MF_CHECKED : 0), e.command, e.text.c_str());
-        } else if (e.command == 0 && !e.text.empty()) {
-            menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(columns.GetSafeHmenu()), e.text.c_str());
-        } else {
-            menu.AppendMenu(e.command == 0 ? MF_SEPARATOR : MF_STRING | (e.greyed ? MF_GRAYED : 0), e.command,
-                            e.text.c_str());
-        }
-    }
-    POINT p{};
-    ::GetCursorPos(&p);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
+    ui::TrackListMenu(this, BuildContextMenu());
 }
 
 BOOL CPreviousTradesInq::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -452,33 +432,22 @@ void CPreviousTradesInq::OnMenuCommand(UINT id) {
 prevtrades::GridTexts CPreviousTradesInq::GridLines(const std::string& separator) const {
     prevtrades::GridTexts out;
     for (CGridCtrl* g : {m_pContractGrid.get(), m_pTradeGrid.get(), m_pTotalsGrid.get()}) {
-        std::vector<std::string> lines;
-        if (g) g->GetRangeText(lines, -2, -2, -2, -2, FALSE, TRUE, separator);
-        out.push_back(lines);
+        out.push_back(ui::GridLines(g, false, separator));
     }
     return out;
 }
 
 int CPreviousTradesInq::WriteExport(const std::string& path) {
-    const std::vector<std::string> lines = prevtrades::ReportLines(GridLines(prevtrades::ExportSeparator(path)));
-    platform::CrtFilePtr file(platform::FOpen(path, "w"));
-    if (!file) return 0;
-    for (const std::string& l : lines) {
-        const std::string line = l + "\n";
-        if (platform::FWrite(line.data(), 1, line.size(), file.get()) != line.size()) return 0;
-    }
-    return platform::FClose(file.release()) == 0 ? 1 : 0;
+    const std::vector<std::string> lines = prevtrades::ReportLines(GridLines(ui::ExportSeparator(path)));
+    return ui::WriteLines(path, lines) ? 1 : 0;
 }
 
 void CPreviousTradesInq::ExportToFile() {
     for (CGridCtrl* g : {m_pContractGrid.get(), m_pTradeGrid.get(), m_pTotalsGrid.get()})
         if (g && g->m_hWnd) g->SendMessage(WM_VSCROLL, SB_TOP, 0);
-    CFileDialog dialog(FALSE, ".csv.txt", "PrevTrdDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
-    if (dialog.DoModal() != IDOK) return;
-    if (!WriteExport(dialog.GetPathName()))
-        AfxMessageBox("The action can\xE2\x80\x99t be completed because file is open in another program.",
-                      MB_OK | MB_ICONWARNING);
+    std::string path;
+    if (ui::AskExportPath(this, "PrevTrdDataExport", path) && !WriteExport(path))
+        AfxMessageBox(ui::kTextExportFileBusy, MB_OK | MB_ICONWARNING);
 }
 
 void CPreviousTradesInq::CopyToClipboard() {
@@ -486,10 +455,8 @@ void CPreviousTradesInq::CopyToClipboard() {
 }
 
 void CPreviousTradesInq::PrepareReport() {
-    CPrintView* view = GetPrintView();
-    if (!view || view->IsPrinting()) return;
-    view->m_lines.clear();
-    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    CPrintView* view = ListingPrintView();
+    if (!view) return;
     view->m_lines = prevtrades::PrintLines(GridLines(prevtrades::kPrintSeparator));
 }
 

@@ -154,12 +154,6 @@ std::string GiveUpText(const PREVTRD_PAGE_ROW& r) {
     return r.participant_status == 'A' ? "A" : r.participant_status == 'R' ? "R" : "P";
 }
 
-std::string ExportSeparator(const std::string& path) {
-    std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == "txt" ? "       " : "      ,";
-}
-
 namespace {
 const std::string kIndent(12, ' ');
 const std::string kTitleIndent(47, ' ');

@@ -11,6 +11,7 @@
 #include "trades/PrevTradesReply.h"
 #include "trades/PrevTradesTypes.h"
 #include "ui/GridRows.h"
+#include "ui/ListExport.h"
 
 struct PREVTRD_GRID_ROW {
     PREVTRD_PAGE_ROW trade{};
@@ -66,7 +67,7 @@ std::string ParticipantText(const PREVTRD_PAGE_ROW& r, const std::string& inquir
 // The grid lines of the contract, trade and totals grids, in that order.
 using GridTexts = std::vector<std::vector<std::string>>;
 // "      ," unless the path ends in "txt" (any case): seven blanks.
-std::string ExportSeparator(const std::string& path);
+using ui::ExportSeparator;
 std::vector<std::string> ReportLines(const GridTexts& grids);
 std::string CopyText(const GridTexts& grids);
 std::vector<std::string> PrintLines(const GridTexts& grids);

@@ -145,7 +145,21 @@ void CMDIChildView::OnEscape() {
 
 // ---- Routing ---------------------------------------------------------------------
 
+void CMDIChildView::ForwardMenuCommands(UINT first, UINT last, std::function<void(UINT)> handler) {
+    m_nFirstMenuCommand = first;
+    m_nLastMenuCommand = last;
+    m_MenuCommand = std::move(handler);
+}
+
+bool CMDIChildView::ForwardMenuCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam != 0 || !m_MenuCommand || id < m_nFirstMenuCommand || id > m_nLastMenuCommand) return false;
+    m_MenuCommand(id);
+    return true;
+}
+
 BOOL CMDIChildView::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (ForwardMenuCommand(wParam, lParam)) return TRUE;
     if (HIWORD(wParam) == 0 && LOWORD(wParam) < m_Controls.size())
         OnControlEnter(static_cast<int>(wParam), lParam);
     return CWnd::OnCommand(wParam, lParam);

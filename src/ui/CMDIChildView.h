@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,12 @@ protected:
     // Another thread reads or writes this view's colour record through its kind's row.
     afx_msg LRESULT OnColourRecord(WPARAM request, LPARAM buffer);
 
+    // The window's own menu commands, first to last: OnCommand hands each one
+    // chosen from a menu (lParam 0) to handler, before the controls see it.
+    void ForwardMenuCommands(UINT first, UINT last, std::function<void(UINT)> handler);
+    // Hands a menu command of that range to the handler; false for any other command.
+    bool ForwardMenuCommand(WPARAM wParam, LPARAM lParam);
+
 private:
     bool ValidSlot(int n) const { return n >= 0 && n < static_cast<int>(m_Controls.size()); }
     bool HasCtrl(int n) const { return ValidSlot(n) && m_Controls[static_cast<size_t>(n)] != nullptr; }
@@ -142,4 +149,7 @@ private:
     void SetOwnFreeFlags(int flag, bool onlyClear);
 
     CBrush* m_pCtlBrush = nullptr;
+    UINT m_nFirstMenuCommand = 1;
+    UINT m_nLastMenuCommand = 0;
+    std::function<void(UINT)> m_MenuCommand;
 };

@@ -10,10 +10,14 @@
 #include "localdb/records/ContractRecords.h"
 #include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CUIHelperThdHdlr.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/sys/Paths.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CWnd.h"
 #include "printing/CPrintView.h"
+#include "test-support/GoldenText.h"
+#include "test-support/TempFolder.h"
 #include "runtime/FeatureLinks.h"
 
 namespace {
@@ -302,6 +306,23 @@ TEST_F(AssetDepthTest, ReportTexts) {
     std::string clip;
     ASSERT_TRUE(platform::display::GetClipboardText(clip));
     EXPECT_EQ(clip, depth::JoinCrLf(copy));
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(AssetDepthTest, ExportFilesAndPrintLinesAsBefore) {
+    ASSERT_EQ(Show(kSpot), 1);
+    ASSERT_EQ(Take(Bcast7214(kSpot, {{1, 65000000, 71000000, 10}}, {{2, 65100000, 71100000, 5}})), 1);
+    asset->GetGrid(AG::kTitle)->SetCellText(0, 0, "Asset MBP as of 10:15:00", 0);
+    testsupport::TempFolder drive{"assetreport"};
+    platform::SetDriveMap({{'D', drive.path}});
+    std::string all;
+    for (const char* name : {"asset.txt", "asset.csv"}) {
+        EXPECT_TRUE(asset->WriteExport(std::string("D:\\") + name));
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(drive.path + "/" + name);
+    }
+    platform::ResetDriveMap();
+    all += "== print\n" + testsupport::JoinLines(asset->PrintLines());
+    EXPECT_EQ(all, testsupport::GoldenText("lists/asset-mbp.txt", all));
 }
 
 TEST_F(AssetDepthTest, PictureOfTheWindow) {

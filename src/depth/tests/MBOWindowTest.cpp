@@ -15,6 +15,7 @@
 #include "platform/gfx/Images.h"
 #include "platform/sys/Paths.h"
 #include "printing/CPrintView.h"
+#include "test-support/GoldenText.h"
 #include "runtime/PooledMessage.h"
 #include "test-support/TempFolder.h"
 
@@ -445,6 +446,21 @@ TEST_F(MarketByOrderWindowTest, TheStoredTextOfEachState) {
         EXPECT_EQ(text, c.text) << c.caption;
         for (UINT id : c.commands) mbo->OnMenuCommand(id);
     }
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(MarketByOrderReportTest, ExportFilesAndPrintLinesAsBefore) {
+    auto* pv = new CPrintView;
+    ASSERT_TRUE(pv->CreatePrintWindow(main));
+    session.m_pPrintView = pv;
+    std::string all;
+    for (const char* name : {"book.txt", "book.csv"}) {
+        ASSERT_TRUE(mbo->WriteExport(std::string("D:\\") + name));
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(drive.path + "/" + name);
+    }
+    mbo->PrintReport();
+    all += "== print\n" + testsupport::JoinLines(pv->m_lines);
+    EXPECT_EQ(all, testsupport::GoldenText("lists/mbo.txt", all));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/framework/CommonDialogs.h"
 #include "platform/sys/Paths.h"
 #include "printing/CPrintView.h"
+#include "test-support/GoldenText.h"
 #include "test-support/TempFolder.h"
 
 namespace {
@@ -152,6 +153,21 @@ TEST_F(MBPReportTest, AnExportFileThatCannotBeMadeSaysSo) {
     platform::MessageBoxService::Instance().Clear();
     window->OnMenuCommand(CMBP::kCmdExport);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(MBPReportTest, ExportFilesAndPrintLinesAsBefore) {
+    auto* pv = new CPrintView;
+    ASSERT_TRUE(pv->CreatePrintWindow(main));
+    session.m_pPrintView = pv;
+    std::string all;
+    for (const char* name : {"book.txt", "book.csv"}) {
+        ASSERT_TRUE(window->WriteExport(std::string("D:\\") + name));
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(drive.path + "/" + name);
+    }
+    window->PrintReport();
+    all += "== print\n" + testsupport::JoinLines(pv->m_lines);
+    EXPECT_EQ(all, testsupport::GoldenText("lists/mbp.txt", all));
 }
 
 }  // namespace

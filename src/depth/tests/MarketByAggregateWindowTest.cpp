@@ -19,6 +19,7 @@
 #include "platform/sys/StringTable.h"
 #include "ui/CGStatic.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 
 namespace {
 
@@ -376,6 +377,16 @@ TEST_F(MarketByAggregateReport, ExportLayoutsByTheLastThreeCharacters) {
     std::stringstream s;
     s << in.rdbuf();
     EXPECT_EQ(s.str(), depth::JoinCrLf(mba->ExportLines("mba.txt")));
+}
+
+// What the window exports, byte for byte as it always has.
+TEST_F(MarketByAggregateReport, ExportFilesAsBefore) {
+    std::string all;
+    for (const char* name : {"mba.txt", "mba.csv"}) {
+        ASSERT_TRUE(mba->WriteExport(std::string("D:\\") + name));
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(drive.path + "/" + name);
+    }
+    EXPECT_EQ(all, testsupport::GoldenText("lists/mba.txt", all));
 }
 
 TEST_F(MarketByAggregateReport, PictureOfTheWindow) {

@@ -7,8 +7,12 @@
 #include "app/CAppFactory.h"
 #include "depth/C91TBillMBP.h"
 #include "depth/DepthReport.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/sys/Paths.h"
 #include "platform/display/Clipboard.h"
 #include "printing/CPrintView.h"
+#include "test-support/GoldenText.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -218,6 +222,28 @@ TEST_F(TBillDepthTest, CopyPrintAndExportWorkAndSplitTheHeaderBlock) {
     bool totals = false;
     for (const std::string& l : csv) totals |= l.find("                                                 |") != std::string::npos;
     EXPECT_TRUE(totals);
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(TBillDepthTest, ExportFilesAndPrintLinesAsBefore) {
+    ASSERT_EQ(Take(bill, ReplyFO(BillBook())), 1);
+    bill->GetGrid(G::kHeader1)->SetCellText(0, 0, "MBP as of  10:15:00", 0);
+    testsupport::TempFolder drive{"tbillreport"};
+    platform::SetDriveMap({{'D', drive.path}});
+    platform::fw::CommonDialogService::Instance().Clear();
+    std::string all;
+    for (const char* name : {"bill.txt", "bill.csv"}) {
+        platform::fw::CommonDialogAnswer a;
+        a.ok = true;
+        a.path = std::string("D:\\") + name;
+        platform::fw::CommonDialogService::Instance().PushAnswer(a);
+        bill->OnMenuCommand(CMBP::kCmdExport);
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(drive.path + "/" + name);
+    }
+    platform::fw::CommonDialogService::Instance().Clear();
+    platform::ResetDriveMap();
+    all += "== print\n" + testsupport::JoinLines(bill->TBillPrintLines());
+    EXPECT_EQ(all, testsupport::GoldenText("lists/tbill-mbp.txt", all));
 }
 
 TEST_F(TBillDepthTest, EveryStatusChangeShows) {

@@ -20,6 +20,7 @@
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 #include "ui/CGridCtrl.h"
 
 namespace inqtest {
@@ -311,6 +312,26 @@ TEST_F(ActivityLogWindowTest, TheColumnMenuTogglesAColumn) {
     std::string tip;
     EXPECT_EQ(GridNotify(CGridCtrl::kCodeTip, -1, 11, 1, reinterpret_cast<intptr_t>(&tip)), 1);
     EXPECT_EQ(tip, "Disc. Qty.");
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(ActivityLogWindowTest, ExportFilesAndPrintLinesAsBefore) {
+    AddOrders(2);
+    EnterFuture();
+    // The host clock's time and date as of the inquiry, fixed for the layouts.
+    log->HeaderGrid()->SetCellText(0, 8, "10:15:00", 0);
+    log->HeaderGrid()->SetCellText(0, 9, "30Dec2026", 0);
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    std::string all;
+    for (const char* name : {"log.txt", "log.csv"}) {
+        EXPECT_EQ(log->WriteExport(std::string("E:\\") + name), 1);
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(folder.path + "/" + name);
+    }
+    platform::ResetDriveMap();
+    log->PrepareReport();
+    all += "== print\n" + testsupport::JoinLines(printView->m_lines);
+    EXPECT_EQ(all, testsupport::GoldenText("lists/activity-log.txt", all));
 }
 
 TEST_F(ActivityLogWindowTest, MenuCopyExportAndPrint) {

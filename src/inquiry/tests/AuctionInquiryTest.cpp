@@ -17,6 +17,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/PooledMessage.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 #include "ui/CGridCtrl.h"
 
 namespace inqtest {
@@ -454,6 +455,27 @@ TEST_F(AuctionInquiryTest, OrderEntryFromARow) {
     EXPECT_EQ(b.side, 1);
     EXPECT_EQ(b.auctionNumber, 0);
     EXPECT_STREQ(b.series, "");
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(AuctionInquiryTest, ExportFilesAndPrintLinesAsBefore) {
+    Enter(auction, "");
+    Reply(AuctionReply(Numbered(1, 2)));
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    std::string all;
+    for (const char* name : {"auction.txt", "auction.csv"}) {
+        EXPECT_EQ(auction->WriteExport(std::string("E:\\") + name), 1);
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(folder.path + "/" + name);
+    }
+    platform::ResetDriveMap();
+    auto* print = new CPrintView;
+    ASSERT_TRUE(print->CreatePrintWindow(main));
+    session.m_pPrintView = print;
+    auction->PrepareReport();
+    session.m_pPrintView = nullptr;
+    all += "== print\n" + testsupport::JoinLines(print->m_lines);
+    EXPECT_EQ(all, testsupport::GoldenText("lists/auction-inquiry.txt", all));
 }
 
 TEST_F(AuctionInquiryTest, ExportSeparatorByTheEnding) {

@@ -21,6 +21,7 @@
 #include "platform/sys/Paths.h"
 #include "printing/CPrintView.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 #include "ui/CGridCtrl.h"
 
 namespace {
@@ -172,6 +173,22 @@ TEST_F(OrderBookWindowTest, HostEndOfListIsShownAgainWithoutAnotherRequest) {
     // A reply nobody asked for changes nothing.
     ASSERT_TRUE(Deliver(orderbooktest::HostPage({{700000000, 99}}, {})));
     EXPECT_EQ(book->Rows(1).OrderNumber(0), 11);
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(OrderBookWindowTest, ExportFilesAndPrintLinesAsBefore) {
+    ASSERT_NO_FATAL_FAILURE(AskThreeBuysTwoSells());
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    std::string all;
+    for (const char* name : {"book.txt", "book.csv"}) {
+        EXPECT_EQ(book->WriteExport(std::string("E:\\") + name), 1);
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(folder.path + "/" + name);
+    }
+    platform::ResetDriveMap();
+    book->PrintReport();
+    all += "== print\n" + testsupport::JoinLines(printView->m_lines);
+    EXPECT_EQ(all, testsupport::GoldenText("lists/outstanding-orders.txt", all));
 }
 
 TEST_F(OrderBookWindowTest, ExportCopyAndPrintWriteThePageShown) {

@@ -20,6 +20,7 @@
 #include "platform/framework/CommonDialogs.h"
 #include "platform/sys/Paths.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 
 namespace {
 
@@ -521,6 +522,17 @@ TEST_F(OrderLogWindowTest, PopupAndMainFrameRequestsNameTheSelectedOrder) {
     for (const L::MenuEntry& e : L::OrderMenu()) menu.push_back(e.text);
     EXPECT_EQ(menu, (std::vector<std::string>{"Order Cancellation", "", "Order Modification", "", "Order Status", "",
                                               "Export"}));
+}
+
+// What the window exports, byte for byte as it always has.
+TEST_F(OrderLogWindowTest, ExportFileAsBefore) {
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    LoadThree();
+    EXPECT_EQ(log->ExportToFile("E:\\log.csv"), 1);
+    platform::ResetDriveMap();
+    const std::string all = testsupport::FileBytes(folder.path + "/log.csv");
+    EXPECT_EQ(all, testsupport::GoldenText("lists/order-log.txt", all));
 }
 
 TEST_F(OrderLogWindowTest, ExportWritesTheShownRowsAndTellsWhenItCannot) {

@@ -11,6 +11,7 @@
 #include "platform/display/Clipboard.h"
 #include "platform/sys/Paths.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 
 namespace {
 
@@ -222,6 +223,24 @@ TEST_F(OrderStatusWindowTest, OnlyTheCdMarketIsAsked) {
     PumpPending();
     EXPECT_EQ(win->MessageText(), "Request Failed.     Please Log Into CD Market For this Enquiry.");
     EXPECT_TRUE(sender.sent.empty());
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(OrderStatusWindowTest, ExportFilesAndPrintLinesAsBefore) {
+    AddOrderWithTrades(2);
+    Ask(kOrder);
+    ASSERT_EQ(win->Mode(), W::kDisplayMode);
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    std::string all;
+    for (const char* name : {"status.txt", "status.csv"}) {
+        EXPECT_EQ(win->WriteExport(std::string("E:\\") + name), 1);
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(folder.path + "/" + name);
+    }
+    platform::ResetDriveMap();
+    win->BuildPrintLines();
+    all += "== print\n" + testsupport::JoinLines(printView->m_lines);
+    EXPECT_EQ(all, testsupport::GoldenText("lists/order-status.txt", all));
 }
 
 TEST_F(OrderStatusWindowTest, ReportExportCopyAndPrintLines) {

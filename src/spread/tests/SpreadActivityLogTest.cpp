@@ -12,6 +12,10 @@
 #include "platform/display/Keys.h"
 #include "spread/CSpdAL.h"
 #include "spread/CSpdActivityLog.h"
+#include "test-support/GoldenText.h"
+#include "test-support/TempFolder.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/sys/Paths.h"
 
 namespace sptest {
 namespace {
@@ -217,6 +221,22 @@ TEST_F(SpreadActivityLog, TheColumnMenuHidesAndRestoresAColumn) {
     EXPECT_EQ(tip, "Price Difference");
     n.flag = 9;  // "Duration" has none
     EXPECT_EQ(window->OnControlNotify(CSpdActivityLog::kIdList, &n), 0);
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(SpreadActivityLog, ExportFilesAndPrintLinesAsBefore) {
+    StoreMix();
+    Show();
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    std::string all;
+    for (const char* name : {"log.txt", "log.csv"}) {
+        EXPECT_TRUE(window->WriteExport(std::string("E:\\") + name));
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(folder.path + "/" + name);
+    }
+    platform::ResetDriveMap();
+    all += "== print\n" + testsupport::JoinLines(window->PrintLines());
+    EXPECT_EQ(all, testsupport::GoldenText("lists/spread-activity-log.txt", all));
 }
 
 TEST_F(SpreadActivityLog, ExportSeparatorsFollowTheExtension) {

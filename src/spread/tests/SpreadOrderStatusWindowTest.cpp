@@ -5,6 +5,10 @@
 #include "SpreadViewsFixture.h"
 #include "platform/display/Keys.h"
 #include "spread/CSpdOrderStatusWin.h"
+#include "test-support/GoldenText.h"
+#include "test-support/TempFolder.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/sys/Paths.h"
 
 namespace sptest {
 namespace {
@@ -209,6 +213,29 @@ TEST_F(SpreadOrderStatusWindow, ExportAndTipLines) {
     const std::vector<std::string> print = window->PrintLines();
     EXPECT_EQ(print[0], "Spread Order Status");
     EXPECT_EQ(print[1], "END OF REPORT");
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(SpreadOrderStatusWindow, ExportFilesAndPrintLinesAsBefore) {
+    StoreOrder(Order(2026000000000004.0, 1));
+    LookUp("2026000000000004");
+    window->GetGrid(G::kOrder)->SetCellText(0, 8, "10:15:00", 0);  // the entry time, fixed for the layouts
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    platform::fw::CommonDialogService::Instance().Clear();
+    std::string all;
+    for (const char* name : {"status.txt", "status.csv"}) {
+        platform::fw::CommonDialogAnswer a;
+        a.ok = true;
+        a.path = std::string("E:\\") + name;
+        platform::fw::CommonDialogService::Instance().PushAnswer(a);
+        window->ExportReport();
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(folder.path + "/" + name);
+    }
+    platform::fw::CommonDialogService::Instance().Clear();
+    platform::ResetDriveMap();
+    all += "== print\n" + testsupport::JoinLines(window->PrintLines());
+    EXPECT_EQ(all, testsupport::GoldenText("lists/spread-order-status.txt", all));
 }
 
 TEST_F(SpreadOrderStatusWindow, PictureOfTheWindow) {

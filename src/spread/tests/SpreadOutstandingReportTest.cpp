@@ -10,6 +10,7 @@
 #include "platform/sys/Paths.h"
 #include "spread/SpdOutOrdReport.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 
 namespace sootest {
 namespace {
@@ -116,6 +117,24 @@ TEST(SpreadOutstandingReport, ExportTypeFollowsThePathsLastThreeCharacters) {
 }
 
 // The window's own grids, labels and inputs feed the reports.
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(SpreadOutstandingTest, ExportFilesAndPrintLinesAsBefore) {
+    Store(Stored(1000000000001.0, 1, 2500000, 10));
+    Store(Stored(1000000000002.0, 1, 2525000, 10));
+    Show();
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    std::string all;
+    for (const char* name : {"orders.txt", "orders.csv"}) {
+        EXPECT_EQ(window->WriteExport(std::string("E:\\") + name), 1);
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(folder.path + "/" + name);
+    }
+    platform::ResetDriveMap();
+    window->BuildPrintReport();
+    all += "== print\n" + testsupport::JoinLines(printView->m_lines);
+    EXPECT_EQ(all, testsupport::GoldenText("lists/spread-outstanding.txt", all));
+}
+
 TEST_F(SpreadOutstandingTest, ReportsOfTheWindow) {
     Store(Stored(1000000000001.0, 1, 2500000, 10));
     Store(Stored(1000000000002.0, 1, 2525000, 10));

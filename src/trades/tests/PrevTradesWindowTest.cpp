@@ -15,6 +15,7 @@
 #include "platform/sys/Paths.h"
 #include "printing/CPrintView.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 #include "trades/CPreviousTradesInq.h"
 #include "ui/CGridCtrl.h"
 
@@ -601,6 +602,24 @@ TEST_F(PrevTradesWindowTest, ColumnMenuBySegmentAndToggles) {
     EXPECT_EQ(tip, "Client A/c No.");
     trades->OnMenuCommand(P::kCmdGridLines);
     EXPECT_EQ(trades->GridLinesShown(), 1);
+}
+
+// What the window exports and prints, byte for byte as it always has.
+TEST_F(PrevTradesWindowTest, ExportFilesAndPrintLinesAsBefore) {
+    Trade(1, 1);
+    EnterFuture();
+    ASSERT_TRUE(trades->InResultMode());
+    testsupport::TempFolder folder;
+    platform::SetDriveMap({{'E', folder.path}});
+    std::string all;
+    for (const char* name : {"trades.txt", "trades.csv"}) {
+        EXPECT_EQ(trades->WriteExport(std::string("E:\\") + name), 1);
+        all += std::string("== ") + name + "\n" + testsupport::FileBytes(folder.path + "/" + name);
+    }
+    platform::ResetDriveMap();
+    trades->PrepareReport();
+    all += "== print\n" + testsupport::JoinLines(printView->m_lines);
+    EXPECT_EQ(all, testsupport::GoldenText("lists/previous-trades.txt", all));
 }
 
 TEST_F(PrevTradesWindowTest, ExportCopyAndPrint) {

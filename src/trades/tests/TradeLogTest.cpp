@@ -12,6 +12,7 @@
 #include "platform/sys/Paths.h"
 #include "test-support/ModalScript.h"
 #include "test-support/TempFolder.h"
+#include "test-support/GoldenText.h"
 #include "trades/CPrevTradesVListWnd.h"
 
 namespace {
@@ -326,6 +327,18 @@ TEST_F(TradeLogTest, TheRowsPopupOpensTradeCancellation) {
     EXPECT_EQ(initiator.asked[0].requestKind, 2);
     const int16_t source = initiator.asked[0].source;
     EXPECT_EQ(source, 16);
+}
+
+// What the window exports, byte for byte as it always has.
+TEST_F(TradeLogTest, ExportFileAsBefore) {
+    testsupport::TempFolder dir;
+    platform::SetDriveMap({{'E', dir.path}});
+    Host(Trade(TC_TRADE_CONFIRMATION, 61));
+    Host(Trade(TC_TRADE_CONFIRMATION, 62));
+    EXPECT_EQ(log->WriteExportFile("E:\\TradeLogExport.csv"), 1);
+    platform::ResetDriveMap();
+    const std::string all = testsupport::FileBytes(dir.path + "/TradeLogExport.csv");
+    EXPECT_EQ(all, testsupport::GoldenText("lists/trade-log.txt", all));
 }
 
 TEST_F(TradeLogTest, ExportLeavesCancelledRowsOut) {
