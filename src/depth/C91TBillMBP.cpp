@@ -263,8 +263,6 @@ void C91TBillMBP::RuleColour(Grid g, int row, int col, const std::string& text, 
 
 void C91TBillMBP::ShowMarketData() {
     if (!m_pGrids[kHeader1]) return;
-    CGridCtrl& title = G(kHeader1);
-    CGridCtrl& contract = G(kHeader2);
     CGridCtrl& data = G(kHeader3);
     CGridCtrl& prices = G(kHeader4);
     const int d = m_nPricePrecision;
@@ -309,21 +307,7 @@ void C91TBillMBP::ShowMarketData() {
     FormatFloat(text, sizeof text, m_nUnderlyingShown / kFO, -1, d, 1);
     data.SetCellText(0, 2, text, 1);
 
-    title.SetCellText(0, 0, ("MBP as of  " + GetSysTime().GetTimeText()).c_str(), 1);
-    title.SetCellText(0, 1, std::string(1, m_Contract.book_type[0]).c_str(), 1);
-    title.SetCellText(0, 2, FieldText(m_Header.instrument_name).c_str(), 1);
-    title.SetCellText(0, 3, FieldText(m_Header.symbol).c_str(), 1);
-    const std::string series = FieldText(m_Header.series);
-    title.SetCellText(0, 4, series == "XX" ? "  " : series.c_str(), 1);
-    char date[32] = {}, clock[32] = {};
-    if (m_Header.expiry != -1) CUtility::ExchTimeToDateTimeText(m_Header.expiry, date, clock);
-    contract.SetCellText(0, 1, m_Header.expiry == -1 ? "    " : date, 1);
-    contract.SetCellText(0, 2, "    ", 1);
-    const std::string option = FieldText(m_Header.option_type);
-    contract.SetCellText(0, 3, option == "XX" ? "  " : option.c_str(), 1);
-    char book[8] = {};
-    CUtility::GetBookTypeShortName(m_Header.book_type, book);
-    contract.SetCellText(0, 4, book, 1);
+    ShowContractTitle("    ");
 }
 
 void C91TBillMBP::ShowDepthRow(int16_t level) {
@@ -468,14 +452,7 @@ void C91TBillMBP::InitFrameDefaults() {
 }
 
 void C91TBillMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    int32_t fixed[4];
-    std::vector<std::string> texts;
-    if (depth::UnpackWindowState(blob, length, fixed, sizeof fixed, 3, texts)) {
-        m_bSavedHighlight = fixed[3];
-        if (texts.size() > 0) m_strBuyLayout = texts[0];
-        if (texts.size() > 1) m_strSellLayout = texts[1];
-        if (texts.size() > 2) m_strViewTitle = m_strTitle = texts[2];
-    }
+    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     // Of the saved flags only highlighting is taken: the bars and lines start off.
     m_bBuyTitleBar = m_bSellTitleBar = 0;
     m_bSavedGridLines = 0;

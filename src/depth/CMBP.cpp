@@ -247,19 +247,6 @@ void CMBP::OnRButtonDown(UINT, CPoint) {
 
 LRESULT CMBP::OnBookUpdate(WPARAM, LPARAM) { return 1; }
 
-void CMBP::SetFocusReturn(int mode) {
-    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
-}
-
-CWnd* CMBP::ShownOrderWindow() {
-    if (CWnd* w = CUtility::GetActiveWindowOfKind(kKindOrderWindow)) return w;
-    // A frame the z-order list does not hold is still open and visible.
-    CAppSession* s = GetAppSession();
-    for (int i = 0; s && i < s->GetWindowCount(kKindOrderWindow); ++i)
-        if (CWnd* w = s->GetRegisteredWindow(kKindOrderWindow, i); CUtility::IsWindowShown(w)) return w;
-    return nullptr;
-}
-
 bool CMBP::OrderWindowShown() const { return ShownOrderWindow() != nullptr; }
 
 // ---- The asset window's price -------------------------------------------------------------------
@@ -424,40 +411,21 @@ void CMBP::OnEscape() {
 
 // ---- Saved state --------------------------------------------------------------------------------
 
-namespace {
-constexpr size_t kStateFixed = 16;
-}
-
 uint16_t CMBP::SaveWindowState(BYTE** blob) {
     if (!blob) return 0;
     *blob = nullptr;
+    depth::ReadLayouts(m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get(), m_strBuyLayout, m_strSellLayout);
     if (m_pGrids[kBuyDepth]) {
-        G(kBuyDepth).GetColumnLayout(m_strBuyLayout);
-        G(kSellDepth).GetColumnLayout(m_strSellLayout);
         m_bBuyTitleBar = TitleBarShown(G(kBuyDepth)) ? 1 : 0;
         m_bSellTitleBar = TitleBarShown(G(kSellDepth)) ? 1 : 0;
     }
     m_bSavedGridLines = m_bGridLines;
     m_bSavedHighlight = m_bHighlight;
-    const int32_t fixed[4] = {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight};
-    return depth::PackWindowState(fixed, kStateFixed, {m_strBuyLayout, m_strSellLayout, m_strViewTitle}, blob);
+    return depth::PackTwoSideState(SavedState(), blob);
 }
 
 void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    int32_t fixed[4];
-    std::vector<std::string> texts;
-    if (depth::UnpackWindowState(blob, length, fixed, kStateFixed, 3, texts)) {
-        m_bBuyTitleBar = fixed[0];
-        m_bSellTitleBar = fixed[1];
-        m_bSavedGridLines = fixed[2];
-        m_bSavedHighlight = fixed[3];
-        if (texts.size() > 0) m_strBuyLayout = texts[0];
-        if (texts.size() > 1) m_strSellLayout = texts[1];
-        if (texts.size() > 2) {
-            m_strViewTitle = texts[2];
-            m_strTitle = texts[2];
-        }
-    }
+    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     if (m_pGrids[kBuyDepth]) {
         if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
         CRect client;

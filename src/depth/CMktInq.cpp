@@ -74,10 +74,6 @@ float CMktInq::XFactor() const { return depth::ScreenFactorX(); }
 
 float CMktInq::YFactor() const { return depth::ScreenFactorY(); }
 
-void CMktInq::SetFocusReturn(int mode) {
-    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
-}
-
 // ---- Hand-over ----------------------------------------------------------------------------------
 
 void CMktInq::SetContract(INQ_CRITERIA_LEG contract, int byteOrderFlag) {
@@ -344,11 +340,7 @@ BOOL CMktInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             else SetFocusReturn(2);
         }
     } else {
-        switch (n->hdr.code) {
-            case VK_ESCAPE: OnEscape(); break;
-            case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
-            default: SetFocusReturn(2); break;
-        }
+        depth::OnViewKey(*this, n->hdr.code, nullptr, nullptr);
     }
     if (result) *result = 1;
     return TRUE;

@@ -255,17 +255,7 @@ BOOL CMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         if (result) *result = r;
         return TRUE;
     }
-    switch (n->hdr.code) {
-        case VK_ESCAPE: OnEscape(); break;
-        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
-        default:
-            SetFocusReturn(2);
-            if (m_pGrids[kBuyDepth]) {
-                G(kBuyDepth).SelectRow(-1);
-                G(kSellDepth).SelectRow(-1);
-            }
-            break;
-    }
+    depth::OnViewKey(*this, n->hdr.code, m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get());
     if (result) *result = 1;
     return TRUE;
 }
