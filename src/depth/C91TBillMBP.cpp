@@ -399,27 +399,14 @@ int C91TBillMBP::GetSelection(OT_INIT_INFO* info) {
 
 void C91TBillMBP::OpenOrderEntry(int side, int mode) {
     if (!m_pGrids[kBuyDepth]) return;
-    OT_INIT_INFO info{};
-    info.side = static_cast<int16_t>(side);
-    info.requestKind = otrequest::kEntry;
-    info.source = kOrderSource;
-    depth::PutContract(info, m_Contract);
-    info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();
     if (row < 0) return;
-    const std::string price = LeftTrimmed(grid.GetCellText(row, side == 2 ? 4 : 0));
+    OT_INIT_INFO info{};
+    depth::PutContract(info, m_Contract);
     // The derivative's quantity: every level up to the chosen one.
-    int64_t quantity = 0;
-    for (int r = 0; r <= row; ++r) {
-        int32_t q = 0;
-        grid.GetCellInt(r, side == 2 ? 1 : 3, q);
-        quantity += q;
-    }
-    if (price.empty() || quantity == 0) return;
-    Put(info.price, price);
-    Put(info.quantity, std::to_string(quantity));
-    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+    depth::OpenEntryOrder(info, side, kOrderSource, mode, LeftTrimmed(grid.GetCellText(row, side == 2 ? 4 : 0)),
+                          std::to_string(depth::ColumnSum(grid, side == 2 ? 1 : 3, row)));
 }
 
 // ---- Hooks --------------------------------------------------------------------------------------------

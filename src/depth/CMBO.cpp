@@ -547,13 +547,8 @@ void CMBO::OnEscape() {
 uint16_t CMBO::SaveWindowState(BYTE** blob) {
     if (!blob) return 0;
     *blob = nullptr;
-    depth::ReadLayouts(m_pGrids[kBuyBook].get(), m_pGrids[kSellBook].get(), m_strBuyLayout, m_strSellLayout);
-    if (m_pGrids[kBuyBook]) {
-        m_bBuyVisible = Shown(G(kBuyBook)) ? 1 : 0;
-        m_bSellVisible = Shown(G(kSellBook)) ? 1 : 0;
-    }
-    m_bSavedGridLines = m_bGridLines;
-    m_bSavedHighlight = m_bHighlight;
+    depth::ReadTwoSideState(m_pGrids[kBuyBook].get(), m_pGrids[kSellBook].get(), depth::SideFlag::kGridShown,
+                            m_bGridLines, m_bHighlight, SavedState());
     if (!m_strTitle.empty()) m_strViewTitle = m_strTitle;
     return depth::PackTwoSideState(SavedState(), blob);
 }

@@ -12,6 +12,7 @@
 #include "common/CMBOCM.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
+#include "depth/DepthView.h"
 #include "depth/DepthWindow.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -35,11 +36,7 @@ std::atomic<bool> g_BookKeeperBoxUp{false};
 using depth::Le16;
 using depth::Le32;
 using depth::Reverse;
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], const char (&from)[M]) {
-    std::memset(to, 0, N);
-    std::memcpy(to, from, std::min(N - 1, M));
-}
+using depth::CopyText;
 
 using depth::Db;
 
@@ -179,13 +176,7 @@ int CMBOThrdHndlr::ApplyBook(uint8_t* m, size_t length, bool broadcast) {
     ldb_security_info security{};
     CKorvexDB* db = Db();
     if (!db || db->GetSecurityData(m_nLastToken, &security) != 0) return 0;
-    CopyText(m_Header.instrument_name, security.instrument_name);
-    CopyText(m_Header.symbol, security.symbol);
-    CopyText(m_Header.series, security.series);
-    CopyText(m_Header.option_type, security.option_type);
-    m_Header.expiry = security.expiry_date;
-    m_Header.strike_price = security.strike_price;
-    m_Header.book_type = m_nLastBookType;
+    depth::HeaderFromSecurity(m_Header, security, m_nLastBookType);
     const int index = SecurityStatusIndex(m_Header.book_type);
     m_Header.security_status = index >= 0 ? security.market_state[index].status : 0;
     m_cStatusLetter = SecurityStatusLetter(m_Header.security_status, m_cStatusLetter);

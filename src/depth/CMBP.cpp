@@ -321,34 +321,22 @@ int CMBP::GetSelection(OT_INIT_INFO* info) {
 
 void CMBP::OpenOrderEntry(int side, int mode) {
     if (!m_pGrids[kBuyDepth]) return;
-    OT_INIT_INFO info{};
-    info.side = static_cast<int16_t>(side);
-    info.requestKind = otrequest::kEntry;
-    info.source = kOrderEntrySource;
-    depth::PutContract(info, m_Contract);
-    info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();
     if (row < 0) return;
-    const std::string price = LeftTrimmed(grid.GetCellText(row, side == 2 ? 2 : 0));
+    // A derivative's quantity is every level's up to the chosen one; the cash market's the level's own.
     int64_t quantity = 0;
     if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
-        for (int r = 0; r <= row; ++r) {
-            int32_t q = 0;
-            grid.GetCellInt(r, 1, q);
-            quantity += q;
-        }
+        quantity = depth::ColumnSum(grid, 1, row);
     } else {
         int32_t q = 0;
         grid.GetCellInt(row, 1, q);
         quantity = q;
     }
-    char qty[24];
-    std::snprintf(qty, sizeof qty, "%ld", static_cast<long>(quantity));
-    if (price.empty() || std::strcmp(qty, "0") == 0) return;
-    Put(info.price, price);
-    Put(info.quantity, qty);
-    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+    OT_INIT_INFO info{};
+    depth::PutContract(info, m_Contract);
+    depth::OpenEntryOrder(info, side, kOrderEntrySource, mode, LeftTrimmed(grid.GetCellText(row, side == 2 ? 2 : 0)),
+                          std::to_string(quantity));
 }
 
 void CMBP::ClearDepthRows(int, int) {}
@@ -414,13 +402,8 @@ void CMBP::OnEscape() {
 uint16_t CMBP::SaveWindowState(BYTE** blob) {
     if (!blob) return 0;
     *blob = nullptr;
-    depth::ReadLayouts(m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get(), m_strBuyLayout, m_strSellLayout);
-    if (m_pGrids[kBuyDepth]) {
-        m_bBuyTitleBar = TitleBarShown(G(kBuyDepth)) ? 1 : 0;
-        m_bSellTitleBar = TitleBarShown(G(kSellDepth)) ? 1 : 0;
-    }
-    m_bSavedGridLines = m_bGridLines;
-    m_bSavedHighlight = m_bHighlight;
+    depth::ReadTwoSideState(m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get(), depth::SideFlag::kTitleBarShown, m_bGridLines, m_bHighlight,
+                            SavedState());
     return depth::PackTwoSideState(SavedState(), blob);
 }
 

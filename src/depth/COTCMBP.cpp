@@ -408,13 +408,8 @@ void COTCMBP::OnEscape() {
 uint16_t COTCMBP::SaveWindowState(BYTE** blob) {
     if (!blob) return 0;
     *blob = nullptr;
-    depth::ReadLayouts(m_pGrids[kBuy].get(), m_pGrids[kSell].get(), m_strBuyLayout, m_strSellLayout);
-    if (m_pGrids[kBuy]) {
-        m_bBuyTitleBar = TitleBarShown(G(kBuy)) ? 1 : 0;
-        m_bSellTitleBar = TitleBarShown(G(kSell)) ? 1 : 0;
-    }
-    m_bSavedGridLines = m_bGridLines;
-    m_bSavedHighlight = m_bHighlight;
+    depth::ReadTwoSideState(m_pGrids[kBuy].get(), m_pGrids[kSell].get(), depth::SideFlag::kTitleBarShown, m_bGridLines, m_bHighlight,
+                            SavedState());
     m_strViewTitle = m_strTitle.empty() ? m_strViewTitle : m_strTitle;
     return depth::PackTwoSideState(SavedState(), blob);
 }

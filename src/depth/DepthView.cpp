@@ -3,8 +3,13 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "app/COTInitiator.h"
+#include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
+#include "depth/DepthRecords.h"
 #include "depth/DepthWindow.h"
+#include "localdb/records/CommonRecords.h"
 #include "platform/display/Keys.h"
 #include "runtime/CUtility.h"
 #include "ui/CGridCtrl.h"
@@ -12,6 +17,16 @@
 #include "ui/CMDIChildView.h"
 
 namespace depth {
+
+void HeaderFromSecurity(DEPTH_HEADER_BLOCK& h, const ldb_security_info& security, int16_t bookType) {
+    CopyText(h.instrument_name, security.instrument_name);
+    CopyText(h.symbol, security.symbol);
+    CopyText(h.series, security.series);
+    CopyText(h.option_type, security.option_type);
+    h.expiry = security.expiry_date;
+    h.strike_price = security.strike_price;
+    h.book_type = bookType;
+}
 
 void SetFocusMode(const CMDIChildView& view, int mode) {
     if (CMDIChild* f = view.GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
@@ -23,6 +38,28 @@ CWnd* ShownOrderWindow() {
     for (int i = 0; s && i < s->GetWindowCount(kKindOrderWindow); ++i)
         if (CWnd* w = s->GetRegisteredWindow(kKindOrderWindow, i); CUtility::IsWindowShown(w)) return w;
     return nullptr;
+}
+
+void OpenEntryOrder(OT_INIT_INFO& info, int side, int source, int mode, const std::string& price,
+                    const std::string& quantity) {
+    info.side = static_cast<int16_t>(side);
+    info.requestKind = otrequest::kEntry;
+    info.source = static_cast<int16_t>(source);
+    info.modeValue = mode;
+    if (price.empty() || quantity == "0") return;
+    Put(info.price, price);
+    Put(info.quantity, quantity);
+    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+}
+
+int64_t ColumnSum(const CGridCtrl& grid, int col, int lastRow) {
+    int64_t sum = 0;
+    for (int r = 0; r <= lastRow; ++r) {
+        int32_t q = 0;
+        grid.GetCellInt(r, col, q);
+        sum += q;
+    }
+    return sum;
 }
 
 void OnViewKey(CMDIChildView& view, UINT code, CGridCtrl* buy, CGridCtrl* sell) {
@@ -43,10 +80,19 @@ namespace {
 constexpr size_t kTwoSideFixed = 16;
 }
 
-void ReadLayouts(CGridCtrl* buy, CGridCtrl* sell, std::string& buyLayout, std::string& sellLayout) {
-    if (!buy || !sell) return;
-    buy->GetColumnLayout(buyLayout);
-    sell->GetColumnLayout(sellLayout);
+void ReadTwoSideState(CGridCtrl* buy, CGridCtrl* sell, SideFlag flag, int32_t gridLines, int32_t highlight,
+                      const TWO_SIDE_STATE& s) {
+    auto shown = [flag](CGridCtrl& g) {
+        return flag == SideFlag::kTitleBarShown ? TitleBarShown(g) : (g.GetStyle() & WS_VISIBLE) != 0;
+    };
+    if (buy && sell) {
+        buy->GetColumnLayout(s.buyLayout);
+        sell->GetColumnLayout(s.sellLayout);
+        s.buyFlag = shown(*buy) ? 1 : 0;
+        s.sellFlag = shown(*sell) ? 1 : 0;
+    }
+    s.gridLines = gridLines;
+    s.highlight = highlight;
 }
 
 uint16_t PackTwoSideState(const TWO_SIDE_STATE& s, uint8_t** blob) {

@@ -3,12 +3,17 @@
 // itself answers, and the saved state of a buy and a sell side.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/framework/AfxTypes.h"
 
+struct DEPTH_HEADER_BLOCK;
+struct OT_INIT_INFO;
+struct ldb_security_info;
 class CGridCtrl;
 class CMDIChildView;
 class CWnd;
@@ -22,10 +27,27 @@ void SetFocusMode(const CMDIChildView& view, int mode);
 // A frame the z-order list does not hold is still open and visible.
 CWnd* ShownOrderWindow();
 
+// Hands an entry order at price for quantity to the order window, the side,
+// the issuing window's source and the click mode set and the contract as info
+// holds it; nothing when there is no price or the quantity is "0".
+void OpenEntryOrder(OT_INIT_INFO& info, int side, int source, int mode, const std::string& price,
+                    const std::string& quantity);
+// The sum of a column's whole numbers from the first row to lastRow.
+int64_t ColumnSum(const CGridCtrl& grid, int col, int lastRow);
+
 // A key the view gets from outside its grids: Escape clears the window, the
 // paging keys do nothing, any other gives the focus up and clears both sides'
 // selection (when the grids are made).
 void OnViewKey(CMDIChildView& view, UINT code, CGridCtrl* buy, CGridCtrl* sell);
+
+// A fixed text field into a shorter or longer one, cut to leave its terminator.
+template <size_t N, size_t M>
+void CopyText(char (&to)[N], const char (&from)[M]) {
+    std::memset(to, 0, N);
+    std::memcpy(to, from, std::min(N - 1, M));
+}
+// The contract's names, expiry and strike from its security record, and the book type.
+void HeaderFromSecurity(DEPTH_HEADER_BLOCK& h, const ldb_security_info& security, int16_t bookType);
 
 // The saved state of a two-sided window, over the window's own members: four
 // flags (each side's, grid lines, highlighting), then the buy and the sell
@@ -39,8 +61,12 @@ struct TWO_SIDE_STATE {
     std::string& sellLayout;
     std::string& title;
 };
-// The layouts from the grids (left as they are when the grids are not made).
-void ReadLayouts(CGridCtrl* buy, CGridCtrl* sell, std::string& buyLayout, std::string& sellLayout);
+// What a side's flag says: the grid is shown, or its column-title bar is.
+enum class SideFlag { kGridShown, kTitleBarShown };
+// The layouts and the sides' flags from the grids (left as they are when the
+// grids are not made), and the window's grid lines and highlighting.
+void ReadTwoSideState(CGridCtrl* buy, CGridCtrl* sell, SideFlag flag, int32_t gridLines, int32_t highlight,
+                      const TWO_SIDE_STATE& s);
 uint16_t PackTwoSideState(const TWO_SIDE_STATE& s, uint8_t** blob);
 // How many texts the blob held; -1 (and nothing written) when it is shorter
 // than the flags. Texts it does not hold are left as they are.

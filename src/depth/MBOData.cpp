@@ -37,11 +37,7 @@ using depth::LeDouble;
 using depth::Reverse;
 
 using localdb::FieldText;
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], const char (&from)[M]) {
-    std::memset(to, 0, N);
-    std::memcpy(to, from, std::min(N - 1, M));
-}
+using depth::CopyText;
 
 using depth::Db;
 
@@ -119,13 +115,7 @@ int CMBO::ApplyBookMessage(uint8_t* m, size_t length) {
     ldb_security_info security{};
     CKorvexDB* db = Db();
     if (!db || db->GetSecurityData(m_nToken, &security) != 0) return 0;
-    CopyText(m_Header.instrument_name, security.instrument_name);
-    CopyText(m_Header.symbol, security.symbol);
-    CopyText(m_Header.series, security.series);
-    CopyText(m_Header.option_type, security.option_type);
-    m_Header.expiry = security.expiry_date;
-    m_Header.strike_price = security.strike_price;
-    m_Header.book_type = Le16(m + 44);
+    depth::HeaderFromSecurity(m_Header, security, Le16(m + 44));
     const int index = SecurityStatusIndex(m_Header.book_type);
     if (index >= 0) {
         m_Header.security_status = security.market_state[index].status;

@@ -53,12 +53,7 @@ int32_t TokenOf(const uint8_t* r, const BookLayout& l) { return l.tokenWidth == 
 
 using depth::Db;
 
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], const char (&from)[M]) {
-    std::memset(to, 0, N);
-    std::memcpy(to, from, std::min(N - 1, M));
-    to[N - 1] = 0;
-}
+using depth::CopyText;
 
 }  // namespace
 
@@ -151,13 +146,7 @@ int CMBP::ApplyBook(const uint8_t* r, size_t length, BookForm form, int market) 
         std::memset(m_CarryKey.expiry_date, 0, sizeof m_CarryKey.expiry_date);
         std::memcpy(m_CarryKey.expiry_date, date, std::min(std::strlen(date), sizeof m_CarryKey.expiry_date - 1));
     }
-    CopyText(m_Header.instrument_name, c.instrument_name);
-    CopyText(m_Header.symbol, c.symbol);
-    CopyText(m_Header.series, c.series);
-    CopyText(m_Header.option_type, c.option_type);
-    m_Header.expiry = c.expiry_date;
-    m_Header.strike_price = c.strike_price;
-    m_Header.book_type = Le16(r + l.book);
+    depth::HeaderFromSecurity(m_Header, c, Le16(r + l.book));
     const int status = SecurityStatusIndex(m_Header.book_type);
     m_Header.security_status = status >= 0 ? c.market_state[status].status : 0;
     m_cStatusLetter = SecurityStatusLetter(m_Header.security_status, m_cStatusLetter);
