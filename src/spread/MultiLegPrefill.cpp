@@ -13,6 +13,7 @@
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
 #include "spread/CMultiLegOrderWindow.h"
+#include "spread/MultiLegContract.h"
 #include "spread/MultiLegLayout.h"
 #include "spread/TextIds.h"
 #include "ui/CGEdit.h"
@@ -27,31 +28,22 @@ namespace {
 
 constexpr COLORREF kBuyBack = 0x980606, kSellBack = 0x042DB2, kLegBack = 0xE1E116, kWhite = 0xFFFFFF;
 
-template <size_t N>
-void Copy(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
-
-int32_t ExpiryOf(const std::string& text) {
-    int16_t parts[3] = {1980, 1, 1};
-    const std::string day = text.substr(0, 11);
-    const int32_t t = CUtility::DateTimeTextToExchTime(parts, day.c_str(), nullptr, nullptr);
-    return t > 0 ? CUtility::AddExpiryTimeOfDay(t) : 0;
-}
-
-int32_t StrikeOf(const std::string& text) {
-    if (text.empty()) return -1;
-    std::string implied = text;
-    CUtility::ToImpliedDecimalText(implied);
-    return static_cast<int32_t>(std::strtol(implied.c_str(), nullptr, 10));
-}
-
 bool IsFresh(const std::string& symbol) { return symbol.empty() || symbol == StringText(kTextSymbolField); }
 
 }  // namespace
 
 // ---- The form a request opens ----------------------------------------------------------------------
+
+// The request's contract into `leg`, and its second one (when it has one) into
+// the second leg; the leg written last.
+int CMultiLegOrderWindow::TakeRequestContracts(const OT_INIT_INFO& request, int leg) {
+    FillLegContract(m_RequestLegs.legs[leg], Text(request.instrument), Text(request.symbol), Text(request.expiry),
+                    Text(request.strike), Text(request.optionType));
+    if (request.instrument2[0] == 0) return leg;
+    FillLegContract(m_RequestLegs.legs[1], Text(request.instrument2), Text(request.symbol2), Text(request.expiry2),
+                    Text(request.strike2), Text(request.optionType2));
+    return 1;
+}
 
 void CMultiLegOrderWindow::PrefillLegs(const OT_INIT_INFO& request) {
     CMDIChild* frame = GetFrame();
@@ -93,24 +85,7 @@ void CMultiLegOrderWindow::PrefillLegs(const OT_INIT_INFO& request) {
             Copy(m_pRequest->price, "");
     }
     m_RequestLegs.kind = type < 0 ? 0 : type;
-    SPREAD_ENTRY_LEG& l = m_RequestLegs.legs[leg];
-    Copy(l.instrument_name, Text(request.instrument));
-    Copy(l.symbol, Text(request.symbol));
-    l.expiry = ExpiryOf(Text(request.expiry));
-    l.strike = StrikeOf(Text(request.strike));
-    Copy(l.option_type, request.optionType[0] ? Text(request.optionType) : "XX");
-    l.entry_ca_level = 99;
-    if (second) {
-        SPREAD_ENTRY_LEG& two = m_RequestLegs.legs[1];
-        Copy(two.instrument_name, Text(request.instrument2));
-        Copy(two.symbol, Text(request.symbol2));
-        two.expiry = ExpiryOf(Text(request.expiry2));
-        two.strike = StrikeOf(Text(request.strike2));
-        Copy(two.option_type, request.optionType2[0] ? Text(request.optionType2) : "XX");
-        two.entry_ca_level = 99;
-        leg = 1;
-    }
-    m_LastLeg = leg;
+    m_LastLeg = TakeRequestContracts(request, leg);
 }
 
 void CMultiLegOrderWindow::PrefillFromCrossCurrencyRow(const OT_INIT_INFO& request) {
@@ -133,24 +108,7 @@ void CMultiLegOrderWindow::PrefillFromCrossCurrencyRow(const OT_INIT_INFO& reque
     SetLegSide(0, StringText(request.side == 2 ? kTextSideSell : kTextSideBuy));
     SetLegSide(1, StringText(request.side == 2 ? kTextSideBuy : kTextSideSell));
     if (OrderTypeShown() == kTypeTwoLeg) m_RequestLegs.kind = kTypeTwoLeg;
-    SPREAD_ENTRY_LEG& l = m_RequestLegs.legs[leg];
-    Copy(l.instrument_name, Text(request.instrument));
-    Copy(l.symbol, Text(request.symbol));
-    l.expiry = ExpiryOf(Text(request.expiry));
-    l.strike = StrikeOf(Text(request.strike));
-    Copy(l.option_type, request.optionType[0] ? Text(request.optionType) : "XX");
-    l.entry_ca_level = 99;
-    if (second) {
-        SPREAD_ENTRY_LEG& two = m_RequestLegs.legs[1];
-        Copy(two.instrument_name, Text(request.instrument2));
-        Copy(two.symbol, Text(request.symbol2));
-        two.expiry = ExpiryOf(Text(request.expiry2));
-        two.strike = StrikeOf(Text(request.strike2));
-        Copy(two.option_type, request.optionType2[0] ? Text(request.optionType2) : "XX");
-        two.entry_ca_level = 99;
-        leg = 1;
-    }
-    m_LastLeg = leg;
+    m_LastLeg = TakeRequestContracts(request, leg);
 }
 
 int CMultiLegOrderWindow::ChooseTargetLeg() const {
