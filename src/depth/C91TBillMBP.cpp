@@ -357,25 +357,9 @@ void C91TBillMBP::ClearDepthRows(int buyRows, int sellRows) {
 
 LRESULT C91TBillMBP::OnTBillAssetPrice(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    const CPooledMessage message(wParam, lParam);
-    if (message && message.length() >= 56 && m_pGrids[kHeader3]) {
-        const uint8_t* m = message.data();
-        int32_t key = 0, price = 0;
-        std::memcpy(&key, m + 40, 4);
-        std::memcpy(&price, m + 52, 4);
-        ldb_asset_info asset{};
-        CKorvexDB* db = Db();
-        if (db && db->ReadAssetInfo(key, &asset) == 0 && asset.asset_token == m_nAssetToken) {
-            const double before = std::strtod(G(kHeader3).GetCellText(0, 2).c_str(), nullptr);
-            m_nLastAssetPrice = price;
-            const int cmp = CUtility::ComparePrice7(price / kFO, before);
-            ColourCell(kHeader3, 0, 2, cmp == 1 ? 2 : cmp == -1 ? 1 : 0);
-            char text[48];
-            FormatFloat(text, sizeof text, price / kFO, -1, m_nPricePrecision, 1);
-            G(kHeader3).SetCellText(0, 2, text, 1);
-            m_nAssetPrice = price;
-        }
-    }
+    int32_t price = 0;
+    if (TakeAssetPrice(wParam, lParam, price))
+        ShowAssetPrice(2, std::strtod(G(kHeader3).GetCellText(0, 2).c_str(), nullptr), price);
     return 1;
 }
 

@@ -255,33 +255,26 @@ int CMBA::DecodeStandard(const uint8_t* m, size_t length, size_t shift) {
     const int held = static_cast<int>((length - stepsAt) / kStepSize);
     if (n > held) n = held;
     MBA_ROW* rows = m_pRows;
-    for (int i = 0; i < n; ++i) {
-        const size_t s = stepsAt + kStepSize * static_cast<size_t>(i);
-        const int32_t cum = in.Be32(s);
-        if (cum < 1) break;
-        MBA_ROW& r = rows[i];
-        r.buy_price = in.Be32(s + 20);
-        PriceText(r.buy_price, r.buy_price_text);
-        r.side_mark = 1;
-        r.buy_cum_qty = cum;
-        r.buy_value = HundredthsToWhole(in.BeDouble(s + 8));
-        r.buy_wap = in.Be32(s + 4);
-        r.buy_impact = in.Be32(s + 16);
-        ++m_nBuyRows;
-    }
-    for (int i = 0; i < n; ++i) {
-        const size_t s = stepsAt + kStepSize * static_cast<size_t>(i);
-        const int32_t cum = in.Be32(s + 24);
-        if (cum < 1) break;
-        MBA_ROW& r = rows[i];
-        r.sell_price = in.Be32(s + 44);
-        PriceText(r.sell_price, r.sell_price_text);
-        r.side_mark = 2;
-        r.sell_cum_qty = cum;
-        r.sell_value = HundredthsToWhole(in.BeDouble(s + 32));
-        r.sell_wap = in.Be32(s + 28);
-        r.sell_impact = in.Be32(s + 40);
-        ++m_nSellRows;
+    // A step holds the buy side's cumulative quantity, WAP, value, impact and
+    // price, then the sell side's the same 24 bytes on; the first step under
+    // one unit ends a side.
+    for (const bool buy : {true, false}) {
+        const size_t side = buy ? 0 : 24;
+        for (int i = 0; i < n; ++i) {
+            const size_t s = stepsAt + kStepSize * static_cast<size_t>(i) + side;
+            const int32_t cum = in.Be32(s);
+            if (cum < 1) break;
+            MBA_ROW& r = rows[i];
+            const int32_t price = in.Be32(s + 20);
+            (buy ? r.buy_price : r.sell_price) = price;
+            PriceText(price, buy ? r.buy_price_text : r.sell_price_text);
+            r.side_mark = buy ? 1 : 2;
+            (buy ? r.buy_cum_qty : r.sell_cum_qty) = cum;
+            (buy ? r.buy_value : r.sell_value) = HundredthsToWhole(in.BeDouble(s + 8));
+            (buy ? r.buy_wap : r.sell_wap) = in.Be32(s + 4);
+            (buy ? r.buy_impact : r.sell_impact) = in.Be32(s + 16);
+            ++(buy ? m_nBuyRows : m_nSellRows);
+        }
     }
     rows[0].mid_price = in.Be32(midAt);
     return 0;

@@ -89,11 +89,6 @@ int InstrumentCode(const std::string& name) {
 
 }  // namespace
 
-COLOR_MBA& MBAColours() {
-    static COLOR_MBA colours;
-    return colours;
-}
-
 CMBAWnd::CMBAWnd() : m_Colours(MBAColours()) {
     m_nWindowKind = kKindMBAWnd;
     m_Controls.assign(kControlCount, nullptr);

@@ -185,4 +185,4 @@ private:
 };
 
 // The record new market by aggregate windows copy.
-COLOR_MBA& MBAColours();
+inline COLOR_MBA& MBAColours() { return SessionColours<COLOR_MBA>(); }

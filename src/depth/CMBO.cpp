@@ -83,11 +83,6 @@ bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
 
-COLOR_MBO& MBOColours() {
-    static COLOR_MBO colours;
-    return colours;
-}
-
 CMBO::CMBO() : m_Colours(MBOColours()) {
     m_nWindowKind = kKindMBO;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);

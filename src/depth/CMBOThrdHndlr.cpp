@@ -263,11 +263,9 @@ int CMBOThrdHndlr::ApplyBook6581(uint8_t* m, size_t length) {
 }
 
 int CMBOThrdHndlr::ApplyBook7305(uint8_t* m, size_t length) {
-    const bool fo = m_nMarket == 1;
-    const size_t statuses = fo ? 106 : 84;
-    if (length < statuses + 16) return 0;
-    Reverse(m + 40, fo ? 4 : 2);
-    const int32_t token = fo ? Le32(m + 40) : Le16(m + 40);
+    size_t statuses = 0;
+    int32_t token = 0;
+    if (!depth::TakeStatusToken(m, length, m_nMarket == 1, statuses, token)) return 0;
     bool converted[4] = {};
     for (ENTRY& e : m_Books) {
         MBO_THRDHNDLR_MEMBDATA& b = *e.book;

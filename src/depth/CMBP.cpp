@@ -61,11 +61,6 @@ using depth::LeftTrimmed;
 
 }  // namespace
 
-COLOR_MBP& MBPColours() {
-    static COLOR_MBP colours;
-    return colours;
-}
-
 CMBP::CMBP() : m_Colours(MBPColours()) {
     m_nWindowKind = kKindMBP;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
@@ -253,27 +248,34 @@ bool CMBP::OrderWindowShown() const { return ShownOrderWindow() != nullptr; }
 
 LRESULT CMBP::OnAssetPrice(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    const CPooledMessage message(wParam, lParam);
-    if (message && message.length() >= 56 && m_pGrids[kHeader3]) {
-        const uint8_t* m = message.data();
-        int32_t key = 0, price = 0;
-        std::memcpy(&key, m + 40, 4);
-        std::memcpy(&price, m + 52, 4);
-        ldb_asset_info asset{};
-        CKorvexDB* db = Db();
-        if (db && db->ReadAssetInfo(key, &asset) == 0 && asset.asset_token == m_nAssetToken) {
-            double before = 0;
-            G(kHeader3).GetCellDouble(0, 4, before);
-            m_nLastAssetPrice = price;
-            const int cmp = CUtility::ComparePrice7(price / CUtility::kCdPriceScale, before);
-            ColourCell(kHeader3, 0, 4, cmp == 1 ? 2 : cmp == -1 ? 1 : 0);
-            char text[48];
-            FormatFloat(text, sizeof text, price / CUtility::kCdPriceScale, -1, m_nPricePrecision, 1);
-            G(kHeader3).SetCellText(0, 4, text, 1);
-            m_nAssetPrice = price;
-        }
+    int32_t price = 0;
+    if (TakeAssetPrice(wParam, lParam, price)) {
+        double before = 0;
+        G(kHeader3).GetCellDouble(0, 4, before);
+        ShowAssetPrice(4, before, price);
     }
     return 1;
+}
+
+bool CMBP::TakeAssetPrice(WPARAM wParam, LPARAM lParam, int32_t& price) const {
+    const CPooledMessage message(wParam, lParam);
+    if (!message || message.length() < 56 || !m_pGrids[kHeader3]) return false;
+    int32_t key = 0;
+    std::memcpy(&key, message.data() + 40, 4);
+    std::memcpy(&price, message.data() + 52, 4);
+    ldb_asset_info asset{};
+    CKorvexDB* db = Db();
+    return db && db->ReadAssetInfo(key, &asset) == 0 && asset.asset_token == m_nAssetToken;
+}
+
+void CMBP::ShowAssetPrice(int col, double before, int32_t price) {
+    m_nLastAssetPrice = price;
+    const int cmp = CUtility::ComparePrice7(price / CUtility::kCdPriceScale, before);
+    ColourCell(kHeader3, 0, col, cmp == 1 ? 2 : cmp == -1 ? 1 : 0);
+    char text[48];
+    FormatFloat(text, sizeof text, price / CUtility::kCdPriceScale, -1, m_nPricePrecision, 1);
+    G(kHeader3).SetCellText(0, col, text, 1);
+    m_nAssetPrice = price;
 }
 
 // ---- Order entry from a level -------------------------------------------------------------------

@@ -204,6 +204,10 @@ protected:  // the 91-day bill window lays these members out its own way
     void ShowBook(int market);
     void ColourCell(Grid g, int row, int col, int entry);
     void ChangeColour(Grid g, int col, double now, double before);
+    // The asset's price from a pooled message, true when it is this window's asset's.
+    bool TakeAssetPrice(WPARAM wParam, LPARAM lParam, int32_t& price) const;
+    // The asset's price into the third header's column, coloured against before.
+    void ShowAssetPrice(int col, double before, int32_t price);
     // The parts of the header grids both markets' market data show alike.
     void ShowStatusAndTraded();
     void ShowHeaderPrices(bool derivatives);

@@ -58,11 +58,6 @@ using depth::Put;
 
 }  // namespace
 
-COLOR_SECMKTINQUIRY& MktInqColours() {
-    static COLOR_SECMKTINQUIRY colours;
-    return colours;
-}
-
 CMktInq::CMktInq() : m_Colours(MktInqColours()) {
     m_nWindowKind = kKindMktInq;
     CMDIChildView::m_Labels.assign(1, nullptr);

@@ -70,11 +70,6 @@ int64_t Before(const std::string& text) { return static_cast<int64_t>(std::strto
 
 }  // namespace
 
-OTC_COLOR_MBP& OTCMBPColours() {
-    static OTC_COLOR_MBP colours;
-    return colours;
-}
-
 COTCMBP::COTCMBP() : m_Colours(OTCMBPColours()) {
     m_nWindowKind = kKindOTCMBP;
     m_Labels.assign(1, nullptr);

@@ -154,4 +154,4 @@ private:
 };
 
 // The record new asset market by price windows copy.
-OTC_COLOR_MBP& OTCMBPColours();
+inline OTC_COLOR_MBP& OTCMBPColours() { return SessionColours<OTC_COLOR_MBP>(); }

@@ -18,6 +18,14 @@
 
 namespace depth {
 
+bool TakeStatusToken(uint8_t* m, size_t length, bool derivatives, size_t& statuses, int32_t& token) {
+    statuses = derivatives ? 106 : 84;
+    if (length < statuses + 16) return false;
+    Reverse(m + 40, derivatives ? 4 : 2);
+    token = derivatives ? Le32(m + 40) : Le16(m + 40);
+    return true;
+}
+
 void HeaderFromSecurity(DEPTH_HEADER_BLOCK& h, const ldb_security_info& security, int16_t bookType) {
     CopyText(h.instrument_name, security.instrument_name);
     CopyText(h.symbol, security.symbol);

@@ -46,6 +46,10 @@ void CopyText(char (&to)[N], const char (&from)[M]) {
     std::memset(to, 0, N);
     std::memcpy(to, from, std::min(N - 1, M));
 }
+// A security status message's token, turned to this machine's order (4 bytes
+// in the derivatives market, 2 in the cash market), and where the book types'
+// statuses start; false when the message is too short to hold them.
+bool TakeStatusToken(uint8_t* m, size_t length, bool derivatives, size_t& statuses, int32_t& token);
 // The contract's names, expiry and strike from its security record, and the book type.
 void HeaderFromSecurity(DEPTH_HEADER_BLOCK& h, const ldb_security_info& security, int16_t bookType);
 

@@ -316,11 +316,9 @@ int CMBO::ApplyMarketOpen(uint8_t* m, size_t length) {
 }
 
 int CMBO::ApplySecurityStatus(uint8_t* m, size_t length) {
-    const bool fo = m_nMarket == 1;
-    const size_t statuses = fo ? 106 : 84;
-    if (length < statuses + 16) return 0;
-    Reverse(m + 40, fo ? 4 : 2);
-    const int32_t token = fo ? Le32(m + 40) : Le16(m + 40);
+    size_t statuses = 0;
+    int32_t token = 0;
+    if (!depth::TakeStatusToken(m, length, m_nMarket == 1, statuses, token)) return 0;
     if (token != m_nToken) return 0;
     const int index = SecurityStatusIndex(m_Header.book_type);
     if (index >= 0) {
