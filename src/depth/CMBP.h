@@ -201,6 +201,8 @@ protected:  // the 91-day bill window lays these members out its own way
     // Book application (the common core of 7200, 1021 and each 7208 record).
     enum class BookForm { k7200, kReply, k7208 };
     int ApplyBook(const uint8_t* r, size_t length, BookForm form, int market);
+    int ApplyOwnBook(const uint8_t* m, size_t length, BookForm form, int market);
+    int ApplyMBP7208(const uint8_t* m, size_t length, int market);
     void ShowBook(int market);
     void ColourCell(Grid g, int row, int col, int entry);
     void ChangeColour(Grid g, int col, double now, double before);

@@ -224,20 +224,22 @@ void CMBP::ShowBook(int market) {
 
 // ---- The appliers -------------------------------------------------------------------------------
 
+// A whole message's book, when it is this window's contract's and book type's.
+int CMBP::ApplyOwnBook(const uint8_t* m, size_t length, BookForm form, int market) {
+    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
+    if (!ApplyBook(m, length, form, market)) return 0;
+    ShowBook(market);
+    return 1;
+}
+
 int CMBP::ApplyMBP7200FO(uint8_t* m, size_t length) {
     if (!CMBPFO::SwapBookPacket(m, length)) return 0;
-    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
-    if (!ApplyBook(m, length, BookForm::k7200, 1)) return 0;
-    ShowBook(1);
-    return 1;
+    return ApplyOwnBook(m, length, BookForm::k7200, 1);
 }
 
 int CMBP::ApplyMBP7200CM(uint8_t* m, size_t length) {
     if (!CMBOCM::SwapBookPacket(m, length)) return 0;
-    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
-    if (!ApplyBook(m, length, BookForm::k7200, 0)) return 0;
-    ShowBook(0);
-    return 1;
+    return ApplyOwnBook(m, length, BookForm::k7200, 0);
 }
 
 int CMBP::ApplyMBPReplyFO(uint8_t* m, size_t length) {
@@ -251,20 +253,14 @@ int CMBP::ApplyMBPReplyFO(uint8_t* m, size_t length) {
     // one whose token reads as this window's as it lies.
     if (m_nByteOrderFlag == 0 && Le32(m + 40) == m_nToken) m_nByteOrderFlag = 1;
     else CMBPFO::SwapBookPacket(m, length);
-    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
-    if (!ApplyBook(m, length, BookForm::kReply, 1)) return 0;
-    ShowBook(1);
-    return 1;
+    return ApplyOwnBook(m, length, BookForm::kReply, 1);
 }
 
 int CMBP::ApplyMBPReplyCM(uint8_t* m, size_t length) {
     if (length < kReplyCM.end) return 0;
     if (m_nByteOrderFlag == 0 && Le32(m + 40) == m_nToken) m_nByteOrderFlag = 1;
     else SwapReplyCM(m);
-    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
-    if (!ApplyBook(m, length, BookForm::kReply, 0)) return 0;
-    ShowBook(0);
-    return 1;
+    return ApplyOwnBook(m, length, BookForm::kReply, 0);
 }
 
 namespace {
@@ -280,31 +276,22 @@ bool PacketMatches(const uint8_t* m, int whole, int16_t count, size_t size, cons
 }
 }  // namespace
 
-int CMBP::ApplyMBP7208FO(uint8_t* m, size_t length) {
-    const size_t size = CPrimaryInquiry::kMBPRecordSizeFO;
-    const int16_t count = Le16(m + 40);
-    const int whole = CPrimaryInquiry::WholeRecords(count, length, size);
-    if (!PacketMatches(m, whole, count, size, k7208FO, m_nToken, m_nBookType)) return 0;
-    for (int i = 0; i < whole; ++i) {
-        const uint8_t* r = m + CPrimaryInquiry::kMBPRecordsOffset + static_cast<size_t>(i) * size;
-        if (TokenOf(r, k7208FO) != m_nToken) continue;
-        if (!ApplyBook(r, size, BookForm::k7208, 1)) return 0;
-    }
-    ShowBook(1);
-    return 1;
-}
+int CMBP::ApplyMBP7208FO(uint8_t* m, size_t length) { return ApplyMBP7208(m, length, 1); }
 
-int CMBP::ApplyMBP7208CM(uint8_t* m, size_t length) {
-    const size_t size = CPrimaryInquiry::kMBPRecordSizeCM;
+int CMBP::ApplyMBP7208CM(uint8_t* m, size_t length) { return ApplyMBP7208(m, length, 0); }
+
+int CMBP::ApplyMBP7208(const uint8_t* m, size_t length, int market) {
+    const size_t size = market == 1 ? CPrimaryInquiry::kMBPRecordSizeFO : CPrimaryInquiry::kMBPRecordSizeCM;
+    const BookLayout& layout = market == 1 ? k7208FO : k7208CM;
     const int16_t count = Le16(m + 40);
     const int whole = CPrimaryInquiry::WholeRecords(count, length, size);
-    if (!PacketMatches(m, whole, count, size, k7208CM, m_nToken, m_nBookType)) return 0;
+    if (!PacketMatches(m, whole, count, size, layout, m_nToken, m_nBookType)) return 0;
     for (int i = 0; i < whole; ++i) {
         const uint8_t* r = m + CPrimaryInquiry::kMBPRecordsOffset + static_cast<size_t>(i) * size;
-        if (TokenOf(r, k7208CM) != m_nToken) continue;
-        if (!ApplyBook(r, size, BookForm::k7208, 0)) return 0;
+        if (TokenOf(r, layout) != m_nToken) continue;
+        if (!ApplyBook(r, size, BookForm::k7208, market)) return 0;
     }
-    ShowBook(0);
+    ShowBook(market);
     return 1;
 }
 
