@@ -376,9 +376,7 @@ int C91TBillMBP::GetSelection(OT_INIT_INFO* info) {
     std::string quantity;
     const std::string q = g.GetCellText(0, buyGrid ? 1 : 3);
     if (!q.empty() && q != " ") quantity = std::to_string(std::atoi(q.c_str()));
-    Put(info->price, price);
-    Put(info->quantity, quantity);
-    return price.empty() && quantity.empty() ? 0 : 1;
+    return depth::PutSelectedOrder(*info, price, quantity);
 }
 
 void C91TBillMBP::OpenOrderEntry(int side, int mode) {

@@ -280,29 +280,10 @@ void CMBP::ShowAssetPrice(int col, double before, int32_t price) {
 
 // ---- Order entry from a level -------------------------------------------------------------------
 
-namespace {
-bool IsDerivative(const char* instrumentName) {
-    ldb_instrument_info instrument{};
-    CKorvexDB* db = Db();
-    return db && db->GetInstrumentInfo(instrumentName, &instrument) == 0 && instrument.instrument_id > 200;
-}
-}  // namespace
-
 int CMBP::GetSelection(OT_INIT_INFO* info) {
     if (!info || !m_pGrids[kBuyDepth]) return 0;
     info->source = kSelectionSource;
-    Put(info->bookType, FieldText(m_Contract.book_type));
-    Put(info->instrument, FieldText(m_Contract.instrument_name));
-    Put(info->symbol, FieldText(m_Contract.symbol));
-    if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
-        Put(info->expiry, FieldText(m_Contract.expiry_date));
-        Put(info->strike, FieldText(m_Contract.strike_price));
-        Put(info->optionType, FieldText(m_Contract.option_type));
-        info->market = 1;
-    } else {
-        Put(info->series, FieldText(m_Contract.series));
-        info->market = 0;
-    }
+    depth::PutSelectedContract(*info, m_Contract);
     std::string price, quantity;
     int32_t qty = 0;
     if (info->side == 2) {
@@ -316,9 +297,7 @@ int CMBP::GetSelection(OT_INIT_INFO* info) {
         if (!G(kSellDepth).GetCellText(0, 1).empty() && G(kSellDepth).GetCellText(0, 1) != " ")
             quantity = std::to_string(qty);
     }
-    Put(info->price, price);
-    Put(info->quantity, quantity);
-    return price.empty() && quantity.empty() ? 0 : 1;
+    return depth::PutSelectedOrder(*info, price, quantity);
 }
 
 void CMBP::OpenOrderEntry(int side, int mode) {
@@ -328,7 +307,7 @@ void CMBP::OpenOrderEntry(int side, int mode) {
     if (row < 0) return;
     // A derivative's quantity is every level's up to the chosen one; the cash market's the level's own.
     int64_t quantity = 0;
-    if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
+    if (depth::IsDerivative(FieldText(m_Contract.instrument_name))) {
         quantity = depth::ColumnSum(grid, 1, row);
     } else {
         int32_t q = 0;

@@ -392,22 +392,7 @@ void CMktInq::OnPaint() {
 
 int CMktInq::GetSelection(OT_INIT_INFO* info) {
     if (!info) return 0;
-    Put(info->bookType, FieldText(m_Contract.book_type));
-    Put(info->instrument, FieldText(m_Contract.instrument_name));
-    Put(info->symbol, FieldText(m_Contract.symbol));
-    ldb_instrument_info instrument{};
-    CAppSession* s = GetAppSession();
-    CKorvexDB* db = s ? s->m_pDatabase : nullptr;
-    if (db && db->GetInstrumentInfo(FieldText(m_Contract.instrument_name).c_str(), &instrument) == 0 &&
-        instrument.instrument_id > 200) {
-        Put(info->expiry, FieldText(m_Contract.expiry_date));
-        Put(info->strike, FieldText(m_Contract.strike_price));
-        Put(info->optionType, FieldText(m_Contract.option_type));
-        info->market = 1;
-    } else {
-        Put(info->series, FieldText(m_Contract.series));
-        info->market = 0;
-    }
+    depth::PutSelectedContract(*info, m_Contract);
     std::memset(info->quantity, 0, sizeof info->quantity);
     return 1;
 }

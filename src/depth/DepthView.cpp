@@ -9,6 +9,9 @@
 #include "common/WindowKinds.h"
 #include "depth/DepthRecords.h"
 #include "depth/DepthWindow.h"
+#include "common/FieldText.h"
+#include "common/InquiryRecords.h"
+#include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "platform/display/Keys.h"
 #include "runtime/CUtility.h"
@@ -36,6 +39,26 @@ void HeaderFromSecurity(DEPTH_HEADER_BLOCK& h, const ldb_security_info& security
     h.book_type = bookType;
 }
 
+void HeaderFromMboMessage(DEPTH_HEADER_BLOCK& h, const uint8_t* m, bool referencePrice, const MBO_TAIL& tail) {
+    h.total_traded_qty = Le32(m + 48);
+    h.last_trade_price = Le32(m + 52);
+    h.net_change_indicator = static_cast<char>(m[56]);
+    h.percent_change = referencePrice ? PercentChangeFromReference(Le32(m + 58), Le32(m + 52)) : Le32(m + 58);
+    h.average_price = Le32(m + 70);
+    h.auction_number = Le16(m + 74);
+    const char status = CUtility::TypeCodeToLetter(Le16(m + 76));
+    h.auction_status = status == ' ' ? '\0' : status;
+    h.initiator_side = Le16(m + 78) == 1 ? 'B' : 'S';
+    h.initiator_price = Le32(m + 80);
+    h.initiator_qty = Le32(m + 84);
+    h.auction_price = Le32(m + 88);
+    h.auction_qty = Le32(m + 92);
+    h.total_buy_qty = LeDouble(m + tail.buyTotal);
+    h.total_sell_qty = LeDouble(m + tail.sellTotal);
+    h.high_price = Le32(m + tail.high);
+    h.low_price = Le32(m + tail.low);
+}
+
 void SetFocusMode(const CMDIChildView& view, int mode) {
     if (CMDIChild* f = view.GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
 }
@@ -58,6 +81,34 @@ void OpenEntryOrder(OT_INIT_INFO& info, int side, int source, int mode, const st
     Put(info.price, price);
     Put(info.quantity, quantity);
     if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+}
+
+bool IsDerivative(const std::string& instrumentName) {
+    ldb_instrument_info instrument{};
+    CKorvexDB* db = Db();
+    return db && db->GetInstrumentInfo(instrumentName.c_str(), &instrument) == 0 && instrument.instrument_id > 200;
+}
+
+void PutSelectedContract(OT_INIT_INFO& info, const INQ_CRITERIA_LEG& contract) {
+    using localdb::FieldText;
+    Put(info.bookType, FieldText(contract.book_type));
+    Put(info.instrument, FieldText(contract.instrument_name));
+    Put(info.symbol, FieldText(contract.symbol));
+    if (IsDerivative(FieldText(contract.instrument_name))) {
+        Put(info.expiry, FieldText(contract.expiry_date));
+        Put(info.strike, FieldText(contract.strike_price));
+        Put(info.optionType, FieldText(contract.option_type));
+        info.market = 1;
+    } else {
+        Put(info.series, FieldText(contract.series));
+        info.market = 0;
+    }
+}
+
+int PutSelectedOrder(OT_INIT_INFO& info, const std::string& price, const std::string& quantity) {
+    Put(info.price, price);
+    Put(info.quantity, quantity);
+    return price.empty() && quantity.empty() ? 0 : 1;
 }
 
 int64_t ColumnSum(const CGridCtrl& grid, int col, int lastRow) {

@@ -14,6 +14,7 @@
 struct DEPTH_HEADER_BLOCK;
 struct OT_INIT_INFO;
 struct ldb_security_info;
+struct INQ_CRITERIA_LEG;
 class CGridCtrl;
 class CMDIChildView;
 class CWnd;
@@ -32,6 +33,14 @@ CWnd* ShownOrderWindow();
 // holds it; nothing when there is no price or the quantity is "0".
 void OpenEntryOrder(OT_INIT_INFO& info, int side, int source, int mode, const std::string& price,
                     const std::string& quantity);
+// A derivatives instrument (the store's instrument id past 200); false without the store.
+bool IsDerivative(const std::string& instrumentName);
+// The contract as a selection hands it over: book type, instrument and
+// symbol, then a derivative's expiry, strike and option type (market 1) or
+// the cash market's series (market 0).
+void PutSelectedContract(OT_INIT_INFO& info, const INQ_CRITERIA_LEG& contract);
+// The price and quantity of a selection; 0 when it has neither.
+int PutSelectedOrder(OT_INIT_INFO& info, const std::string& price, const std::string& quantity);
 // The sum of a column's whole numbers from the first row to lastRow.
 int64_t ColumnSum(const CGridCtrl& grid, int col, int lastRow);
 
@@ -52,6 +61,16 @@ void CopyText(char (&to)[N], const char (&from)[M]) {
 bool TakeStatusToken(uint8_t* m, size_t length, bool derivatives, size_t& statuses, int32_t& token);
 // The contract's names, expiry and strike from its security record, and the book type.
 void HeaderFromSecurity(DEPTH_HEADER_BLOCK& h, const ldb_security_info& security, int16_t bookType);
+
+// Where a market by order message keeps its fields past the order entries, by code.
+struct MBO_TAIL {
+    size_t buyTotal, sellTotal, high, low, end;
+};
+// The market data and auction fields of a market by order message (in this
+// machine's order), and its totals, high and low where tail puts them. A
+// derivatives broadcast (referencePrice) carries the reference price where a
+// book reply carries the percentage change itself.
+void HeaderFromMboMessage(DEPTH_HEADER_BLOCK& h, const uint8_t* m, bool referencePrice, const MBO_TAIL& tail);
 
 // The saved state of a two-sided window, over the window's own members: four
 // flags (each side's, grid lines, highlighting), then the buy and the sell

@@ -239,9 +239,7 @@ int CMBAWnd::GetSelection(OT_INIT_INFO* info) {
     std::string price, quantity;
     if (!RowOrder(g, buyGrid, g.GetSelectedRow(), price, quantity)) return 0;
     if (quantity == "0") quantity.clear();
-    Put(info->price, price);
-    Put(info->quantity, quantity);
-    return price.empty() && quantity.empty() ? 0 : 1;
+    return depth::PutSelectedOrder(*info, price, quantity);
 }
 
 // ---- Keys and clicks ------------------------------------------------------------------------------
