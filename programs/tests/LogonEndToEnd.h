@@ -12,6 +12,7 @@
 #include "HostMasterFiles.h"
 #include "HostTestSupport.h"
 #include "app/CAppSession.h"
+#include "app/CSignOff.h"
 #include "app/CVRANMain.h"
 #include "common/WindowMessages.h"
 #include "demosetup/DemoSettings.h"
@@ -128,6 +129,27 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
             << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
+
+    // The close box while logged on opens the sign-off window, which is
+    // modal: its Enters (the permanent sign-off, then the confirmation) are
+    // pressed from inside its loop.
+    void SignOffByKeys() {
+        testsupport::ModalScript keys;
+        keys.Add([&] {
+            const HWND signOff = t.Frame()->GetSignOff().GetSafeHwnd();
+            if (!signOff || !::IsWindowVisible(signOff)) return false;
+            platform::display::InjectKeyPress(VK_RETURN);
+            return true;
+        });
+        keys.Add([&] {
+            platform::display::InjectKeyPress(VK_RETURN);
+            return true;
+        });
+        keys.Start();
+        t.Frame()->PostMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return keys.Done() && t.Session().GetLoggedOnMarketCount() == 0; }, 20000))
+            << BoxTexts();
     }
 
     // Ctrl+Shift and the letter as the dealer presses them, the frame's

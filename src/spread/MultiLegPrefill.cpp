@@ -22,7 +22,7 @@
 
 using namespace multileg;
 using orderentry::StringText;
-using orderentry::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -37,11 +37,12 @@ bool IsFresh(const std::string& symbol) { return symbol.empty() || symbol == Str
 // The request's contract into `leg`, and its second one (when it has one) into
 // the second leg; the leg written last.
 int CMultiLegOrderWindow::TakeRequestContracts(const OT_INIT_INFO& request, int leg) {
-    FillLegContract(m_RequestLegs.legs[leg], Text(request.instrument), Text(request.symbol), Text(request.expiry),
-                    Text(request.strike), Text(request.optionType));
+    using localdb::FieldText;  // the request's fields, not the form's
+    FillLegContract(m_RequestLegs.legs[leg], FieldText(request.instrument), FieldText(request.symbol),
+                    FieldText(request.expiry), FieldText(request.strike), FieldText(request.optionType));
     if (request.instrument2[0] == 0) return leg;
-    FillLegContract(m_RequestLegs.legs[1], Text(request.instrument2), Text(request.symbol2), Text(request.expiry2),
-                    Text(request.strike2), Text(request.optionType2));
+    FillLegContract(m_RequestLegs.legs[1], FieldText(request.instrument2), FieldText(request.symbol2),
+                    FieldText(request.expiry2), FieldText(request.strike2), FieldText(request.optionType2));
     return 1;
 }
 
@@ -79,7 +80,7 @@ void CMultiLegOrderWindow::PrefillLegs(const OT_INIT_INFO& request) {
     const int type = OrderTypeShown();
     if (type == kTypeTwoLeg || type == kTypeThreeLeg) {
         static const std::string kNoPrice = std::string(StringText(kTextNoPrice)) + "." + StringText(kTextNoPriceDecimals);
-        if (leg == 0 && Text(m_pRequest->price) == kNoPrice)
+        if (leg == 0 && localdb::FieldText(m_pRequest->price) == kNoPrice)
             Copy(m_pRequest->price, IsFresh(FieldText(FLD_SYMBOL)) ? StringText(kTextPriceDiffField) : "");
         else if (leg == 1)
             Copy(m_pRequest->price, "");
@@ -145,17 +146,17 @@ int CMultiLegOrderWindow::PrefillFromRequest() {
         SelectListEntry(FLD_PRO_CLI, r.proClient == 1 ? "PRO" : "CLI");
         if (r.proClient == 1) SetProAccountFields();
         else ShowParticipantFields();
-        const std::string account = Text(r.account);
+        const std::string account = localdb::FieldText(r.account);
         SetFieldText(FLD_ACCOUNT, account.empty() ? StringText(kTextAccount) : account);
         const CLIENT_DETAIL& kept = g_ClientDetail[1];
         std::string participant;
-        if (kept.remember_participant == 1 && kept.participant[0] != 0) participant = Text(kept.participant);
+        if (kept.remember_participant == 1 && kept.participant[0] != 0) participant = localdb::FieldText(kept.participant);
         else LookupParticipant(account, participant);
         if (!participant.empty()) SetFieldText(FLD_PARTICIPANT, participant);
     }
     const int leg = ChooseTargetLeg();
     const int instrument = LegInstrument(leg);
-    const std::string name = Text(r.instrument);
+    const std::string name = localdb::FieldText(r.instrument);
     int code = InstrumentCode(name);
     if (code < 201) {
         RefreshForm();
@@ -174,14 +175,14 @@ int CMultiLegOrderWindow::PrefillFromRequest() {
         if (code < 201) return 0;
         SetFieldText(instrument + 2, "");
         ShowField(instrument + 2, false);
-        SetFieldText(instrument + 3, Text(r.expiry));
+        SetFieldText(instrument + 3, localdb::FieldText(r.expiry));
         EnableField(instrument + 3, true);
         if (code > 1000) {
-            const std::string strike = Text(r.strike);
+            const std::string strike = localdb::FieldText(r.strike);
             SetFieldText(instrument + 4, strike.empty() ? StringText(kTextStrikeField) : strike);
             EnableField(instrument + 4, true);
             FillOptionTypeList(instrument + 5);
-            if (CGEdit* e = Edit(instrument + 5)) e->SelectListItem(Text(r.optionType).c_str(), 0, TRUE);
+            if (CGEdit* e = Edit(instrument + 5)) e->SelectListItem(localdb::FieldText(r.optionType).c_str(), 0, TRUE);
             EnableField(instrument + 5, true);
         } else {
             SetFieldText(instrument + 4, "");
@@ -189,7 +190,7 @@ int CMultiLegOrderWindow::PrefillFromRequest() {
             SetFieldText(instrument + 5, "");
             EnableField(instrument + 5, false);
         }
-        SetFieldText(instrument + 1, Text(r.symbol));
+        SetFieldText(instrument + 1, localdb::FieldText(r.symbol));
         const int type = OrderTypeShown();
         const bool spread = type == kTypeBsp || type == kTypeSsp;
         const bool buys = FieldText(LegBase(leg)) == StringText(kTextSideBuy);
@@ -197,24 +198,24 @@ int CMultiLegOrderWindow::PrefillFromRequest() {
         if (spread) {
             if (leg == 0) {
                 const bool given = (r.source == 4 || r.source == 24) || DefaultQuantitySet();
-                SetFieldText(FLD_QUANTITY, given ? Text(r.quantity) : StringText(kTextOrderQtyField));
+                SetFieldText(FLD_QUANTITY, given ? localdb::FieldText(r.quantity) : StringText(kTextOrderQtyField));
             }
         } else if (m_CrossRow && type == kTypeTwoLeg) {
-            SetFieldText(FLD_QUANTITY, Text(r.quantity));
-            SetFieldText(ML_LEG2_QUANTITY, Text(r.quantity2));
+            SetFieldText(FLD_QUANTITY, localdb::FieldText(r.quantity));
+            SetFieldText(ML_LEG2_QUANTITY, localdb::FieldText(r.quantity2));
         } else {
-            SetFieldText(LegQuantity(leg), buys ? Text(r.quantity) : Text(r.quantity2));
+            SetFieldText(LegQuantity(leg), buys ? localdb::FieldText(r.quantity) : localdb::FieldText(r.quantity2));
         }
         // Price.
         if (spread) {
-            const std::string price = Text(r.price);
+            const std::string price = localdb::FieldText(r.price);
             if ((r.source == 4 || r.source == 24) && price != StringText(kTextPriceDiffField) && leg == 0)
                 SetFieldText(FLD_PRICE_INT, price);
         } else if (m_CrossRow && type == kTypeTwoLeg) {
-            SetFieldText(FLD_PRICE_INT, Text(r.price));
-            SetFieldText(ML_LEG2_PRICE, Text(r.price2));
+            SetFieldText(FLD_PRICE_INT, localdb::FieldText(r.price));
+            SetFieldText(ML_LEG2_PRICE, localdb::FieldText(r.price2));
         } else {
-            std::string price = buys ? Text(r.price) : Text(r.price2);
+            std::string price = buys ? localdb::FieldText(r.price) : localdb::FieldText(r.price2);
             if (leg > 0 && price.empty()) price = StringText(kTextOrderPriceField);
             SetFieldText(LegPrice(leg), price);
         }
