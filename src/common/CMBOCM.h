@@ -15,7 +15,7 @@
 
 struct ldb_market_info;
 
-class CMBOCM : public CPrimaryInquiry {
+class CMBOCM : public CContractInquiry {
 public:
     static constexpr size_t kBookLength = 410;   // a 7200 up to its low price
     static constexpr size_t kReplyLength = 302;  // a 1011
@@ -47,9 +47,6 @@ public:
     // stored (the host's order).
     static void BuildLocalReply(const ldb_market_info& info, uint8_t (&out)[kReplyLength]);
 
-    int ShowReply(const uint8_t*, size_t, int) override { return 1; }
-    int StartSecondary(INQ_SECONDARY_RECORD) override { return 1; }
-    int StartFromSpread(const INQ_CRITERIA_LEG*, int, int16_t*) override { return 1; }
     int StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) override;
     void TakeReply(const uint8_t* reply, size_t length) override;
     int OpenResultWindow() override;

@@ -145,6 +145,15 @@ private:
     }
 };
 
+// A task started only from one contract: a reply shown at once, the second
+// start form and a spread start each answer 1 and do nothing.
+class CContractInquiry : public CPrimaryInquiry {
+public:
+    int ShowReply(const uint8_t*, size_t, int) override { return 1; }
+    int StartSecondary(INQ_SECONDARY_RECORD) override { return 1; }
+    int StartFromSpread(const INQ_CRITERIA_LEG*, int, int16_t*) override { return 1; }
+};
+
 // The task of each inquiry mode, registered at start-up by the subsystem that
 // owns it, so that the inquiry window makes tasks without knowing their
 // classes. A mode without a creator has no task.

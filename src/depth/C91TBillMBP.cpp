@@ -267,8 +267,6 @@ void C91TBillMBP::RuleColour(Grid g, int row, int col, const std::string& text, 
 
 void C91TBillMBP::ShowMarketData() {
     if (!m_pGrids[kHeader1]) return;
-    CGridCtrl& title = G(kHeader1);
-    CGridCtrl& contract = G(kHeader2);
     CGridCtrl& data = G(kHeader3);
     CGridCtrl& prices = G(kHeader4);
     const int d = m_nPricePrecision;
@@ -313,21 +311,7 @@ void C91TBillMBP::ShowMarketData() {
     FormatFloat(text, sizeof text, m_nUnderlyingShown / kFO, -1, d, 1);
     data.SetCellText(0, 2, text, 1);
 
-    title.SetCellText(0, 0, ("MBP as of  " + GetSysTime().GetTimeText()).c_str(), 1);
-    title.SetCellText(0, 1, std::string(1, m_Contract.book_type[0]).c_str(), 1);
-    title.SetCellText(0, 2, FieldText(m_Header.instrument_name).c_str(), 1);
-    title.SetCellText(0, 3, FieldText(m_Header.symbol).c_str(), 1);
-    const std::string series = FieldText(m_Header.series);
-    title.SetCellText(0, 4, series == "XX" ? "  " : series.c_str(), 1);
-    char date[32] = {}, clock[32] = {};
-    if (m_Header.expiry != -1) CUtility::ExchTimeToDateTimeText(m_Header.expiry, date, clock);
-    contract.SetCellText(0, 1, m_Header.expiry == -1 ? "    " : date, 1);
-    contract.SetCellText(0, 2, "    ", 1);
-    const std::string option = FieldText(m_Header.option_type);
-    contract.SetCellText(0, 3, option == "XX" ? "  " : option.c_str(), 1);
-    char book[8] = {};
-    CUtility::GetBookTypeShortName(m_Header.book_type, book);
-    contract.SetCellText(0, 4, book, 1);
+    ShowContractTitle("    ");
 }
 
 void C91TBillMBP::ShowDepthRow(int16_t level) {
@@ -377,25 +361,9 @@ void C91TBillMBP::ClearDepthRows(int buyRows, int sellRows) {
 
 LRESULT C91TBillMBP::OnTBillAssetPrice(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    const CPooledMessage message(wParam, lParam);
-    if (message && message.length() >= 56 && m_pGrids[kHeader3]) {
-        const uint8_t* m = message.data();
-        int32_t key = 0, price = 0;
-        std::memcpy(&key, m + 40, 4);
-        std::memcpy(&price, m + 52, 4);
-        ldb_asset_info asset{};
-        CKorvexDB* db = Db();
-        if (db && db->ReadAssetInfo(key, &asset) == 0 && asset.asset_token == m_nAssetToken) {
-            const double before = std::strtod(G(kHeader3).GetCellText(0, 2).c_str(), nullptr);
-            m_nLastAssetPrice = price;
-            const int cmp = CUtility::ComparePrice7(price / kFO, before);
-            ColourCell(kHeader3, 0, 2, cmp == 1 ? 2 : cmp == -1 ? 1 : 0);
-            char text[48];
-            FormatFloat(text, sizeof text, price / kFO, -1, m_nPricePrecision, 1);
-            G(kHeader3).SetCellText(0, 2, text, 1);
-            m_nAssetPrice = price;
-        }
-    }
+    int32_t price = 0;
+    if (TakeAssetPrice(wParam, lParam, price))
+        ShowAssetPrice(2, std::strtod(G(kHeader3).GetCellText(0, 2).c_str(), nullptr), price);
     return 1;
 }
 
@@ -412,34 +380,19 @@ int C91TBillMBP::GetSelection(OT_INIT_INFO* info) {
     std::string quantity;
     const std::string q = g.GetCellText(0, buyGrid ? 1 : 3);
     if (!q.empty() && q != " ") quantity = std::to_string(std::atoi(q.c_str()));
-    Put(info->price, price);
-    Put(info->quantity, quantity);
-    return price.empty() && quantity.empty() ? 0 : 1;
+    return depth::PutSelectedOrder(*info, price, quantity);
 }
 
 void C91TBillMBP::OpenOrderEntry(int side, int mode) {
     if (!m_pGrids[kBuyDepth]) return;
-    OT_INIT_INFO info{};
-    info.side = static_cast<int16_t>(side);
-    info.requestKind = otrequest::kEntry;
-    info.source = kOrderSource;
-    depth::PutContract(info, m_Contract);
-    info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();
     if (row < 0) return;
-    const std::string price = LeftTrimmed(grid.GetCellText(row, side == 2 ? 4 : 0));
+    OT_INIT_INFO info{};
+    depth::PutContract(info, m_Contract);
     // The derivative's quantity: every level up to the chosen one.
-    int64_t quantity = 0;
-    for (int r = 0; r <= row; ++r) {
-        int32_t q = 0;
-        grid.GetCellInt(r, side == 2 ? 1 : 3, q);
-        quantity += q;
-    }
-    if (price.empty() || quantity == 0) return;
-    Put(info.price, price);
-    Put(info.quantity, std::to_string(quantity));
-    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+    depth::OpenEntryOrder(info, side, kOrderSource, mode, LeftTrimmed(grid.GetCellText(row, side == 2 ? 4 : 0)),
+                          std::to_string(depth::ColumnSum(grid, side == 2 ? 1 : 3, row)));
 }
 
 // ---- Hooks --------------------------------------------------------------------------------------------
@@ -472,14 +425,7 @@ void C91TBillMBP::InitFrameDefaults() {
 }
 
 void C91TBillMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    int32_t fixed[4];
-    std::vector<std::string> texts;
-    if (depth::UnpackWindowState(blob, length, fixed, sizeof fixed, 3, texts)) {
-        m_bSavedHighlight = fixed[3];
-        if (texts.size() > 0) m_strBuyLayout = texts[0];
-        if (texts.size() > 1) m_strSellLayout = texts[1];
-        if (texts.size() > 2) m_strViewTitle = m_strTitle = texts[2];
-    }
+    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     // Of the saved flags only highlighting is taken: the bars and lines start off.
     m_bBuyTitleBar = m_bSellTitleBar = 0;
     m_bSavedGridLines = 0;

@@ -177,49 +177,41 @@ void CMBA::DecodeDepth(const HostMessage& in, size_t levels, size_t step, bool s
     MBA_ROW* rows = m_pRows;
     auto empty = [&](int32_t q) { return signedEmpty ? q <= 0 : q == 0; };
     int32_t bestBuy = 0, bestSell = 0;
-    // Buy side: an empty level is passed over. The running sums carry every
-    // filled level before it, so the quantity after a gap matches its WAP.
-    double buySum = 0, buyValue = 0;
-    int32_t buyCum = 0;
+    // A side's running sums carry every filled level before the one written.
+    struct Running {
+        double sum = 0, value = 0;
+        int32_t cum = 0;
+    } buy, sell;
+    auto fill = [&](MBA_ROW& r, bool buySide, Running& run, int32_t q, int32_t p) {
+        PriceText(p, buySide ? r.buy_price_text : r.sell_price_text);
+        r.side_mark = buySide ? 1 : 2;
+        (buySide ? r.buy_level_qty : r.sell_level_qty) = q;
+        run.cum += q;
+        (buySide ? r.buy_cum_qty : r.sell_cum_qty) = run.cum;
+        (buySide ? r.buy_price : r.sell_price) = p;
+        run.sum += static_cast<double>(q) * (p / CUtility::kCdPriceScale);
+        run.value += static_cast<double>(q) * m_Params.multiplier * (p / CUtility::kCdPriceScale);
+        (buySide ? r.buy_wap : r.sell_wap) = ToHostUnits(run.sum / run.cum);
+        (buySide ? r.buy_value : r.sell_value) = static_cast<double>(static_cast<int64_t>((run.value * 100 + 50) / 100));
+    };
+    // Buy side: an empty level is passed over, so the quantity after a gap matches its WAP.
     for (int i = 0; i < kMaxSteps; ++i) {
         const size_t e = levels + step * static_cast<size_t>(i);
         const int32_t q = in.Be32(e);
         if (empty(q)) continue;
         const int32_t p = in.Be32(e + 4);
         if (i == 0) bestBuy = p;
-        MBA_ROW& r = rows[i];
-        PriceText(p, r.buy_price_text);
-        r.side_mark = 1;
-        r.buy_level_qty = q;
-        buyCum += q;
-        r.buy_cum_qty = buyCum;
-        r.buy_price = p;
-        buySum += static_cast<double>(q) * (p / CUtility::kCdPriceScale);
-        buyValue += static_cast<double>(q) * m_Params.multiplier * (p / CUtility::kCdPriceScale);
-        r.buy_wap = ToHostUnits(buySum / buyCum);
-        r.buy_value = static_cast<double>(static_cast<int64_t>((buyValue * 100 + 50) / 100));
+        fill(rows[i], true, buy, q, p);
         ++m_nBuyRows;
     }
     // Sell side: the first empty level ends it.
-    double sellSum = 0, sellValue = 0;
-    int32_t sellCum = 0;
     for (int j = 0; j < kMaxSteps; ++j) {
         const size_t e = levels + step * static_cast<size_t>(kMaxSteps + j);
         const int32_t q = in.Be32(e);
         if (empty(q)) break;
         const int32_t p = in.Be32(e + 4);
         if (j == 0) bestSell = p;
-        MBA_ROW& r = rows[j];
-        PriceText(p, r.sell_price_text);
-        r.side_mark = 2;
-        r.sell_level_qty = q;
-        sellCum += q;
-        r.sell_cum_qty = sellCum;
-        r.sell_price = p;
-        sellSum += static_cast<double>(q) * (p / CUtility::kCdPriceScale);
-        sellValue += static_cast<double>(q) * m_Params.multiplier * (p / CUtility::kCdPriceScale);
-        r.sell_wap = ToHostUnits(sellSum / sellCum);
-        r.sell_value = static_cast<double>(static_cast<int64_t>((sellValue * 100 + 50) / 100));
+        fill(rows[j], false, sell, q, p);
         ++m_nSellRows;
     }
     if (bestBuy > 0 && bestSell > 0)
@@ -263,33 +255,26 @@ int CMBA::DecodeStandard(const uint8_t* m, size_t length, size_t shift) {
     const int held = static_cast<int>((length - stepsAt) / kStepSize);
     if (n > held) n = held;
     MBA_ROW* rows = m_pRows;
-    for (int i = 0; i < n; ++i) {
-        const size_t s = stepsAt + kStepSize * static_cast<size_t>(i);
-        const int32_t cum = in.Be32(s);
-        if (cum < 1) break;
-        MBA_ROW& r = rows[i];
-        r.buy_price = in.Be32(s + 20);
-        PriceText(r.buy_price, r.buy_price_text);
-        r.side_mark = 1;
-        r.buy_cum_qty = cum;
-        r.buy_value = HundredthsToWhole(in.BeDouble(s + 8));
-        r.buy_wap = in.Be32(s + 4);
-        r.buy_impact = in.Be32(s + 16);
-        ++m_nBuyRows;
-    }
-    for (int i = 0; i < n; ++i) {
-        const size_t s = stepsAt + kStepSize * static_cast<size_t>(i);
-        const int32_t cum = in.Be32(s + 24);
-        if (cum < 1) break;
-        MBA_ROW& r = rows[i];
-        r.sell_price = in.Be32(s + 44);
-        PriceText(r.sell_price, r.sell_price_text);
-        r.side_mark = 2;
-        r.sell_cum_qty = cum;
-        r.sell_value = HundredthsToWhole(in.BeDouble(s + 32));
-        r.sell_wap = in.Be32(s + 28);
-        r.sell_impact = in.Be32(s + 40);
-        ++m_nSellRows;
+    // A step holds the buy side's cumulative quantity, WAP, value, impact and
+    // price, then the sell side's the same 24 bytes on; the first step under
+    // one unit ends a side.
+    for (const bool buy : {true, false}) {
+        const size_t side = buy ? 0 : 24;
+        for (int i = 0; i < n; ++i) {
+            const size_t s = stepsAt + kStepSize * static_cast<size_t>(i) + side;
+            const int32_t cum = in.Be32(s);
+            if (cum < 1) break;
+            MBA_ROW& r = rows[i];
+            const int32_t price = in.Be32(s + 20);
+            (buy ? r.buy_price : r.sell_price) = price;
+            PriceText(price, buy ? r.buy_price_text : r.sell_price_text);
+            r.side_mark = buy ? 1 : 2;
+            (buy ? r.buy_cum_qty : r.sell_cum_qty) = cum;
+            (buy ? r.buy_value : r.sell_value) = HundredthsToWhole(in.BeDouble(s + 8));
+            (buy ? r.buy_wap : r.sell_wap) = in.Be32(s + 4);
+            (buy ? r.buy_impact : r.sell_impact) = in.Be32(s + 16);
+            ++(buy ? m_nBuyRows : m_nSellRows);
+        }
     }
     rows[0].mid_price = in.Be32(midAt);
     return 0;

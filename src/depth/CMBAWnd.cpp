@@ -89,11 +89,6 @@ int InstrumentCode(const std::string& name) {
 
 }  // namespace
 
-COLOR_MBA& MBAColours() {
-    static COLOR_MBA colours;
-    return colours;
-}
-
 CMBAWnd::CMBAWnd() : m_Colours(MBAColours()) {
     ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBAWnd;
@@ -239,10 +234,9 @@ void CMBAWnd::ApplyPalettes() {
     const bool on = m_bHighlight != 0;
     for (CGridCtrl* g : {m_pBuy.get(), m_pSell.get()}) {
         if (!g) continue;
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
-        g->SetPaletteEntry(on ? m_Colours.down_text : m_Colours.text, on ? m_Colours.down_back : m_Colours.background, 1);
-        g->SetPaletteEntry(on ? m_Colours.up_text : m_Colours.text, on ? m_Colours.up_back : m_Colours.background, 2);
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 3);
+        depth::ApplyChangePalette(*g, {m_Colours.text, m_Colours.background, m_Colours.down_text, m_Colours.down_back,
+                                       m_Colours.up_text, m_Colours.up_back},
+                                  on, depth::PaletteOff::kNormal);
     }
 }
 
@@ -313,18 +307,6 @@ void CMBAWnd::ChooseListItem(int control, UINT data) {
             break;
         }
     OnArrowKey(control);
-}
-
-void CMBAWnd::SetFocusReturn(int mode) {
-    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
-}
-
-CWnd* CMBAWnd::ShownOrderWindow() {
-    if (CWnd* w = CUtility::GetActiveWindowOfKind(kKindOrderWindow)) return w;
-    CAppSession* s = GetAppSession();
-    for (int i = 0; s && i < s->GetWindowCount(kKindOrderWindow); ++i)
-        if (CWnd* w = s->GetRegisteredWindow(kKindOrderWindow, i); CUtility::IsWindowShown(w)) return w;
-    return nullptr;
 }
 
 // ---- Showing for a contract -------------------------------------------------------------------------

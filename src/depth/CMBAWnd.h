@@ -15,6 +15,7 @@
 #include "depth/CMBA.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
+#include "depth/DepthView.h"
 #include "ui/CMDIChildView.h"
 
 class CGridCtrl;
@@ -155,8 +156,8 @@ private:
     // Rows of a grid from row 0 whose quantity cell holds a non-zero number.
     int FilledRows(bool buy) const;
     float XFactor() const;
-    void SetFocusReturn(int mode);
-    static CWnd* ShownOrderWindow();
+    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
+    static CWnd* ShownOrderWindow() { return depth::ShownOrderWindow(); }
     void BlankRows(CGridCtrl& grid, int from);
 
     COLOR_MBA m_Colours;
@@ -184,4 +185,4 @@ private:
 };
 
 // The record new market by aggregate windows copy.
-COLOR_MBA& MBAColours();
+inline COLOR_MBA& MBAColours() { return SessionColours<COLOR_MBA>(); }

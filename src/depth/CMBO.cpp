@@ -84,11 +84,6 @@ bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
 
-COLOR_MBO& MBOColours() {
-    static COLOR_MBO colours;
-    return colours;
-}
-
 CMBO::CMBO() : m_Colours(MBOColours()) {
     ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBO;
@@ -111,10 +106,6 @@ CMBO::~CMBO() {
 float CMBO::XFactor() const { return depth::ScreenFactorX(); }
 
 int CMBO::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
-
-void CMBO::SetFocusReturn(int mode) {
-    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
-}
 
 // ---- Binding ------------------------------------------------------------------------------------
 
@@ -257,10 +248,9 @@ void CMBO::ApplyPalettes() {
     const bool on = m_bHighlight != 0;
     for (auto& g : m_pGrids) {
         if (!g) continue;
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
-        g->SetPaletteEntry(on ? m_Colours.down_text : m_Colours.text, on ? m_Colours.down_back : m_Colours.background, 1);
-        g->SetPaletteEntry(on ? m_Colours.up_text : m_Colours.text, on ? m_Colours.up_back : m_Colours.background, 2);
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 3);
+        depth::ApplyChangePalette(*g, {m_Colours.text, m_Colours.background, m_Colours.down_text, m_Colours.down_back,
+                                       m_Colours.up_text, m_Colours.up_back},
+                                  on, depth::PaletteOff::kNormal);
     }
 }
 
@@ -430,17 +420,7 @@ BOOL CMBO::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         if (result) *result = 0;
         return TRUE;
     }
-    switch (n->hdr.code) {
-        case VK_ESCAPE: OnEscape(); break;
-        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
-        default:
-            SetFocusReturn(2);
-            if (m_pGrids[kBuyBook]) {
-                G(kBuyBook).SelectRow(-1);
-                G(kSellBook).SelectRow(-1);
-            }
-            break;
-    }
+    depth::OnViewKey(*this, n->hdr.code, m_pGrids[kBuyBook].get(), m_pGrids[kSellBook].get());
     if (result) *result = 0;
     return TRUE;
 }
@@ -552,41 +532,17 @@ void CMBO::OnEscape() {
     CMDIChildView::OnEscape();
 }
 
-namespace {
-constexpr size_t kStateFixed = 16;
-}
-
 uint16_t CMBO::SaveWindowState(BYTE** blob) {
     if (!blob) return 0;
     *blob = nullptr;
-    if (m_pGrids[kBuyBook]) {
-        G(kBuyBook).GetColumnLayout(m_strBuyLayout);
-        G(kSellBook).GetColumnLayout(m_strSellLayout);
-        m_bBuyVisible = Shown(G(kBuyBook)) ? 1 : 0;
-        m_bSellVisible = Shown(G(kSellBook)) ? 1 : 0;
-    }
-    m_bSavedGridLines = m_bGridLines;
-    m_bSavedHighlight = m_bHighlight;
+    depth::ReadTwoSideState(m_pGrids[kBuyBook].get(), m_pGrids[kSellBook].get(), depth::SideFlag::kGridShown,
+                            m_bGridLines, m_bHighlight, SavedState());
     if (!m_strTitle.empty()) m_strViewTitle = m_strTitle;
-    const int32_t fixed[4] = {m_bBuyVisible, m_bSellVisible, m_bSavedGridLines, m_bSavedHighlight};
-    return depth::PackWindowState(fixed, kStateFixed, {m_strBuyLayout, m_strSellLayout, m_strViewTitle}, blob);
+    return depth::PackTwoSideState(SavedState(), blob);
 }
 
 void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {
-    int32_t fixed[4];
-    std::vector<std::string> texts;
-    if (depth::UnpackWindowState(blob, length, fixed, kStateFixed, 3, texts)) {
-        m_bBuyVisible = fixed[0];
-        m_bSellVisible = fixed[1];
-        m_bSavedGridLines = fixed[2];
-        m_bSavedHighlight = fixed[3];
-        if (texts.size() > 0) m_strBuyLayout = texts[0];
-        if (texts.size() > 1) m_strSellLayout = texts[1];
-        if (texts.size() > 2) {
-            m_strViewTitle = texts[2];
-            m_strTitle = texts[2];
-        }
-    }
+    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     if (m_pGrids[kBuyBook]) {
         if (XFactor() < 1) m_bBuyVisible = m_bSellVisible = 1;
         G(kBuyBook).ShowWindow(m_bBuyVisible ? SW_SHOW : SW_HIDE);

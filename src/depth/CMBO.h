@@ -15,6 +15,7 @@
 #include "common/InquiryRecords.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
+#include "depth/DepthView.h"
 #include "depth/DepthRecords.h"
 #include "ui/CMDIChildView.h"
 
@@ -133,12 +134,16 @@ protected:
 
 private:
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
+    depth::TWO_SIDE_STATE SavedState() {
+        return {m_bBuyVisible, m_bSellVisible, m_bSavedGridLines, m_bSavedHighlight,
+                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
+    }
     CGridCtrl* GridOfId(UINT id) const;
     void ApplyPalettes();
     void PlaceBookGrids(int top);
     float XFactor() const;
     int Scaled(int width) const;
-    void SetFocusReturn(int mode);
+    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
     void ColourCell(Grid g, int row, int col, int entry);
     void RefreshAll();
 

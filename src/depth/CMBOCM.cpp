@@ -10,6 +10,7 @@
 #include "common/WindowMessages.h"
 #include "depth/CMBO.h"
 #include "depth/DepthRecords.h"
+#include "depth/LocalReply.h"
 #include "depth/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -23,10 +24,7 @@ namespace {
 
 constexpr int16_t kAuctionBook = 7;
 
-template <size_t N>
-void Put(uint8_t* message, size_t offset, const void* value) {
-    std::memcpy(message + offset, value, N);
-}
+using depth::PutBytes;
 
 // The store's book argument: the book type, and for the auction book the
 // auction number in the high half (as the broadcast store writes it).
@@ -51,38 +49,26 @@ int16_t AuctionStatusCode(char letter) {
 }  // namespace
 
 void CMBOCM::BuildLocalReply(const ldb_market_info& info, uint8_t (&out)[kReplyLength]) {
-    std::memset(out, 0, sizeof out);
-    const int16_t code = TC_MBO_INQUIRY_REPLY, length = static_cast<int16_t>(kReplyLength);
-    Put<2>(out, 10, &code);
-    Put<2>(out, 38, &length);
-    Put<4>(out, 40, &info.token);
-    Put<2>(out, 44, &info.book_type);
-    Put<2>(out, 46, &info.trading_status);
-    Put<4>(out, 48, &info.volume_traded);
-    Put<4>(out, 52, &info.last_traded_price);
-    Put<1>(out, 56, &info.net_change_indicator);
+    depth::PutReplyHead(out, sizeof out, TC_MBO_INQUIRY_REPLY, info);
     // The store keeps what the broadcast carried there, the reference price;
     // the book reply carries the percentage change.
     const int32_t percent = PercentChangeFromReference(info.net_price_change, info.last_traded_price);
-    Put<4>(out, 58, &percent);
-    Put<4>(out, 62, &info.last_trade_quantity);
-    Put<4>(out, 66, &info.last_trade_time);
-    Put<4>(out, 70, &info.average_trade_price);
-    Put<2>(out, 74, &info.auction_number);
+    PutBytes<4>(out, 58, &percent);
+    PutBytes<2>(out, 74, &info.auction_number);
     const int16_t status = AuctionStatusCode(info.auction_status);
     const int16_t side = info.initiator_type == 'B' ? 1 : 2;
-    Put<2>(out, 76, &status);
-    Put<2>(out, 78, &side);
-    Put<4>(out, 80, &info.initiator_price);
-    Put<4>(out, 84, &info.initiator_quantity);
-    Put<4>(out, 88, &info.auction_price);
-    Put<4>(out, 92, &info.auction_quantity);
+    PutBytes<2>(out, 76, &status);
+    PutBytes<2>(out, 78, &side);
+    PutBytes<4>(out, 80, &info.initiator_price);
+    PutBytes<4>(out, 84, &info.initiator_quantity);
+    PutBytes<4>(out, 88, &info.auction_price);
+    PutBytes<4>(out, 92, &info.auction_quantity);
     // The entries stay as the store kept them: as received, in the host's order.
     for (int k = 0; k < 10; ++k) std::memcpy(out + 96 + static_cast<size_t>(k) * 18, info.order_depth[k].entry, 18);
-    Put<8>(out, 276, &info.total_buy_quantity);
-    Put<8>(out, 284, &info.total_sell_quantity);
-    Put<4>(out, 294, &info.high_price);
-    Put<4>(out, 298, &info.low_price);
+    PutBytes<8>(out, 276, &info.total_buy_quantity);
+    PutBytes<8>(out, 284, &info.total_sell_quantity);
+    PutBytes<4>(out, 294, &info.high_price);
+    PutBytes<4>(out, 298, &info.low_price);
 }
 
 int CMBOCM::StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) {

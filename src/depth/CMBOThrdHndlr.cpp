@@ -13,6 +13,7 @@
 #include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
+#include "depth/DepthView.h"
 #include "depth/DepthWindow.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -36,11 +37,7 @@ std::atomic<bool> g_BookKeeperBoxUp{false};
 using depth::Le16;
 using depth::Le32;
 using depth::Reverse;
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], const char (&from)[M]) {
-    std::memset(to, 0, N);
-    std::memcpy(to, from, std::min(N - 1, M));
-}
+using depth::CopyText;
 
 using depth::Db;
 
@@ -180,38 +177,12 @@ int CMBOThrdHndlr::ApplyBook(uint8_t* m, size_t length, bool broadcast) {
     ldb_security_info security{};
     CKorvexDB* db = Db();
     if (!db || db->GetSecurityData(m_nLastToken, &security) != 0) return 0;
-    CopyText(m_Header.instrument_name, security.instrument_name);
-    CopyText(m_Header.symbol, security.symbol);
-    CopyText(m_Header.series, security.series);
-    CopyText(m_Header.option_type, security.option_type);
-    m_Header.expiry = security.expiry_date;
-    m_Header.strike_price = security.strike_price;
-    m_Header.book_type = m_nLastBookType;
+    depth::HeaderFromSecurity(m_Header, security, m_nLastBookType);
     const int index = SecurityStatusIndex(m_Header.book_type);
     m_Header.security_status = index >= 0 ? security.market_state[index].status : 0;
     m_cStatusLetter = SecurityStatusLetter(m_Header.security_status, m_cStatusLetter);
-    const size_t buyTotal = broadcast ? 376 : 276, sellTotal = broadcast ? 384 : 284;
-    const size_t high = broadcast ? 402 : 294, low = broadcast ? 406 : 298;
-    m_Header.total_traded_qty = Le32(m + 48);
-    m_Header.last_trade_price = Le32(m + 52);
-    m_Header.net_change_indicator = static_cast<char>(m[56]);
-    // A derivatives broadcast carries the reference price there, the book
-    // reply the percentage itself.
-    m_Header.percent_change = broadcast && m_nMarket == 1 ? PercentChangeFromReference(Le32(m + 58), Le32(m + 52))
-                                                          : Le32(m + 58);
-    m_Header.average_price = Le32(m + 70);
-    m_Header.auction_number = m_nLastAuction;
-    const char letter = CUtility::TypeCodeToLetter(Le16(m + 76));
-    m_Header.auction_status = letter == ' ' ? '\0' : letter;
-    m_Header.initiator_side = Le16(m + 78) == 1 ? 'B' : 'S';
-    m_Header.initiator_price = Le32(m + 80);
-    m_Header.initiator_qty = Le32(m + 84);
-    m_Header.auction_price = Le32(m + 88);
-    m_Header.auction_qty = Le32(m + 92);
-    std::memcpy(&m_Header.total_buy_qty, m + buyTotal, 8);
-    std::memcpy(&m_Header.total_sell_qty, m + sellTotal, 8);
-    m_Header.high_price = Le32(m + high);
-    m_Header.low_price = Le32(m + low);
+    const depth::MBO_TAIL tail = broadcast ? depth::MBO_TAIL{376, 384, 402, 406, 0} : depth::MBO_TAIL{276, 284, 294, 298, 0};
+    depth::HeaderFromMboMessage(m_Header, m, broadcast && m_nMarket == 1, tail);
     for (int k = 0; k < 10; ++k) {
         const uint8_t* e = m + kOrdersAt + static_cast<size_t>(k) * kEntrySize;
         const bool buy = k < 5;
@@ -274,11 +245,9 @@ int CMBOThrdHndlr::ApplyBook6581(uint8_t* m, size_t length) {
 }
 
 int CMBOThrdHndlr::ApplyBook7305(uint8_t* m, size_t length) {
-    const bool fo = m_nMarket == 1;
-    const size_t statuses = fo ? 106 : 84;
-    if (length < statuses + 16) return 0;
-    Reverse(m + 40, fo ? 4 : 2);
-    const int32_t token = fo ? Le32(m + 40) : Le16(m + 40);
+    size_t statuses = 0;
+    int32_t token = 0;
+    if (!depth::TakeStatusToken(m, length, m_nMarket == 1, statuses, token)) return 0;
     bool converted[4] = {};
     for (ENTRY& e : m_Books) {
         MBO_THRDHNDLR_MEMBDATA& b = *e.book;

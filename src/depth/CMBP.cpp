@@ -62,11 +62,6 @@ using depth::LeftTrimmed;
 
 }  // namespace
 
-COLOR_MBP& MBPColours() {
-    static COLOR_MBP colours;
-    return colours;
-}
-
 CMBP::CMBP() : m_Colours(MBPColours()) {
     m_nWindowKind = kKindMBP;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
@@ -248,73 +243,48 @@ void CMBP::OnRButtonDown(UINT, CPoint) {
 
 LRESULT CMBP::OnBookUpdate(WPARAM, LPARAM) { return 1; }
 
-void CMBP::SetFocusReturn(int mode) {
-    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
-}
-
-CWnd* CMBP::ShownOrderWindow() {
-    if (CWnd* w = CUtility::GetActiveWindowOfKind(kKindOrderWindow)) return w;
-    // A frame the z-order list does not hold is still open and visible.
-    CAppSession* s = GetAppSession();
-    for (int i = 0; s && i < s->GetWindowCount(kKindOrderWindow); ++i)
-        if (CWnd* w = s->GetRegisteredWindow(kKindOrderWindow, i); CUtility::IsWindowShown(w)) return w;
-    return nullptr;
-}
-
 bool CMBP::OrderWindowShown() const { return ShownOrderWindow() != nullptr; }
 
 // ---- The asset window's price -------------------------------------------------------------------
 
 LRESULT CMBP::OnAssetPrice(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    const CPooledMessage message(wParam, lParam);
-    if (message && message.length() >= 56 && m_pGrids[kHeader3]) {
-        const uint8_t* m = message.data();
-        int32_t key = 0, price = 0;
-        std::memcpy(&key, m + 40, 4);
-        std::memcpy(&price, m + 52, 4);
-        ldb_asset_info asset{};
-        CKorvexDB* db = Db();
-        if (db && db->ReadAssetInfo(key, &asset) == 0 && asset.asset_token == m_nAssetToken) {
-            double before = 0;
-            G(kHeader3).GetCellDouble(0, 4, before);
-            m_nLastAssetPrice = price;
-            const int cmp = CUtility::ComparePrice7(price / CUtility::kCdPriceScale, before);
-            ColourCell(kHeader3, 0, 4, cmp == 1 ? 2 : cmp == -1 ? 1 : 0);
-            char text[48];
-            FormatFloat(text, sizeof text, price / CUtility::kCdPriceScale, -1, m_nPricePrecision, 1);
-            G(kHeader3).SetCellText(0, 4, text, 1);
-            m_nAssetPrice = price;
-        }
+    int32_t price = 0;
+    if (TakeAssetPrice(wParam, lParam, price)) {
+        double before = 0;
+        G(kHeader3).GetCellDouble(0, 4, before);
+        ShowAssetPrice(4, before, price);
     }
     return 1;
 }
 
-// ---- Order entry from a level -------------------------------------------------------------------
-
-namespace {
-bool IsDerivative(const char* instrumentName) {
-    ldb_instrument_info instrument{};
+bool CMBP::TakeAssetPrice(WPARAM wParam, LPARAM lParam, int32_t& price) const {
+    const CPooledMessage message(wParam, lParam);
+    if (!message || message.length() < 56 || !m_pGrids[kHeader3]) return false;
+    int32_t key = 0;
+    std::memcpy(&key, message.data() + 40, 4);
+    std::memcpy(&price, message.data() + 52, 4);
+    ldb_asset_info asset{};
     CKorvexDB* db = Db();
-    return db && db->GetInstrumentInfo(instrumentName, &instrument) == 0 && instrument.instrument_id > 200;
+    return db && db->ReadAssetInfo(key, &asset) == 0 && asset.asset_token == m_nAssetToken;
 }
-}  // namespace
+
+void CMBP::ShowAssetPrice(int col, double before, int32_t price) {
+    m_nLastAssetPrice = price;
+    const int cmp = CUtility::ComparePrice7(price / CUtility::kCdPriceScale, before);
+    ColourCell(kHeader3, 0, col, cmp == 1 ? 2 : cmp == -1 ? 1 : 0);
+    char text[48];
+    FormatFloat(text, sizeof text, price / CUtility::kCdPriceScale, -1, m_nPricePrecision, 1);
+    G(kHeader3).SetCellText(0, col, text, 1);
+    m_nAssetPrice = price;
+}
+
+// ---- Order entry from a level -------------------------------------------------------------------
 
 int CMBP::GetSelection(OT_INIT_INFO* info) {
     if (!info || !m_pGrids[kBuyDepth]) return 0;
     info->source = kSelectionSource;
-    Put(info->bookType, FieldText(m_Contract.book_type));
-    Put(info->instrument, FieldText(m_Contract.instrument_name));
-    Put(info->symbol, FieldText(m_Contract.symbol));
-    if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
-        Put(info->expiry, FieldText(m_Contract.expiry_date));
-        Put(info->strike, FieldText(m_Contract.strike_price));
-        Put(info->optionType, FieldText(m_Contract.option_type));
-        info->market = 1;
-    } else {
-        Put(info->series, FieldText(m_Contract.series));
-        info->market = 0;
-    }
+    depth::PutSelectedContract(*info, m_Contract);
     std::string price, quantity;
     int32_t qty = 0;
     if (info->side == 2) {
@@ -328,41 +298,27 @@ int CMBP::GetSelection(OT_INIT_INFO* info) {
         if (!G(kSellDepth).GetCellText(0, 1).empty() && G(kSellDepth).GetCellText(0, 1) != " ")
             quantity = std::to_string(qty);
     }
-    Put(info->price, price);
-    Put(info->quantity, quantity);
-    return price.empty() && quantity.empty() ? 0 : 1;
+    return depth::PutSelectedOrder(*info, price, quantity);
 }
 
 void CMBP::OpenOrderEntry(int side, int mode) {
     if (!m_pGrids[kBuyDepth]) return;
-    OT_INIT_INFO info{};
-    info.side = static_cast<int16_t>(side);
-    info.requestKind = otrequest::kEntry;
-    info.source = kOrderEntrySource;
-    depth::PutContract(info, m_Contract);
-    info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();
     if (row < 0) return;
-    const std::string price = LeftTrimmed(grid.GetCellText(row, side == 2 ? 2 : 0));
+    // A derivative's quantity is every level's up to the chosen one; the cash market's the level's own.
     int64_t quantity = 0;
-    if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
-        for (int r = 0; r <= row; ++r) {
-            int32_t q = 0;
-            grid.GetCellInt(r, 1, q);
-            quantity += q;
-        }
+    if (depth::IsDerivative(FieldText(m_Contract.instrument_name))) {
+        quantity = depth::ColumnSum(grid, 1, row);
     } else {
         int32_t q = 0;
         grid.GetCellInt(row, 1, q);
         quantity = q;
     }
-    char qty[24];
-    std::snprintf(qty, sizeof qty, "%ld", static_cast<long>(quantity));
-    if (price.empty() || std::strcmp(qty, "0") == 0) return;
-    Put(info.price, price);
-    Put(info.quantity, qty);
-    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+    OT_INIT_INFO info{};
+    depth::PutContract(info, m_Contract);
+    depth::OpenEntryOrder(info, side, kOrderEntrySource, mode, LeftTrimmed(grid.GetCellText(row, side == 2 ? 2 : 0)),
+                          std::to_string(quantity));
 }
 
 void CMBP::ClearDepthRows(int, int) {}
@@ -425,40 +381,16 @@ void CMBP::OnEscape() {
 
 // ---- Saved state --------------------------------------------------------------------------------
 
-namespace {
-constexpr size_t kStateFixed = 16;
-}
-
 uint16_t CMBP::SaveWindowState(BYTE** blob) {
     if (!blob) return 0;
     *blob = nullptr;
-    if (m_pGrids[kBuyDepth]) {
-        G(kBuyDepth).GetColumnLayout(m_strBuyLayout);
-        G(kSellDepth).GetColumnLayout(m_strSellLayout);
-        m_bBuyTitleBar = TitleBarShown(G(kBuyDepth)) ? 1 : 0;
-        m_bSellTitleBar = TitleBarShown(G(kSellDepth)) ? 1 : 0;
-    }
-    m_bSavedGridLines = m_bGridLines;
-    m_bSavedHighlight = m_bHighlight;
-    const int32_t fixed[4] = {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight};
-    return depth::PackWindowState(fixed, kStateFixed, {m_strBuyLayout, m_strSellLayout, m_strViewTitle}, blob);
+    depth::ReadTwoSideState(m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get(), depth::SideFlag::kTitleBarShown, m_bGridLines, m_bHighlight,
+                            SavedState());
+    return depth::PackTwoSideState(SavedState(), blob);
 }
 
 void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    int32_t fixed[4];
-    std::vector<std::string> texts;
-    if (depth::UnpackWindowState(blob, length, fixed, kStateFixed, 3, texts)) {
-        m_bBuyTitleBar = fixed[0];
-        m_bSellTitleBar = fixed[1];
-        m_bSavedGridLines = fixed[2];
-        m_bSavedHighlight = fixed[3];
-        if (texts.size() > 0) m_strBuyLayout = texts[0];
-        if (texts.size() > 1) m_strSellLayout = texts[1];
-        if (texts.size() > 2) {
-            m_strViewTitle = texts[2];
-            m_strTitle = texts[2];
-        }
-    }
+    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     if (m_pGrids[kBuyDepth]) {
         if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
         CRect client;

@@ -16,6 +16,7 @@
 #include "common/InquiryRecords.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
+#include "depth/DepthView.h"
 #include "depth/DepthRecords.h"
 #include "depth/DepthRows.h"
 #include "ui/CMDIChildView.h"
@@ -178,6 +179,10 @@ protected:  // the 91-day bill window lays these members out its own way
     // The relay's match reads these on its thread.
     void PublishKeys();
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
+    depth::TWO_SIDE_STATE SavedState() {
+        return {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight,
+                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
+    }
     CGridCtrl* GridOfId(UINT id) const;
     int HoverLabel(UINT id, const CTRL_NOTIFY* n) const;
     void AddLabel(Grid g, int col, const char* text);
@@ -190,15 +195,27 @@ protected:  // the 91-day bill window lays these members out its own way
     int Scaled(int width) const;
     bool OrderWindowShown() const;
     // The order entry window that is open and visible, or null.
-    static CWnd* ShownOrderWindow();
-    void SetFocusReturn(int mode);
+    static CWnd* ShownOrderWindow() { return depth::ShownOrderWindow(); }
+    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
 
     // Book application (the common core of 7200, 1021 and each 7208 record).
     enum class BookForm { k7200, kReply, k7208 };
     int ApplyBook(const uint8_t* r, size_t length, BookForm form, int market);
+    int ApplyOwnBook(const uint8_t* m, size_t length, BookForm form, int market);
+    int ApplyMBP7208(const uint8_t* m, size_t length, int market);
     void ShowBook(int market);
     void ColourCell(Grid g, int row, int col, int entry);
     void ChangeColour(Grid g, int col, double now, double before);
+    // The asset's price from a pooled message, true when it is this window's asset's.
+    bool TakeAssetPrice(WPARAM wParam, LPARAM lParam, int32_t& price) const;
+    // The asset's price into the third header's column, coloured against before.
+    void ShowAssetPrice(int col, double before, int32_t price);
+    // The parts of the header grids both markets' market data show alike.
+    void ShowStatusAndTraded();
+    void ShowHeaderPrices(bool derivatives);
+    void ShowValueAndChange(double value);
+    // The time, the contract's names, expiry, the strike text given, option and book.
+    void ShowContractTitle(const char* strike);
 
     COLOR_MBP m_Colours;
     int32_t m_nByteOrderFlag = 1;

@@ -7,6 +7,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/CMBP.h"
+#include "depth/LocalReply.h"
 #include "depth/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/ContractRecords.h"
@@ -30,10 +31,7 @@ constexpr BookField kMarketData[] = {{44, 2}, {40, 4}, {46, 2}, {48, 4}, {52, 4}
 constexpr BookField kBookTail[] = {{376, 8}, {384, 8}, {394, 4}, {398, 4}, {402, 4}, {406, 4}};
 constexpr BookField kReplyTail[] = {{174, 8}, {182, 8}, {192, 4}, {196, 4}};
 
-template <size_t N>
-void Put(uint8_t* message, size_t offset, const void* value) {
-    std::memcpy(message + offset, value, N);
-}
+using depth::PutBytes;
 
 int g_NextMBPWindow = 0;
 
@@ -60,25 +58,13 @@ int CMBPFO::SwapBookPacket(uint8_t* message, size_t length) {
 }
 
 void CMBPFO::BuildLocalReply(const MBP_INFO_FO& info, uint8_t (&out)[kReplyLength]) {
-    std::memset(out, 0, sizeof out);
-    const int16_t code = TC_MBP_INQUIRY_REPLY, length = static_cast<int16_t>(kReplyLength);
-    Put<2>(out, 10, &code);
-    Put<2>(out, 38, &length);
-    Put<4>(out, 40, &info.token);
-    Put<2>(out, 44, &info.book_type);
-    Put<2>(out, 46, &info.trading_status);
-    Put<4>(out, 48, &info.volume_traded);
-    Put<4>(out, 52, &info.last_traded_price);
-    Put<1>(out, 56, &info.net_change_indicator);
-    Put<4>(out, 58, &info.net_price_change);
-    Put<4>(out, 62, &info.last_trade_quantity);
-    Put<4>(out, 66, &info.last_trade_time);
-    Put<4>(out, 70, &info.average_trade_price);
-    Put<sizeof info.depth>(out, 74, info.depth);
-    Put<8>(out, 174, &info.total_buy_quantity);
-    Put<8>(out, 182, &info.total_sell_quantity);
-    Put<4>(out, 192, &info.high_price);
-    Put<4>(out, 196, &info.low_price);
+    depth::PutReplyHead(out, sizeof out, TC_MBP_INQUIRY_REPLY, info);
+    PutBytes<4>(out, 58, &info.net_price_change);
+    PutBytes<sizeof info.depth>(out, 74, info.depth);
+    PutBytes<8>(out, 174, &info.total_buy_quantity);
+    PutBytes<8>(out, 182, &info.total_sell_quantity);
+    PutBytes<4>(out, 192, &info.high_price);
+    PutBytes<4>(out, 196, &info.low_price);
 }
 
 int CMBPFO::StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) {

@@ -11,7 +11,7 @@
 struct MBP_INFO_FO;
 class CMBP;
 
-class CMBPFO : public CPrimaryInquiry {
+class CMBPFO : public CContractInquiry {
 public:
     static constexpr size_t kReplyLength = 200;  // a derivatives 1021
     static constexpr size_t kBookLength = 410;   // a 7200 up to its low price
@@ -24,9 +24,6 @@ public:
     // market data in the PC's order, the levels as stored (the host's order).
     static void BuildLocalReply(const MBP_INFO_FO& info, uint8_t (&out)[kReplyLength]);
 
-    int ShowReply(const uint8_t*, size_t, int) override { return 1; }
-    int StartSecondary(INQ_SECONDARY_RECORD) override { return 1; }
-    int StartFromSpread(const INQ_CRITERIA_LEG*, int, int16_t*) override { return 1; }
     int StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) override;
     void TakeReply(const uint8_t* reply, size_t length) override;
     int OpenResultWindow() override;

@@ -58,11 +58,6 @@ using depth::Put;
 
 }  // namespace
 
-COLOR_SECMKTINQUIRY& MktInqColours() {
-    static COLOR_SECMKTINQUIRY colours;
-    return colours;
-}
-
 CMktInq::CMktInq() : m_Colours(MktInqColours()) {
     ForwardMenuCommands(kCmdConfig, kCmdPrint, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMktInq;
@@ -74,10 +69,6 @@ CMktInq::~CMktInq() = default;
 float CMktInq::XFactor() const { return depth::ScreenFactorX(); }
 
 float CMktInq::YFactor() const { return depth::ScreenFactorY(); }
-
-void CMktInq::SetFocusReturn(int mode) {
-    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
-}
 
 // ---- Hand-over ----------------------------------------------------------------------------------
 
@@ -336,11 +327,7 @@ BOOL CMktInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             else SetFocusReturn(2);
         }
     } else {
-        switch (n->hdr.code) {
-            case VK_ESCAPE: OnEscape(); break;
-            case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
-            default: SetFocusReturn(2); break;
-        }
+        depth::OnViewKey(*this, n->hdr.code, nullptr, nullptr);
     }
     if (result) *result = 1;
     return TRUE;
@@ -397,22 +384,7 @@ void CMktInq::OnPaint() {
 
 int CMktInq::GetSelection(OT_INIT_INFO* info) {
     if (!info) return 0;
-    Put(info->bookType, FieldText(m_Contract.book_type));
-    Put(info->instrument, FieldText(m_Contract.instrument_name));
-    Put(info->symbol, FieldText(m_Contract.symbol));
-    ldb_instrument_info instrument{};
-    CAppSession* s = GetAppSession();
-    CKorvexDB* db = s ? s->m_pDatabase : nullptr;
-    if (db && db->GetInstrumentInfo(FieldText(m_Contract.instrument_name).c_str(), &instrument) == 0 &&
-        instrument.instrument_id > 200) {
-        Put(info->expiry, FieldText(m_Contract.expiry_date));
-        Put(info->strike, FieldText(m_Contract.strike_price));
-        Put(info->optionType, FieldText(m_Contract.option_type));
-        info->market = 1;
-    } else {
-        Put(info->series, FieldText(m_Contract.series));
-        info->market = 0;
-    }
+    depth::PutSelectedContract(*info, m_Contract);
     std::memset(info->quantity, 0, sizeof info->quantity);
     return 1;
 }

@@ -13,6 +13,7 @@
 
 #include "common/InquiryRecords.h"
 #include "depth/DepthColours.h"
+#include "depth/DepthView.h"
 #include "ui/CMDIChildView.h"
 
 class CGridCtrl;
@@ -102,7 +103,7 @@ protected:
 private:
     float XFactor() const;
     float YFactor() const;
-    void SetFocusReturn(int mode);
+    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
     void AddTip(int row, int firstCol, int lastCol, const char* text);
     void Label(int row, int col, const char* text);
 

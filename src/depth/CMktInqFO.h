@@ -12,7 +12,7 @@
 struct ldb_market_info;
 struct ldb_oi_info;
 
-class CMktInqFO : public CPrimaryInquiry {
+class CMktInqFO : public CContractInquiry {
 public:
     static constexpr size_t kResultLength = 144;
 
@@ -21,9 +21,6 @@ public:
     static void BuildLocalResult(int32_t token, int16_t status, const ldb_market_info& m, const ldb_oi_info& o,
                                  uint8_t (&out)[kResultLength]);
 
-    int ShowReply(const uint8_t*, size_t, int) override { return 1; }
-    int StartSecondary(INQ_SECONDARY_RECORD) override { return 1; }
-    int StartFromSpread(const INQ_CRITERIA_LEG*, int, int16_t*) override { return 1; }
     int StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) override;
     void TakeReply(const uint8_t* reply, size_t length) override;
     int OpenResultWindow() override;

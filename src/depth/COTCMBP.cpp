@@ -70,11 +70,6 @@ int64_t Before(const std::string& text) { return static_cast<int64_t>(std::strto
 
 }  // namespace
 
-OTC_COLOR_MBP& OTCMBPColours() {
-    static OTC_COLOR_MBP colours;
-    return colours;
-}
-
 COTCMBP::COTCMBP() : m_Colours(OTCMBPColours()) {
     ForwardMenuCommands(kCmdConfig, 69, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOTCMBP;
@@ -94,10 +89,6 @@ float COTCMBP::XFactor() const { return depth::ScreenFactorX(); }
 int COTCMBP::Scaled(int v) const { return static_cast<int>(v * XFactor()); }
 
 void COTCMBP::PublishKeys() { m_Keys.token.store(m_nAssetToken); }
-
-void COTCMBP::SetFocusReturn(int mode) {
-    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
-}
 
 // ---- Creation -----------------------------------------------------------------------------------
 
@@ -171,11 +162,8 @@ void COTCMBP::SetupGrids() {
 void COTCMBP::ApplyPalettes() {
     const bool on = m_bHighlight != 0;
     for (Grid g : {kBuy, kSell}) {
-        CGridCtrl& d = G(g);
-        d.SetPaletteEntry(m_Colours.c0, m_Colours.c1, 0);
-        d.SetPaletteEntry(on ? m_Colours.c3 : m_Colours.c0, on ? m_Colours.c5 : m_Colours.c1, 1);
-        d.SetPaletteEntry(on ? m_Colours.c2 : m_Colours.c0, on ? m_Colours.c4 : m_Colours.c1, 2);
-        d.SetPaletteEntry(m_Colours.c0, m_Colours.c1, 3);
+        depth::ApplyChangePalette(G(g), {m_Colours.c0, m_Colours.c1, m_Colours.c3, m_Colours.c5, m_Colours.c2, m_Colours.c4}, on,
+                                  depth::PaletteOff::kNormal);
     }
 }
 
@@ -413,38 +401,17 @@ void COTCMBP::OnEscape() {
     CMDIChildView::OnEscape();
 }
 
-namespace {
-constexpr size_t kStateFixed = 16;
-}
-
 uint16_t COTCMBP::SaveWindowState(BYTE** blob) {
     if (!blob) return 0;
     *blob = nullptr;
-    if (m_pGrids[kBuy]) {
-        G(kBuy).GetColumnLayout(m_strBuyLayout);
-        G(kSell).GetColumnLayout(m_strSellLayout);
-        m_bBuyTitleBar = TitleBarShown(G(kBuy)) ? 1 : 0;
-        m_bSellTitleBar = TitleBarShown(G(kSell)) ? 1 : 0;
-    }
-    m_bSavedGridLines = m_bGridLines;
-    m_bSavedHighlight = m_bHighlight;
+    depth::ReadTwoSideState(m_pGrids[kBuy].get(), m_pGrids[kSell].get(), depth::SideFlag::kTitleBarShown, m_bGridLines, m_bHighlight,
+                            SavedState());
     m_strViewTitle = m_strTitle.empty() ? m_strViewTitle : m_strTitle;
-    const int32_t fixed[4] = {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight};
-    return depth::PackWindowState(fixed, kStateFixed, {m_strBuyLayout, m_strSellLayout, m_strViewTitle}, blob);
+    return depth::PackTwoSideState(SavedState(), blob);
 }
 
 void COTCMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    int32_t fixed[4];
-    std::vector<std::string> texts;
-    if (depth::UnpackWindowState(blob, length, fixed, kStateFixed, 3, texts)) {
-        m_bBuyTitleBar = fixed[0];
-        m_bSellTitleBar = fixed[1];
-        m_bSavedGridLines = fixed[2];
-        m_bSavedHighlight = fixed[3];
-        if (texts.size() > 0) m_strBuyLayout = texts[0];
-        if (texts.size() > 1) m_strSellLayout = texts[1];
-        if (texts.size() > 2) m_strViewTitle = texts[2];
-    }
+    depth::UnpackTwoSideState(blob, length, SavedState());
     m_strTitle = m_strViewTitle;
     if (m_pGrids[kBuy]) {
         if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;

@@ -15,6 +15,7 @@
 #include "common/DepthWindowKeys.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
+#include "depth/DepthView.h"
 #include "ui/CMDIChildView.h"
 
 class CGridCtrl;
@@ -118,13 +119,17 @@ protected:
 
 private:
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
+    depth::TWO_SIDE_STATE SavedState() {
+        return {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight,
+                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
+    }
     void SetupGrids();
     void ApplyPalettes();
     void StoreAndShow(const uint8_t* m);
     void PublishKeys();
     float XFactor() const;
     int Scaled(int v) const;
-    void SetFocusReturn(int mode);
+    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
     int LastFilled(Grid g) const;
     void PlaceDepthGrids(int top);
     static bool TitleBarShown(CGridCtrl& g);
@@ -148,4 +153,4 @@ private:
 };
 
 // The record new asset market by price windows copy.
-OTC_COLOR_MBP& OTCMBPColours();
+inline OTC_COLOR_MBP& OTCMBPColours() { return SessionColours<OTC_COLOR_MBP>(); }

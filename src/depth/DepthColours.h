@@ -5,6 +5,13 @@
 
 #include "platform/base/WinTypes.h"
 
+// The one record of a kind that the session's new windows of that kind copy.
+template <class COLOURS>
+COLOURS& SessionColours() {
+    static COLOURS colours;
+    return colours;
+}
+
 // The market by price window's eight colours (0x00BBGGRR), in the scheme's order.
 struct COLOR_MBP {
     COLORREF background = RGB(100, 150, 0);
@@ -48,7 +55,7 @@ struct OTC_COLOR_MBP {
 static_assert(sizeof(OTC_COLOR_MBP) == 32);
 
 // The record new market by price windows copy.
-COLOR_MBP& MBPColours();
+inline COLOR_MBP& MBPColours() { return SessionColours<COLOR_MBP>(); }
 
 // The market by order window's eight colours (0x00BBGGRR), in the scheme's order.
 struct COLOR_MBO {
@@ -64,7 +71,7 @@ struct COLOR_MBO {
 static_assert(sizeof(COLOR_MBO) == 32);
 
 // The record new market by order windows copy.
-COLOR_MBO& MBOColours();
+inline COLOR_MBO& MBOColours() { return SessionColours<COLOR_MBO>(); }
 
 // The market inquiry window's three colours, in the scheme's order.
 struct COLOR_SECMKTINQUIRY {
@@ -75,4 +82,4 @@ struct COLOR_SECMKTINQUIRY {
 static_assert(sizeof(COLOR_SECMKTINQUIRY) == 12);
 
 // The record new market inquiry windows copy.
-COLOR_SECMKTINQUIRY& MktInqColours();
+inline COLOR_SECMKTINQUIRY& MktInqColours() { return SessionColours<COLOR_SECMKTINQUIRY>(); }

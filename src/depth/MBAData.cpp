@@ -15,6 +15,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/CMBAWnd.h"
+#include "depth/DepthView.h"
 #include "depth/DepthWindow.h"
 #include "depth/TextIds.h"
 #include "localdb/CKorvexDB.h"
@@ -210,18 +211,11 @@ void CMBAWnd::OpenOrderFromRow(int side, UINT gridId, int flag) {
     Put(info.expiry, m_SavedExpiry);
     Put(info.strike, m_SavedStrike);
     Put(info.optionType, m_SavedOptionType);
-    info.side = static_cast<int16_t>(side);
-    info.requestKind = otrequest::kEntry;
-    info.source = kOrderSource;
-    info.modeValue = flag;
     const bool buyGrid = gridId == kIdBuyGrid;
     CGridCtrl& g = buyGrid ? *m_pBuy : *m_pSell;
     std::string price, quantity;
     if (!RowOrder(g, buyGrid, g.GetSelectedRow(), price, quantity)) return;
-    if (price.empty() || quantity == "0") return;
-    Put(info.price, price);
-    Put(info.quantity, quantity);
-    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+    depth::OpenEntryOrder(info, side, kOrderSource, flag, price, quantity);
 }
 
 int CMBAWnd::GetSelection(OT_INIT_INFO* info) {
@@ -245,9 +239,7 @@ int CMBAWnd::GetSelection(OT_INIT_INFO* info) {
     std::string price, quantity;
     if (!RowOrder(g, buyGrid, g.GetSelectedRow(), price, quantity)) return 0;
     if (quantity == "0") quantity.clear();
-    Put(info->price, price);
-    Put(info->quantity, quantity);
-    return price.empty() && quantity.empty() ? 0 : 1;
+    return depth::PutSelectedOrder(*info, price, quantity);
 }
 
 // ---- Keys and clicks ------------------------------------------------------------------------------

@@ -38,11 +38,7 @@ using depth::LeDouble;
 using depth::Reverse;
 
 using localdb::FieldText;
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], const char (&from)[M]) {
-    std::memset(to, 0, N);
-    std::memcpy(to, from, std::min(N - 1, M));
-}
+using depth::CopyText;
 
 using depth::Db;
 
@@ -62,9 +58,7 @@ using depth::CellNumber;
 int Movement(double now, double before) { return before != 0 && now > before ? 2 : before != 0 && now < before ? 1 : 0; }
 
 // Where the book message's fields lie past the order entries, by code.
-struct Tail {
-    size_t buyTotal, sellTotal, high, low, end;
-};
+using Tail = depth::MBO_TAIL;
 constexpr Tail k7200Tail{376, 384, 402, 406, CMBOCM::kBookLength};
 constexpr Tail k1011Tail{276, 284, 294, 298, CMBOCM::kReplyLength};
 
@@ -120,38 +114,13 @@ int CMBO::ApplyBookMessage(uint8_t* m, size_t length) {
     ldb_security_info security{};
     CKorvexDB* db = Db();
     if (!db || db->GetSecurityData(m_nToken, &security) != 0) return 0;
-    CopyText(m_Header.instrument_name, security.instrument_name);
-    CopyText(m_Header.symbol, security.symbol);
-    CopyText(m_Header.series, security.series);
-    CopyText(m_Header.option_type, security.option_type);
-    m_Header.expiry = security.expiry_date;
-    m_Header.strike_price = security.strike_price;
-    m_Header.book_type = Le16(m + 44);
+    depth::HeaderFromSecurity(m_Header, security, Le16(m + 44));
     const int index = SecurityStatusIndex(m_Header.book_type);
     if (index >= 0) {
         m_Header.security_status = security.market_state[index].status;
         m_cStatusLetter = SecurityStatusLetter(m_Header.security_status, m_cStatusLetter);
     }
-    m_Header.total_traded_qty = Le32(m + 48);
-    m_Header.last_trade_price = Le32(m + 52);
-    m_Header.net_change_indicator = static_cast<char>(m[56]);
-    // A derivatives broadcast carries the reference price there, the book
-    // reply the percentage itself.
-    m_Header.percent_change = broadcast && m_nMarket == 1 ? PercentChangeFromReference(Le32(m + 58), Le32(m + 52))
-                                                          : Le32(m + 58);
-    m_Header.average_price = Le32(m + 70);
-    m_Header.auction_number = Le16(m + 74);
-    const char status = CUtility::TypeCodeToLetter(Le16(m + 76));
-    m_Header.auction_status = status == ' ' ? '\0' : status;
-    m_Header.initiator_side = Le16(m + 78) == 1 ? 'B' : 'S';
-    m_Header.initiator_price = Le32(m + 80);
-    m_Header.initiator_qty = Le32(m + 84);
-    m_Header.auction_price = Le32(m + 88);
-    m_Header.auction_qty = Le32(m + 92);
-    m_Header.total_buy_qty = LeDouble(m + tail.buyTotal);
-    m_Header.total_sell_qty = LeDouble(m + tail.sellTotal);
-    m_Header.high_price = Le32(m + tail.high);
-    m_Header.low_price = Le32(m + tail.low);
+    depth::HeaderFromMboMessage(m_Header, m, broadcast && m_nMarket == 1, tail);
     // The entries are in the host's order in every form, the local 1011's too.
     const HostMessage book{m, length};
     for (int k = 0; k < 10; ++k) {
@@ -327,11 +296,9 @@ int CMBO::ApplyMarketOpen(uint8_t* m, size_t length) {
 }
 
 int CMBO::ApplySecurityStatus(uint8_t* m, size_t length) {
-    const bool fo = m_nMarket == 1;
-    const size_t statuses = fo ? 106 : 84;
-    if (length < statuses + 16) return 0;
-    Reverse(m + 40, fo ? 4 : 2);
-    const int32_t token = fo ? Le32(m + 40) : Le16(m + 40);
+    size_t statuses = 0;
+    int32_t token = 0;
+    if (!depth::TakeStatusToken(m, length, m_nMarket == 1, statuses, token)) return 0;
     if (token != m_nToken) return 0;
     const int index = SecurityStatusIndex(m_Header.book_type);
     if (index >= 0) {

@@ -255,17 +255,7 @@ BOOL CMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         if (result) *result = r;
         return TRUE;
     }
-    switch (n->hdr.code) {
-        case VK_ESCAPE: OnEscape(); break;
-        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
-        default:
-            SetFocusReturn(2);
-            if (m_pGrids[kBuyDepth]) {
-                G(kBuyDepth).SelectRow(-1);
-                G(kSellDepth).SelectRow(-1);
-            }
-            break;
-    }
+    depth::OnViewKey(*this, n->hdr.code, m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get());
     if (result) *result = 1;
     return TRUE;
 }
@@ -319,6 +309,21 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
         SetFocus();
         return 1;
     };
+    // A key on one side: Tab moves to the other side's first row, Enter opens
+    // an order on the side's own, the arrows move the selection.
+    auto sideKey = [&](CGridCtrl& own, CGridCtrl& other, int side) {
+        switch (key) {
+            case VK_TAB:
+                own.SelectRow(-1);
+                other.SelectRow(0);
+                other.SetFocus();
+                return 1;
+            case VK_RETURN: OpenOrderEntry(side, -1); return 1;
+            case VK_ESCAPE: return escape(own);
+            case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: return MoveDepthSelection(id, key);
+            default: return 1;
+        }
+    };
     if (id == kIdBuyDepth) {
         if (click) {
             SetFocusReturn(2);
@@ -332,18 +337,7 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
             }
             return 1;
         }
-        if (code != CGridCtrl::kCodeKeyDown) return 1;
-        switch (key) {
-            case VK_TAB:
-                buy.SelectRow(-1);
-                sell.SelectRow(0);
-                sell.SetFocus();
-                return 1;
-            case VK_RETURN: OpenOrderEntry(2, -1); return 1;
-            case VK_ESCAPE: return escape(buy);
-            case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: return MoveDepthSelection(id, key);
-            default: return 1;
-        }
+        return code == CGridCtrl::kCodeKeyDown ? sideKey(buy, sell, 2) : 1;
     }
     if (id == kIdSellDepth) {
         if (click) {
@@ -360,18 +354,7 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
             if (code == CGridCtrl::kCodeLDbl) OpenOrderEntry(1, -1);
             return 1;
         }
-        if (code != CGridCtrl::kCodeKeyDown) return 1;
-        switch (key) {
-            case VK_TAB:
-                sell.SelectRow(-1);
-                buy.SelectRow(0);
-                buy.SetFocus();
-                return 1;
-            case VK_RETURN: OpenOrderEntry(1, -1); return 1;
-            case VK_ESCAPE: return escape(sell);
-            case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: return MoveDepthSelection(id, key);
-            default: return 1;
-        }
+        return code == CGridCtrl::kCodeKeyDown ? sideKey(sell, buy, 1) : 1;
     }
     if (code == CGridCtrl::kCodeKeyDown && key == static_cast<int>(VK_ESCAPE)) OnEscape();
     else SetFocusReturn(2);

@@ -54,12 +54,7 @@ int32_t TokenOf(const uint8_t* r, const BookLayout& l) { return l.tokenWidth == 
 
 using depth::Db;
 
-template <size_t N, size_t M>
-void CopyText(char (&to)[N], const char (&from)[M]) {
-    std::memset(to, 0, N);
-    std::memcpy(to, from, std::min(N - 1, M));
-    to[N - 1] = 0;
-}
+using depth::CopyText;
 
 }  // namespace
 
@@ -152,13 +147,7 @@ int CMBP::ApplyBook(const uint8_t* r, size_t length, BookForm form, int market) 
         std::memset(m_CarryKey.expiry_date, 0, sizeof m_CarryKey.expiry_date);
         std::memcpy(m_CarryKey.expiry_date, date, std::min(std::strlen(date), sizeof m_CarryKey.expiry_date - 1));
     }
-    CopyText(m_Header.instrument_name, c.instrument_name);
-    CopyText(m_Header.symbol, c.symbol);
-    CopyText(m_Header.series, c.series);
-    CopyText(m_Header.option_type, c.option_type);
-    m_Header.expiry = c.expiry_date;
-    m_Header.strike_price = c.strike_price;
-    m_Header.book_type = Le16(r + l.book);
+    depth::HeaderFromSecurity(m_Header, c, Le16(r + l.book));
     const int status = SecurityStatusIndex(m_Header.book_type);
     m_Header.security_status = status >= 0 ? c.market_state[status].status : 0;
     m_cStatusLetter = SecurityStatusLetter(m_Header.security_status, m_cStatusLetter);
@@ -236,20 +225,22 @@ void CMBP::ShowBook(int market) {
 
 // ---- The appliers -------------------------------------------------------------------------------
 
+// A whole message's book, when it is this window's contract's and book type's.
+int CMBP::ApplyOwnBook(const uint8_t* m, size_t length, BookForm form, int market) {
+    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
+    if (!ApplyBook(m, length, form, market)) return 0;
+    ShowBook(market);
+    return 1;
+}
+
 int CMBP::ApplyMBP7200FO(uint8_t* m, size_t length) {
     if (!CMBPFO::SwapBookPacket(m, length)) return 0;
-    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
-    if (!ApplyBook(m, length, BookForm::k7200, 1)) return 0;
-    ShowBook(1);
-    return 1;
+    return ApplyOwnBook(m, length, BookForm::k7200, 1);
 }
 
 int CMBP::ApplyMBP7200CM(uint8_t* m, size_t length) {
     if (!CMBOCM::SwapBookPacket(m, length)) return 0;
-    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
-    if (!ApplyBook(m, length, BookForm::k7200, 0)) return 0;
-    ShowBook(0);
-    return 1;
+    return ApplyOwnBook(m, length, BookForm::k7200, 0);
 }
 
 int CMBP::ApplyMBPReplyFO(uint8_t* m, size_t length) {
@@ -263,20 +254,14 @@ int CMBP::ApplyMBPReplyFO(uint8_t* m, size_t length) {
     // one whose token reads as this window's as it lies.
     if (m_nByteOrderFlag == 0 && Le32(m + 40) == m_nToken) m_nByteOrderFlag = 1;
     else CMBPFO::SwapBookPacket(m, length);
-    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
-    if (!ApplyBook(m, length, BookForm::kReply, 1)) return 0;
-    ShowBook(1);
-    return 1;
+    return ApplyOwnBook(m, length, BookForm::kReply, 1);
 }
 
 int CMBP::ApplyMBPReplyCM(uint8_t* m, size_t length) {
     if (length < kReplyCM.end) return 0;
     if (m_nByteOrderFlag == 0 && Le32(m + 40) == m_nToken) m_nByteOrderFlag = 1;
     else SwapReplyCM(m);
-    if (Le32(m + 40) != m_nToken || Le16(m + 44) != m_nBookType) return 0;
-    if (!ApplyBook(m, length, BookForm::kReply, 0)) return 0;
-    ShowBook(0);
-    return 1;
+    return ApplyOwnBook(m, length, BookForm::kReply, 0);
 }
 
 namespace {
@@ -292,31 +277,22 @@ bool PacketMatches(const uint8_t* m, int whole, int16_t count, size_t size, cons
 }
 }  // namespace
 
-int CMBP::ApplyMBP7208FO(uint8_t* m, size_t length) {
-    const size_t size = CPrimaryInquiry::kMBPRecordSizeFO;
-    const int16_t count = Le16(m + 40);
-    const int whole = CPrimaryInquiry::WholeRecords(count, length, size);
-    if (!PacketMatches(m, whole, count, size, k7208FO, m_nToken, m_nBookType)) return 0;
-    for (int i = 0; i < whole; ++i) {
-        const uint8_t* r = m + CPrimaryInquiry::kMBPRecordsOffset + static_cast<size_t>(i) * size;
-        if (TokenOf(r, k7208FO) != m_nToken) continue;
-        if (!ApplyBook(r, size, BookForm::k7208, 1)) return 0;
-    }
-    ShowBook(1);
-    return 1;
-}
+int CMBP::ApplyMBP7208FO(uint8_t* m, size_t length) { return ApplyMBP7208(m, length, 1); }
 
-int CMBP::ApplyMBP7208CM(uint8_t* m, size_t length) {
-    const size_t size = CPrimaryInquiry::kMBPRecordSizeCM;
+int CMBP::ApplyMBP7208CM(uint8_t* m, size_t length) { return ApplyMBP7208(m, length, 0); }
+
+int CMBP::ApplyMBP7208(const uint8_t* m, size_t length, int market) {
+    const size_t size = market == 1 ? CPrimaryInquiry::kMBPRecordSizeFO : CPrimaryInquiry::kMBPRecordSizeCM;
+    const BookLayout& layout = market == 1 ? k7208FO : k7208CM;
     const int16_t count = Le16(m + 40);
     const int whole = CPrimaryInquiry::WholeRecords(count, length, size);
-    if (!PacketMatches(m, whole, count, size, k7208CM, m_nToken, m_nBookType)) return 0;
+    if (!PacketMatches(m, whole, count, size, layout, m_nToken, m_nBookType)) return 0;
     for (int i = 0; i < whole; ++i) {
         const uint8_t* r = m + CPrimaryInquiry::kMBPRecordsOffset + static_cast<size_t>(i) * size;
-        if (TokenOf(r, k7208CM) != m_nToken) continue;
-        if (!ApplyBook(r, size, BookForm::k7208, 0)) return 0;
+        if (TokenOf(r, layout) != m_nToken) continue;
+        if (!ApplyBook(r, size, BookForm::k7208, market)) return 0;
     }
-    ShowBook(0);
+    ShowBook(market);
     return 1;
 }
 

@@ -75,10 +75,8 @@ void CMBP::ChangeColour(Grid g, int col, double now, double before) {
 
 // ---- Market data ----------------------------------------------------------------------------------
 
-void CMBP::ShowMarketData() {
-    if (!m_pGrids[kHeader1]) return;
-    CGridCtrl& h1 = G(kHeader1);
-    CGridCtrl& h2 = G(kHeader2);
+// The status letter and the traded quantity, the same in both markets.
+void CMBP::ShowStatusAndTraded() {
     CGridCtrl& h3 = G(kHeader3);
     CGridCtrl& h4 = G(kHeader4);
     if (m_cStatusLetter == ' ') AddLabel(kHeader3, 0, "");
@@ -87,6 +85,11 @@ void CMBP::ShowMarketData() {
     h4.GetCellInt(0, 3, traded);
     ChangeColour(kHeader4, 3, m_Header.total_traded_qty, traded);
     h4.SetCellText(0, 3, std::to_string(m_Header.total_traded_qty).c_str(), 1);
+}
+
+// High, low, last and average: the derivatives' prices at the window's
+// precision, the cash market's in rupees to two places.
+void CMBP::ShowHeaderPrices(bool derivatives) {
     const struct {
         Grid grid;
         int col;
@@ -96,25 +99,26 @@ void CMBP::ShowMarketData() {
                   {kHeader3, 3, m_Header.last_trade_price},
                   {kHeader4, 2, m_Header.average_price}};
     for (const auto& p : prices) {
-        const int64_t before = ShownPrice(G(p.grid), 0, p.col, 1);
+        const int64_t before = ShownPrice(G(p.grid), 0, p.col, derivatives ? 1 : 0);
         ChangeColour(p.grid, p.col, p.price, static_cast<double>(before));
-        G(p.grid).SetCellText(0, p.col, PriceFO(p.price, m_nPricePrecision).c_str(), 1);
+        const std::string text = derivatives ? PriceFO(p.price, m_nPricePrecision) : Printf("%.2f", p.price / 100.0);
+        G(p.grid).SetCellText(0, p.col, text.c_str(), 1);
     }
-    ldb_security_info contract{};
-    int32_t multiplier = 1000;
-    if (CKorvexDB* db = Db(); db && db->GetSymbolContractInfo(m_Header.symbol, &contract) == 0)
-        multiplier = contract.price_multiplier;
-    const double value =
-        CUtility::ComputeValue(static_cast<double>(m_Header.total_traded_qty) * multiplier, m_Header.average_price, 1);
+}
+
+// The traded value, the change indicator and the percent change.
+void CMBP::ShowValueAndChange(double value) {
+    CGridCtrl& h4 = G(kHeader4);
     ChangeColour(kHeader4, 4, value, CellNumber(h4, 0, 4));
     h4.SetCellText(0, 4, Printf("%.2f", value).c_str(), 1);
     h4.SetCellText(0, 0, std::string(1, m_Header.net_change_indicator).c_str(), 1);
     ChangeColour(kHeader4, 1, m_Header.percent_change, std::trunc(CellNumber(h4, 0, 1) * 100));
     h4.SetCellText(0, 1, Printf("%.2f", m_Header.percent_change / 100.0).c_str(), 1);
-    m_nUnderlyingShown = m_nAssetPrice;
-    ChangeColour(kHeader3, 4, m_nUnderlyingShown, static_cast<double>(ShownPrice(h3, 0, 4, 1)));
-    h3.SetCellText(0, 4, PriceFO(m_nUnderlyingShown, m_nPricePrecision).c_str(), 1);
+}
 
+void CMBP::ShowContractTitle(const char* strike) {
+    CGridCtrl& h1 = G(kHeader1);
+    CGridCtrl& h2 = G(kHeader2);
     const std::string time = GetSysTime().GetTimeText();
     h1.SetCellText(0, 0, ("MBP as of  " + time).c_str(), 1);
     h1.SetCellText(0, 1, std::string(1, m_Contract.book_type[0]).c_str(), 1);
@@ -125,8 +129,6 @@ void CMBP::ShowMarketData() {
     char date[32] = {}, clock[32] = {};
     if (m_Header.expiry != -1) CUtility::ExchTimeToDateTimeText(m_Header.expiry, date, clock);
     h2.SetCellText(0, 1, m_Header.expiry == -1 ? "    " : date, 1);
-    char strike[CUtility::kPriceTextSize] = "    ";
-    if (m_Header.strike_price > 0) CUtility::FormatPriceText(std::abs(m_Header.strike_price), strike, m_nPricePrecision, 1);
     h2.SetCellText(0, 2, strike, 1);
     const std::string option = FieldText(m_Header.option_type);
     h2.SetCellText(0, 3, option == "XX" ? "  " : option.c_str(), 1);
@@ -135,56 +137,34 @@ void CMBP::ShowMarketData() {
     h2.SetCellText(0, 4, book, 1);
 }
 
+void CMBP::ShowMarketData() {
+    if (!m_pGrids[kHeader1]) return;
+    ShowStatusAndTraded();
+    ShowHeaderPrices(true);
+    ldb_security_info contract{};
+    int32_t multiplier = 1000;
+    if (CKorvexDB* db = Db(); db && db->GetSymbolContractInfo(m_Header.symbol, &contract) == 0)
+        multiplier = contract.price_multiplier;
+    ShowValueAndChange(
+        CUtility::ComputeValue(static_cast<double>(m_Header.total_traded_qty) * multiplier, m_Header.average_price, 1));
+    CGridCtrl& h3 = G(kHeader3);
+    m_nUnderlyingShown = m_nAssetPrice;
+    ChangeColour(kHeader3, 4, m_nUnderlyingShown, static_cast<double>(ShownPrice(h3, 0, 4, 1)));
+    h3.SetCellText(0, 4, PriceFO(m_nUnderlyingShown, m_nPricePrecision).c_str(), 1);
+    char strike[CUtility::kPriceTextSize] = "    ";
+    if (m_Header.strike_price > 0) CUtility::FormatPriceText(std::abs(m_Header.strike_price), strike, m_nPricePrecision, 1);
+    ShowContractTitle(strike);
+}
+
 void CMBP::ShowMarketDataCM() {
     if (!m_pGrids[kHeader1]) return;
-    CGridCtrl& h1 = G(kHeader1);
-    CGridCtrl& h2 = G(kHeader2);
-    CGridCtrl& h3 = G(kHeader3);
-    CGridCtrl& h4 = G(kHeader4);
-    if (m_cStatusLetter == ' ') AddLabel(kHeader3, 0, "");
-    h3.SetCellText(0, 0, std::string(1, m_cStatusLetter).c_str(), 1);
-    int32_t traded = 0;
-    h4.GetCellInt(0, 3, traded);
-    ChangeColour(kHeader4, 3, m_Header.total_traded_qty, traded);
-    h4.SetCellText(0, 3, std::to_string(m_Header.total_traded_qty).c_str(), 1);
-    const struct {
-        Grid grid;
-        int col;
-        int32_t price;
-    } prices[] = {{kHeader3, 1, m_Header.high_price},
-                  {kHeader3, 2, m_Header.low_price},
-                  {kHeader3, 3, m_Header.last_trade_price},
-                  {kHeader4, 2, m_Header.average_price}};
-    for (const auto& p : prices) {
-        ChangeColour(p.grid, p.col, p.price, static_cast<double>(ShownPrice(G(p.grid), 0, p.col, 0)));
-        G(p.grid).SetCellText(0, p.col, Printf("%.2f", p.price / 100.0).c_str(), 1);
-    }
-    const double value = m_Header.total_traded_qty * (m_Header.average_price / 100.0) / 100000.0;
-    ChangeColour(kHeader4, 4, value, CellNumber(h4, 0, 4));
-    h4.SetCellText(0, 4, Printf("%.2f", value).c_str(), 1);
-    h4.SetCellText(0, 0, std::string(1, m_Header.net_change_indicator).c_str(), 1);
-    ChangeColour(kHeader4, 1, m_Header.percent_change, std::trunc(CellNumber(h4, 0, 1) * 100));
-    h4.SetCellText(0, 1, Printf("%.2f", m_Header.percent_change / 100.0).c_str(), 1);
-    h3.SetCellText(0, 4, "0.00", 1);
-
-    const std::string time = GetSysTime().GetTimeText();
-    h1.SetCellText(0, 0, ("MBP as of  " + time).c_str(), 1);
-    h1.SetCellText(0, 1, std::string(1, m_Contract.book_type[0]).c_str(), 1);
-    h1.SetCellText(0, 2, FieldText(m_Header.instrument_name).c_str(), 1);
-    h1.SetCellText(0, 3, FieldText(m_Header.symbol).c_str(), 1);
-    const std::string series = FieldText(m_Header.series);
-    h1.SetCellText(0, 4, series == "XX" ? "  " : series.c_str(), 1);
-    char date[32] = {}, clock[32] = {};
-    if (m_Header.expiry != -1) CUtility::ExchTimeToDateTimeText(m_Header.expiry, date, clock);
-    h2.SetCellText(0, 1, m_Header.expiry == -1 ? "    " : date, 1);
+    ShowStatusAndTraded();
+    ShowHeaderPrices(false);
+    ShowValueAndChange(m_Header.total_traded_qty * (m_Header.average_price / 100.0) / 100000.0);
+    G(kHeader3).SetCellText(0, 4, "0.00", 1);
     char strike[CUtility::kPriceTextSize] = "    ";
     if (m_Header.strike_price > 0) CUtility::FormatPriceText(std::abs(m_Header.strike_price), strike, 1, 1);
-    h2.SetCellText(0, 2, strike, 1);
-    const std::string option = FieldText(m_Header.option_type);
-    h2.SetCellText(0, 3, option == "XX" ? "  " : option.c_str(), 1);
-    char book[8] = {};
-    CUtility::GetBookTypeShortName(m_Header.book_type, book);
-    h2.SetCellText(0, 4, book, 1);
+    ShowContractTitle(strike);
 }
 
 // ---- One level ------------------------------------------------------------------------------------

@@ -165,17 +165,7 @@ BOOL COTCMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             if (result) *result = r;
             return TRUE;
         }
-    switch (hdr->code) {
-        case VK_ESCAPE: OnEscape(); break;
-        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
-        default:
-            SetFocusReturn(2);
-            if (m_pGrids[kBuy]) {
-                G(kBuy).SelectRow(-1);
-                G(kSell).SelectRow(-1);
-            }
-            break;
-    }
+    depth::OnViewKey(*this, hdr->code, m_pGrids[kBuy].get(), m_pGrids[kSell].get());
     if (result) *result = 1;
     return TRUE;
 }

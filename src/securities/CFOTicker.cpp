@@ -76,13 +76,3 @@ std::string CFOTicker::FormatItem(const ldb_security_info& c, int marketType, in
     return text;
 }
 
-LRESULT CFOTicker::OnHostData(WPARAM wParam, LPARAM lParam) {
-    const CPooledMessage received(wParam, lParam);
-    if (uint8_t* message = received.data()) {
-        size_t length = received.block_size();
-        if (received.length() != 0 && received.length() < length) length = received.length();
-        const int n = tickerfeed::ReverseEntryCount(message, length, EntrySize());
-        for (int i = 0; i < n; ++i) OnTickerBcast(message + kTickerEntriesOffset + static_cast<size_t>(i) * EntrySize());
-    }
-    return 1;
-}

@@ -22,7 +22,6 @@ public:
     static std::string FormatItem(const ldb_security_info& contract, int marketType, int32_t volume, int32_t price);
 
 protected:
-    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     UINT ToggleCommand() const override;
     DECLARE_MESSAGE_MAP()
 };

@@ -22,6 +22,8 @@
 #include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "securities/TextIds.h"
+#include "securities/TickerFeed.h"
+#include "securities/TickerRecords.h"
 #include "ui/CMDIChild.h"
 
 namespace {
@@ -331,4 +333,15 @@ int CGTicker::StoreSettings(int number) {
 int CGTicker::GetWindowKind() {
     CAppSession* s = GetAppSession();
     return m_nKind * 1000 + (s ? s->g_WindowList.Count(m_nKind) : 0);
+}
+
+LRESULT CGTicker::OnHostData(WPARAM wParam, LPARAM lParam) {
+    const CPooledMessage received(wParam, lParam);
+    if (uint8_t* message = received.data()) {
+        size_t length = received.block_size();
+        if (received.length() != 0 && received.length() < length) length = received.length();
+        const int n = tickerfeed::ReverseEntryCount(message, length, EntrySize());
+        for (int i = 0; i < n; ++i) OnTickerBcast(message + kTickerEntriesOffset + static_cast<size_t>(i) * EntrySize());
+    }
+    return 1;
 }

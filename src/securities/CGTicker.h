@@ -91,6 +91,8 @@ public:
     static bool SelectedContract(CKorvexDB* db, int32_t token, int marketType, ldb_security_info& out);
 
 protected:
+    // A ticker broadcast: each of its entries in turn (either market's).
+    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     // The command of the main frame that shows and hides this market's ticker.
     virtual UINT ToggleCommand() const = 0;
 

@@ -102,6 +102,7 @@ public:
     void SetupSellSpread();
     void PrefillLegs(const OT_INIT_INFO& request);
     void PrefillFromCrossCurrencyRow(const OT_INIT_INFO& request);
+    int TakeRequestContracts(const OT_INIT_INFO& request, int leg);
     int PrefillFromRequest();
 
     // ---- Interest-rate futures prices ---------------------------------------------------

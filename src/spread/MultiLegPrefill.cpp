@@ -13,6 +13,7 @@
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
 #include "spread/CMultiLegOrderWindow.h"
+#include "spread/MultiLegContract.h"
 #include "spread/MultiLegLayout.h"
 #include "spread/TextIds.h"
 #include "ui/CGEdit.h"
@@ -27,31 +28,23 @@ namespace {
 
 constexpr COLORREF kBuyBack = 0x980606, kSellBack = 0x042DB2, kLegBack = 0xE1E116, kWhite = 0xFFFFFF;
 
-template <size_t N>
-void Copy(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
-
-int32_t ExpiryOf(const std::string& text) {
-    int16_t parts[3] = {1980, 1, 1};
-    const std::string day = text.substr(0, 11);
-    const int32_t t = CUtility::DateTimeTextToExchTime(parts, day.c_str(), nullptr, nullptr);
-    return t > 0 ? CUtility::AddExpiryTimeOfDay(t) : 0;
-}
-
-int32_t StrikeOf(const std::string& text) {
-    if (text.empty()) return -1;
-    std::string implied = text;
-    CUtility::ToImpliedDecimalText(implied);
-    return static_cast<int32_t>(std::strtol(implied.c_str(), nullptr, 10));
-}
-
 bool IsFresh(const std::string& symbol) { return symbol.empty() || symbol == StringText(kTextSymbolField); }
 
 }  // namespace
 
 // ---- The form a request opens ----------------------------------------------------------------------
+
+// The request's contract into `leg`, and its second one (when it has one) into
+// the second leg; the leg written last.
+int CMultiLegOrderWindow::TakeRequestContracts(const OT_INIT_INFO& request, int leg) {
+    using localdb::FieldText;  // the request's fields, not the form's
+    FillLegContract(m_RequestLegs.legs[leg], FieldText(request.instrument), FieldText(request.symbol),
+                    FieldText(request.expiry), FieldText(request.strike), FieldText(request.optionType));
+    if (request.instrument2[0] == 0) return leg;
+    FillLegContract(m_RequestLegs.legs[1], FieldText(request.instrument2), FieldText(request.symbol2),
+                    FieldText(request.expiry2), FieldText(request.strike2), FieldText(request.optionType2));
+    return 1;
+}
 
 void CMultiLegOrderWindow::PrefillLegs(const OT_INIT_INFO& request) {
     CMDIChild* frame = GetFrame();
@@ -93,24 +86,7 @@ void CMultiLegOrderWindow::PrefillLegs(const OT_INIT_INFO& request) {
             Copy(m_pRequest->price, "");
     }
     m_RequestLegs.kind = type < 0 ? 0 : type;
-    SPREAD_ENTRY_LEG& l = m_RequestLegs.legs[leg];
-    Copy(l.instrument_name, localdb::FieldText(request.instrument));
-    Copy(l.symbol, localdb::FieldText(request.symbol));
-    l.expiry = ExpiryOf(localdb::FieldText(request.expiry));
-    l.strike = StrikeOf(localdb::FieldText(request.strike));
-    Copy(l.option_type, request.optionType[0] ? localdb::FieldText(request.optionType) : "XX");
-    l.entry_ca_level = 99;
-    if (second) {
-        SPREAD_ENTRY_LEG& two = m_RequestLegs.legs[1];
-        Copy(two.instrument_name, localdb::FieldText(request.instrument2));
-        Copy(two.symbol, localdb::FieldText(request.symbol2));
-        two.expiry = ExpiryOf(localdb::FieldText(request.expiry2));
-        two.strike = StrikeOf(localdb::FieldText(request.strike2));
-        Copy(two.option_type, request.optionType2[0] ? localdb::FieldText(request.optionType2) : "XX");
-        two.entry_ca_level = 99;
-        leg = 1;
-    }
-    m_LastLeg = leg;
+    m_LastLeg = TakeRequestContracts(request, leg);
 }
 
 void CMultiLegOrderWindow::PrefillFromCrossCurrencyRow(const OT_INIT_INFO& request) {
@@ -133,24 +109,7 @@ void CMultiLegOrderWindow::PrefillFromCrossCurrencyRow(const OT_INIT_INFO& reque
     SetLegSide(0, StringText(request.side == 2 ? kTextSideSell : kTextSideBuy));
     SetLegSide(1, StringText(request.side == 2 ? kTextSideBuy : kTextSideSell));
     if (OrderTypeShown() == kTypeTwoLeg) m_RequestLegs.kind = kTypeTwoLeg;
-    SPREAD_ENTRY_LEG& l = m_RequestLegs.legs[leg];
-    Copy(l.instrument_name, localdb::FieldText(request.instrument));
-    Copy(l.symbol, localdb::FieldText(request.symbol));
-    l.expiry = ExpiryOf(localdb::FieldText(request.expiry));
-    l.strike = StrikeOf(localdb::FieldText(request.strike));
-    Copy(l.option_type, request.optionType[0] ? localdb::FieldText(request.optionType) : "XX");
-    l.entry_ca_level = 99;
-    if (second) {
-        SPREAD_ENTRY_LEG& two = m_RequestLegs.legs[1];
-        Copy(two.instrument_name, localdb::FieldText(request.instrument2));
-        Copy(two.symbol, localdb::FieldText(request.symbol2));
-        two.expiry = ExpiryOf(localdb::FieldText(request.expiry2));
-        two.strike = StrikeOf(localdb::FieldText(request.strike2));
-        Copy(two.option_type, request.optionType2[0] ? localdb::FieldText(request.optionType2) : "XX");
-        two.entry_ca_level = 99;
-        leg = 1;
-    }
-    m_LastLeg = leg;
+    m_LastLeg = TakeRequestContracts(request, leg);
 }
 
 int CMultiLegOrderWindow::ChooseTargetLeg() const {

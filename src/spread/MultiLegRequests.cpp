@@ -22,6 +22,7 @@
 #include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "spread/CMultiLegOrderWindow.h"
+#include "spread/MultiLegContract.h"
 #include "spread/MultiLegLayout.h"
 #include "spread/TextIds.h"
 #include "ui/CGEdit.h"
@@ -33,30 +34,10 @@ using localdb::FieldText;
 
 namespace {
 
-template <size_t N>
-void Copy(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
-
 std::string DateText(int32_t time) {
     char date[16] = {};
     if (time > 0) CUtility::ExchTimeToDateTimeText(time, date, nullptr);
     return date;
-}
-
-int32_t ExpiryOf(const std::string& text) {
-    int16_t parts[3] = {1980, 1, 1};
-    const std::string day = text.substr(0, 11);
-    const int32_t t = CUtility::DateTimeTextToExchTime(parts, day.c_str(), nullptr, nullptr);
-    return t > 0 ? CUtility::AddExpiryTimeOfDay(t) : 0;
-}
-
-int32_t StrikeOf(const std::string& text) {
-    if (text.empty()) return -1;
-    std::string implied = text;
-    CUtility::ToImpliedDecimalText(implied);
-    return static_cast<int32_t>(std::strtol(implied.c_str(), nullptr, 10));
 }
 
 std::string StrikeText(int32_t strike) {

@@ -96,6 +96,8 @@ public:
 
     int CheckAccount(int16_t side, const char* participant, const char* account);
     int IsTradeUnchanged(const TRADE_INFO& record);
+    TRADE_INFO TrimmedTrade(const ORDER_INFO& in);
+    int CheckSides(const TRADE_INFO& record);
     int CheckContract(const TRADE_INFO& record);
     int CheckContractCM(const TRADE_INFO& record);
     int LoadAuctionTrade(int32_t tradeNumber, ORDER_INFO* record);

@@ -217,28 +217,22 @@ int CTradeFO::IsTradeUnchanged(const TRADE_INFO& r) {
     return 1;
 }
 
-int CTradeFO::SetTrade(ORDER_INFO in) {
-    m_ErrorId = -1;
+// The record as the checks read it, its accounts and participants trimmed,
+// and the loaded trade's the same.
+TRADE_INFO CTradeFO::TrimmedTrade(const ORDER_INFO& in) {
     TRADE_INFO r;
     std::memcpy(&r, &in, sizeof r);
-    TrimField(r.buy_account);
-    TrimField(r.buy_participant);
-    TrimField(r.sell_account);
-    TrimField(r.sell_participant);
-    TrimField(m_Loaded.buy_account);
-    TrimField(m_Loaded.buy_participant);
-    TrimField(m_Loaded.sell_account);
-    TrimField(m_Loaded.sell_participant);
-    if (r.operation == 2) {
-        m_Working = r;
-        return 1;
+    for (TRADE_INFO* t : {&r, &m_Loaded}) {
+        TrimField(t->buy_account);
+        TrimField(t->buy_participant);
+        TrimField(t->sell_account);
+        TrimField(t->sell_participant);
     }
-    if (r.operation != 1) return 1;
-    const int ok = InstrumentType(r.instrument_name) > 100 ? CheckContract(r) : CheckContractCM(r);
-    if (!ok) return 0;
-    if (IsTradeUnchanged(r)) return 0;
-    m_Working = r;
-    if (!CheckQuantity(kCd)) return 0;
+    return r;
+}
+
+// The account and participant of each side the trade has.
+int CTradeFO::CheckSides(const TRADE_INFO& r) {
     if (r.side == 1 || r.side == 3) {
         if (!CheckAccount(1, r.buy_participant, r.buy_account)) return 0;
         if (!CheckParticipant(kCd, 1, r.buy_participant)) return 0;
@@ -250,18 +244,25 @@ int CTradeFO::SetTrade(ORDER_INFO in) {
     return 1;
 }
 
+int CTradeFO::SetTrade(ORDER_INFO in) {
+    m_ErrorId = -1;
+    const TRADE_INFO r = TrimmedTrade(in);
+    if (r.operation == 2) {
+        m_Working = r;
+        return 1;
+    }
+    if (r.operation != 1) return 1;
+    const int ok = InstrumentType(r.instrument_name) > 100 ? CheckContract(r) : CheckContractCM(r);
+    if (!ok) return 0;
+    if (IsTradeUnchanged(r)) return 0;
+    m_Working = r;
+    if (!CheckQuantity(kCd)) return 0;
+    return CheckSides(r);
+}
+
 int CTradeFO::CheckTrade(ORDER_INFO in) {
     m_ErrorId = -1;
-    TRADE_INFO r;
-    std::memcpy(&r, &in, sizeof r);
-    TrimField(r.buy_account);
-    TrimField(r.buy_participant);
-    TrimField(r.sell_account);
-    TrimField(r.sell_participant);
-    TrimField(m_Loaded.buy_account);
-    TrimField(m_Loaded.buy_participant);
-    TrimField(m_Loaded.sell_account);
-    TrimField(m_Loaded.sell_participant);
+    const TRADE_INFO r = TrimmedTrade(in);
     if (r.operation == 2) {
         m_Working = r;
         return 1;
@@ -269,15 +270,7 @@ int CTradeFO::CheckTrade(ORDER_INFO in) {
     if (r.operation != 1) return 1;
     if (IsTradeUnchanged(r)) return 0;
     m_Working = r;
-    if (r.side == 1 || r.side == 3) {
-        if (!CheckAccount(1, r.buy_participant, r.buy_account)) return 0;
-        if (!CheckParticipant(kCd, 1, r.buy_participant)) return 0;
-    }
-    if (r.side == 2 || r.side == 3) {
-        if (!CheckAccount(2, r.sell_participant, r.sell_account)) return 0;
-        if (!CheckParticipant(kCd, 2, r.sell_participant)) return 0;
-    }
-    return 1;
+    return CheckSides(r);
 }
 
 int CTradeFO::CheckAccount(int16_t side, const char* participant, const char* account) {

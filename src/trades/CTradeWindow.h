@@ -78,6 +78,7 @@ public:
     static void GetBookTypeText(const char* digit, std::string& text);
     void FillOpenCloseList(int field);
     void FillCoverList(int field);
+    void FillLetterList(int field, const char* first, const char* second, char current, int flag);
     void FillParticipantList(int field);
     int LookupClientParticipant(int accountField);
     void CheckClientInMaster(int accountField, int ask);

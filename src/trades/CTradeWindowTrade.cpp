@@ -74,30 +74,27 @@ void CTradeWindow::FillMarketList() {
     SelectListEntry(kMarket, CAppSession::GetMarketSuffix(market));
 }
 
-void CTradeWindow::FillOpenCloseList(int field) {
-    const TRADE_INFO t = AsTrade(m_pTradeRecord);
+// A two-letter list (first, second) showing the side's current letter (the
+// first when none), open when the derivatives session's flag allows it.
+void CTradeWindow::FillLetterList(int field, const char* first, const char* second, char current, int flag) {
     ClearCtrlList(field);
-    AddCtrlListItem(field, "O", 0);
-    AddCtrlListItem(field, "C", 1);
+    AddCtrlListItem(field, first, 0);
+    AddCtrlListItem(field, second, 1);
     SetCtrlListWrap(field, TRUE);
-    const char current = field == kBuyOpenClose ? t.buy_open_close : t.sell_open_close;
-    SelectListEntry(field, current ? std::string(1, current) : "O");
+    SelectListEntry(field, current ? std::string(1, current) : first);
     ShowField(field, true);
     CMarketSession* cd = Session(1);
-    EnableField(field, cd && cd->m_SystemFlagsHigh[1] == 1);
+    EnableField(field, cd && cd->m_SystemFlagsHigh[flag] == 1);
+}
+
+void CTradeWindow::FillOpenCloseList(int field) {
+    const TRADE_INFO t = AsTrade(m_pTradeRecord);
+    FillLetterList(field, "O", "C", field == kBuyOpenClose ? t.buy_open_close : t.sell_open_close, 1);
 }
 
 void CTradeWindow::FillCoverList(int field) {
     const TRADE_INFO t = AsTrade(m_pTradeRecord);
-    ClearCtrlList(field);
-    AddCtrlListItem(field, "U", 0);
-    AddCtrlListItem(field, "V", 1);
-    SetCtrlListWrap(field, TRUE);
-    const char current = field == kBuyCover ? t.buy_cover_uncover : t.sell_cover_uncover;
-    SelectListEntry(field, current ? std::string(1, current) : "U");
-    ShowField(field, true);
-    CMarketSession* cd = Session(1);
-    EnableField(field, cd && cd->m_SystemFlagsHigh[2] == 1);
+    FillLetterList(field, "U", "V", field == kBuyCover ? t.buy_cover_uncover : t.sell_cover_uncover, 2);
 }
 
 void CTradeWindow::FillParticipantList(int field) {
