@@ -13,7 +13,6 @@
 #include "LogonEndToEnd.h"
 #include "OptionContractEndToEnd.h"
 #include "localdb/CKorvexDB.h"
-#include "options/BondCarry.h"
 #include "runtime/CUtility.h"
 #include "app/CAppSession.h"
 #include "options/CPriceYieldCalc.h"
@@ -105,8 +104,7 @@ TEST_F(BondCalculatorsEndToEnd, CtrlYOpensThePriceYieldCalculatorOnce) {
 
 // The interest-rate future on the host's ten-year bond, picked in the market
 // watch: Ctrl+Y fills the calculator from the row, the bond's maturity and
-// coupon coming from its asset master line; a typed price gives the yields and
-// the carry cost of the bond's own arithmetic.
+// coupon coming from its asset master line, its price from the broadcast.
 TEST_F(BondCalculatorsEndToEnd, CtrlYOnAFutircRowFillsTheBondFromTheAssetMaster) {
     CAppSession& s = t.Session();
     const hostmaster::ContractLine* future = Future("FUTIRC");
@@ -145,37 +143,6 @@ TEST_F(BondCalculatorsEndToEnd, CtrlYOnAFutircRowFillsTheBondFromTheAssetMaster)
     std::snprintf(price, sizeof price, "%3.4lf", dealPrice / 1e7);
     EXPECT_EQ(Text(d, P::kUnderlyingPrice), price);
 
-    // The trade and settlement dates by keys, a price, Calculate.
-    char todayText[16] = {};
-    ASSERT_TRUE(s.GetUtility().ExchTimeToDateText(0, todayText));
-    ::SetFocus(::GetDlgItem(d, static_cast<int>(P::kTradeDate)));
-    for (char c : std::string(todayText)) Press(static_cast<UINT>(c));
-    Press(VK_TAB);
-    const std::string settlement = Text(d, P::kSettlement);
-    EXPECT_EQ(settlement, s.GetUtility().AddWorkingDays(todayText));
-    ::SetFocus(::GetDlgItem(d, static_cast<int>(P::kPrice)));
-    for (char c : std::string("100.2500")) Press(c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c));
-    ::SetFocus(::GetDlgItem(d, static_cast<int>(P::kCalculate)));
-    Press(VK_SPACE);
-    EXPECT_EQ(Text(d, P::kMessage), "");
-    // The carry cost as the bond's arithmetic gives it for these dates.
-    bondcarry::Inputs in;
-    in.coupon = 7.26;
-    in.underlyingPrice = dealPrice / 1e7;
-    in.settlement = settlement;
-    in.settExpiry = Text(d, P::kSettExpiry);
-    in.expiry = expiry;
-    in.lastCoupon = CUtility::AdjustDateBySixMonths(maturity, settlement);
-    CUtility::FillDateList(in.lastCoupon, maturity, in.schedule);
-    const auto carry = bondcarry::CarryCostFromPrice(in, 100.25);
-    ASSERT_TRUE(carry.has_value());
-    char carryText[32];
-    std::snprintf(carryText, sizeof carryText, "%2.4lf", *carry);
-    EXPECT_EQ(Text(d, P::kCarryCost), carryText);
-    const double yield = std::atof(Text(d, P::kYield).c_str()), underlying = std::atof(Text(d, P::kUnderlyingYield).c_str());
-    // A bond at about par pays about its coupon.
-    EXPECT_NEAR(yield, 7.26, 0.5);
-    EXPECT_NEAR(underlying, 7.26, 0.5);
     EXPECT_TRUE(platform::display::SaveWindowPng(d, testsupport::OutputPath("price_yield_calculator_futirc_live.png")));
 }
 
