@@ -318,6 +318,8 @@ TEST_F(UploadTest, GeneratedFilesLoadEveryLine) {
     EXPECT_EQ(t.Count("spread"), 4);
     EXPECT_EQ(t.Count("cross"), 2);
     EXPECT_EQ(t.assets[0].interestRateDate, 0);
+    EXPECT_EQ(t.assets[0].priceMultiplier, 1000);  // column 52
+    EXPECT_EQ(t.assets[0].pricePrecision, 4);      // column 10
     EXPECT_EQ(t.assets[0].updateTime, 1100000000);
     EXPECT_STREQ(t.assets[0].name, "CUR0001");
     EXPECT_TRUE(Boxes().empty());

@@ -27,6 +27,8 @@ int KorvexUploadTarget::WriteAsset(const AssetLine& asset) {
     static_assert(sizeof source.asset.asset_name == sizeof asset.name);
     memcpy(source.asset.asset_name, asset.name, sizeof asset.name);
     source.asset.update_time = asset.updateTime;
+    source.asset.price_precision = asset.pricePrecision;
+    source.asset.price_multiplier = asset.priceMultiplier;
     source.asset.interest_rate_date = asset.interestRateDate;
     source.asset.interest_rate_value = asset.interestRateValue;
     source.has_interest_rate = 1;
