@@ -10,7 +10,7 @@
 #include <string>
 
 #include "HostMasterFiles.h"
-#include "LogonEndToEnd.h"
+#include "OptionContractEndToEnd.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/VolIntRates.h"
@@ -32,11 +32,11 @@ using C = CAdvanceOptionCalc;
 double N(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 double Density(double x) { return std::exp(-0.5 * x * x) / std::sqrt(2 * std::numbers::pi); }
 
-class AdvancedCalculatorEndToEnd : public LogonEndToEnd {
+class AdvancedCalculatorEndToEnd : public OptionContractEndToEnd {
 protected:
     void TearDown() override {
         if (C* c = C::GetOpen()) c->DestroyWindow();  // deletes it
-        LogonEndToEnd::TearDown();
+        OptionContractEndToEnd::TearDown();
     }
     void LogOn() {
         lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
@@ -72,57 +72,11 @@ protected:
             }
         return best;
     }
-    // The option on the first empty row of the market watch, selected.
-    void SelectOption(const hostmaster::ContractLine& line) {
-        CAppSession& s = t.Session();
-        const int32_t token = std::atoi(line.fields[0].c_str());
-        char expiry[16] = {};
-        s.GetUtility().ExchTimeToDateText(std::atoi(line.fields[6].c_str()), expiry);
-        char strike[16] = {};
-        std::snprintf(strike, sizeof strike, "%.4f", std::atoi(line.fields[7].c_str()) / 1e7);
-        CMarketWatch* watch = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
-        CGridCtrl& grid = *watch->GetGrid();
-        int row = 0;
-        while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
-        ASSERT_LT(row, grid.GetRowCount());
-        grid.SelectRow(row);
-        watch->SendMessage(WM_COMMAND, 7007, 0);
-        ASSERT_TRUE(grid.IsEditingRow());
-        grid.GetColumnEditor(mwcol::kInstrument)->SelectListItem("OPTCUR", 0, FALSE);
-        grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText(line.fields[3].c_str());
-        grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry);
-        grid.GetColumnEditor(mwcol::kStrike)->SetWindowText(strike);
-        grid.GetColumnEditor(mwcol::kOptionType)->SelectListItem(line.fields[8].c_str(), 0, FALSE);
-        grid.GetColumnEditor(mwcol::kOptionType)->SetFocus();
-        grid.GetColumnEditor(mwcol::kOptionType)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-        ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
-        grid.SelectRow(row);
-        watch->SetFocus();
-        testsupport::PumpPending();
-    }
-    // A key as the dealer presses it: the frame's accelerators first.
-    void PressKey(UINT key, std::initializer_list<UINT> held) {
-        for (UINT h : held) {
-            platform::display::InjectKey(h, true, 0);
-            PumpUntil([h] { return ::GetKeyState(static_cast<int>(h)) < 0; }, 5000);
-        }
-        const HWND focus = ::GetFocus();
-        MSG m{focus ? focus : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, key, 0, 0, {}};
-        if (!AfxGetApp()->PreTranslateMessage(&m)) {
-            ::TranslateMessage(&m);
-            ::DispatchMessage(&m);
-        }
-        for (UINT h : held) platform::display::InjectKey(h, false, 0);
-        testsupport::PumpPending();
-    }
     static std::string Edit(C& c, UINT id) {
         char text[64] = {};
         ::GetDlgItemText(c.GetSafeHwnd(), static_cast<int>(id), text, sizeof text);
         return text;
     }
-
-    std::vector<hostmaster::ContractLine> lines;
 };
 
 TEST_F(AdvancedCalculatorEndToEnd, ShiftPageUpPricesTheSelectedCallAndReopensWithIt) {

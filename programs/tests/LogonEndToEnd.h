@@ -6,16 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "HostMasterFiles.h"
 #include "HostTestSupport.h"
 #include "app/CAppSession.h"
+#include "app/CSignOff.h"
 #include "app/CVRANMain.h"
 #include "common/WindowMessages.h"
 #include "demosetup/DemoSettings.h"
 #include "harness/TerminalHarness.h"
 #include "host/CLogon.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/window/MessageBox.h"
+#include "test-support/ModalScript.h"
 #include "test-support/Pump.h"
 
 namespace logone2e {
@@ -124,6 +131,59 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
     }
 
+    // The close box while logged on opens the sign-off window, which is
+    // modal: its Enters (the permanent sign-off, then the confirmation) are
+    // pressed from inside its loop.
+    void SignOffByKeys() {
+        testsupport::ModalScript keys;
+        keys.Add([&] {
+            const HWND signOff = t.Frame()->GetSignOff().GetSafeHwnd();
+            if (!signOff || !::IsWindowVisible(signOff)) return false;
+            platform::display::InjectKeyPress(VK_RETURN);
+            return true;
+        });
+        keys.Add([&] {
+            platform::display::InjectKeyPress(VK_RETURN);
+            return true;
+        });
+        keys.Start();
+        t.Frame()->PostMessage(WM_CLOSE);
+        ASSERT_TRUE(PumpUntil([&] { return keys.Done() && t.Session().GetLoggedOnMarketCount() == 0; }, 20000))
+            << BoxTexts();
+    }
+
+    // Ctrl+Shift and the letter as the dealer presses them, the frame's
+    // accelerators first, for a client dialog: its steps run inside its modal
+    // loop after a first one that finds it shown and lets the modifiers go.
+    // True when every step ran and the dialog is gone.
+    bool InDialogOpenedBy(char letter, const char* caption, HWND& dialog,
+                          std::vector<testsupport::ModalScript::Step> steps) {
+        using platform::display::InjectKey;
+        testsupport::ModalScript script;
+        script.Add([&] {
+            dialog = ::FindWindow(nullptr, caption);
+            if (!dialog || !::IsWindowVisible(dialog)) return false;
+            InjectKey(VK_SHIFT, false, 0);
+            InjectKey(VK_CONTROL, false, 0);
+            return true;
+        });
+        script.Add([] { return ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0; });
+        for (auto& step : steps) script.Add(step);
+        script.Start();
+        InjectKey(VK_CONTROL, true, 0);
+        InjectKey(VK_SHIFT, true, 0);
+        PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0; }, 5000);
+        MSG key{::GetFocus() ? ::GetFocus() : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, static_cast<WPARAM>(letter), 0, 0,
+                {}};
+        if (!AfxGetApp()->PreTranslateMessage(&key)) {
+            ::TranslateMessage(&key);
+            ::DispatchMessage(&key);
+        }
+        const bool done = PumpUntil([&] { return script.Done() && !::IsWindow(dialog); }, 30000);
+        EXPECT_EQ(script.Abandoned(), 0) << caption;
+        EXPECT_TRUE(done) << caption << ": steps left " << script.Remaining() << "; boxes " << BoxTexts();
+        return done && script.Abandoned() == 0;
+    }
     KeepTheStpDefault boxes;
     // The host's broadcast feed on the demo group at a free port of this
     // host, sending only on command, under stream id 6: the id the terminal's

@@ -867,6 +867,131 @@ TEST_F(ReportReprintEndToEnd, TheKeptMarketStatisticsReprintAfterARestart) {
     platform::MessageBoxService::Instance().SetPresenter(nullptr);
 }
 
+// Answers the print question as the dealer does: a click on the Save box,
+// then Alt+Y once it is ticked. A timer's ticks leave the queue empty between
+// them, so the clicks and keys are taken while the question waits.
+struct QuestionWatch {
+    static inline CPrintSelector* selector = nullptr;
+    static inline std::string question;
+    static inline bool clicked = false, saveTicked = false, answered = false;
+    static inline int ticks = 0;
+    static void Arm(CPrintSelector* s) {
+        selector = s;
+        question.clear();
+        clicked = saveTicked = answered = false;
+        ticks = 0;
+    }
+    static void Tick(HWND, UINT, UINT_PTR, DWORD) {
+        const HWND q = selector ? selector->GetSafeHwnd() : nullptr;
+        if (answered || !q || !::IsWindowVisible(q)) return;
+        if (!clicked) {
+            question = testsupport::WindowText(::GetDlgItem(q, CPrintSelector::kPrompt));
+            ClickControl(::GetDlgItem(q, CPrintSelector::kSave));
+            clicked = true;
+            return;
+        }
+        if (!saveTicked && ::SendDlgItemMessage(q, CPrintSelector::kSave, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            saveTicked = true;
+            ::RedrawWindow(q, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_TRUE(platform::display::SaveWindowPng(q, testsupport::OutputPath("e2e_broadcast_question.png")));
+        }
+        // About ten seconds for the tick to show, then the question is answered all the same.
+        if (!saveTicked && ++ticks < 100) return;
+        platform::display::InjectKey(VK_MENU, true);
+        platform::display::InjectKeyPress('Y');
+        platform::display::InjectKey(VK_MENU, false);
+        answered = true;
+    }
+};
+
+// The broadcast print question, as the settings store decides it. A fresh
+// demo dealer's first logon stores the workstation's template choices for
+// him (broadcast printing off), so the day's statistics come unasked and
+// unprinted. The question comes only for a broadcast whose user has no
+// stored choice: here the store lost the dealer's "BstRptPrint" while the
+// terminal ran, as a settings file written without it would have it. Save
+// ticked with the mouse and Alt+Y print the statistics and store "1"; after
+// a restart the next statistics print without a question.
+TEST_F(ReportReprintEndToEnd, TheBroadcastQuestionComesOnlyForAUserWithNoStoredChoice) {
+    const std::string dealerKey = std::string(CAppRegistry::kRootPath) + "\\User Settings\\CD";
+    auto stored = [&](const char* name) {
+        CRegistry key;
+        return key.Open(HKEY_CURRENT_USER, dealerKey, "1001", 0) == 1 ? key.ReadString(name) : std::string("-");
+    };
+    ASSERT_EQ(stored("BstRptPrint"), "");  // the demo keeps only the dealer's PRO PAN
+    logone2e::KeepTheStpDefault boxes;
+    platform::MessageBoxService::Instance().SetPresenter(&boxes);
+    ASSERT_NO_FATAL_FAILURE(LogOnByKeys());
+    // The first logon stored the template's four values for the dealer.
+    EXPECT_EQ(stored("Menu"), "1");
+    EXPECT_EQ(stored("Toolbar"), "1");
+    EXPECT_EQ(stored("IntRptPrint"), "0");
+    EXPECT_EQ(stored("BstRptPrint"), "0");
+
+    CPrintSelector* selector = report->GetReport(1)->m_pPrintSelector.get();
+    bool asked = false;
+    ASSERT_EQ(sim.Command("bhav ms").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] {
+        asked = asked || (selector->GetSafeHwnd() && ::IsWindowVisible(selector->GetSafeHwnd()));
+        return logon->GetStatusText() == "Bhav copy broadcasted successfully.";
+    }, 30000)) << logon->GetStatusText() << "\n" << sim.Log();
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(printtest::FilesIn(printed).empty());
+
+    // The dealer's stored broadcast choice is gone: the next copy asks.
+    {
+        CRegistry key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, dealerKey, "1001", 0), 1);
+        ASSERT_EQ(key.DeleteValue("BstRptPrint"), 1);
+    }
+    QuestionWatch::Arm(selector);
+    const UINT_PTR watchTimer = ::SetTimer(nullptr, 0, 100, &QuestionWatch::Tick);
+    ASSERT_EQ(sim.Command("bhav ms").substr(0, 2), "ok");
+    const bool answered = PumpUntil([] { return QuestionWatch::answered; }, 40000);
+    ::KillTimer(nullptr, watchTimer);
+    ASSERT_TRUE(answered) << logone2e::BoxTexts() << "\n" << sim.Log();
+    EXPECT_EQ(QuestionWatch::question, "Do you want to print Broadcast Reports ?");
+    EXPECT_TRUE(QuestionWatch::saveTicked);
+    ASSERT_TRUE(PumpUntil([&] { return !printtest::FilesIn(printed).empty(); }, 30000)) << logone2e::BoxTexts();
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    std::vector<std::string> pdfs = printtest::FilesIn(printed);
+    ASSERT_EQ(pdfs.size(), 1u) << logone2e::BoxTexts();
+    std::error_code ec;
+    std::filesystem::copy_file(printed + "/" + pdfs[0], testsupport::OutputPath("e2e_broadcast_yes.pdf"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    EXPECT_NE(PdfText(printed + "/" + pdfs[0]).find("MARKET STATISTICS REPORT"), std::string::npos);
+    EXPECT_EQ(stored("BstRptPrint"), "1");
+    EXPECT_EQ(stored("IntRptPrint"), "0");
+
+    // The program ends; the next run prints the statistics unasked.
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(t.Stop());
+    ASSERT_TRUE(t.Start()) << logone2e::BoxTexts();
+    platform::print::SetPrintSetting("PrintFolder", printed);
+    logon = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(t.Session(), 1)) != nullptr; }, 10000));
+    report = dynamic_cast<CReportWnd*>(t.Session().GetRegisteredWindow(kReportKind, 0));
+    ASSERT_NE(report, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LogOnByKeys());
+    for (const std::string& pdf : printtest::FilesIn(printed)) std::filesystem::remove(printed + "/" + pdf, ec);
+    selector = report->GetReport(1)->m_pPrintSelector.get();
+    asked = false;
+    ASSERT_EQ(sim.Command("bhav ms").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] {
+        asked = asked || (selector->GetSafeHwnd() && ::IsWindowVisible(selector->GetSafeHwnd()));
+        return logon->GetStatusText() == "Bhav copy broadcasted successfully.";
+    }, 30000)) << logon->GetStatusText() << "\n" << sim.Log();
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    EXPECT_FALSE(asked);
+    pdfs = printtest::FilesIn(printed);
+    ASSERT_EQ(pdfs.size(), 1u) << logone2e::BoxTexts();
+    std::filesystem::copy_file(printed + "/" + pdfs[0], testsupport::OutputPath("e2e_broadcast_saved.pdf"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    EXPECT_NE(PdfText(printed + "/" + pdfs[0]).find("MARKET STATISTICS REPORT"), std::string::npos);
+    platform::MessageBoxService::Instance().SetPresenter(nullptr);
+}
+
 // Dealer 1001, with no print choice saved at this workstation, answers Yes to
 // the download's print question: the open orders, the order log and the
 // trades print on "PDF Files", the trades print-out carrying each of the

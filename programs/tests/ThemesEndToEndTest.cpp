@@ -69,26 +69,6 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
         testsupport::PumpPending();
     }
-    // The close box while logged on opens the sign-off window, which is
-    // modal: its Enters (the permanent sign-off, then the confirmation) are
-    // pressed from inside its loop.
-    void SignOffByKeys() {
-        testsupport::ModalScript keys;
-        keys.Add([&] {
-            const HWND signOff = t.Frame()->GetSignOff().GetSafeHwnd();
-            if (!signOff || !::IsWindowVisible(signOff)) return false;
-            platform::display::InjectKeyPress(VK_RETURN);
-            return true;
-        });
-        keys.Add([&] {
-            platform::display::InjectKeyPress(VK_RETURN);
-            return true;
-        });
-        keys.Start();
-        t.Frame()->PostMessage(WM_CLOSE);
-        ASSERT_TRUE(PumpUntil([&] { return keys.Done() && t.Session().GetLoggedOnMarketCount() == 0; }, 20000))
-            << logone2e::BoxTexts();
-    }
 };
 
 TEST_F(ThemesEndToEnd, TheFirstLogonWithoutThemesWritesTheStandardTheme) {

@@ -122,39 +122,13 @@ protected:
 
     std::string ReadOutput() { return Bytes(work.path + "/installer.out"); }
 
-    // Ctrl+Shift and the letter as the dealer presses them, for a client
-    // dialog: its steps run inside its modal loop after a first one that
-    // finds it shown and lets the modifiers go. True when every step ran
-    // and the dialog is gone.
+    // A client dialog opened by Ctrl+Shift and the letter; the dialog was a
+    // window of its own, so the terminal's frame is made active again.
     bool InDialogOpenedBy(char letter, const char* caption, HWND& dialog,
                           std::vector<testsupport::ModalScript::Step> steps) {
-        using platform::display::InjectKey;
-        testsupport::ModalScript script;
-        script.Add([&] {
-            dialog = ::FindWindow(nullptr, caption);
-            if (!dialog || !::IsWindowVisible(dialog)) return false;
-            InjectKey(VK_SHIFT, false, 0);
-            InjectKey(VK_CONTROL, false, 0);
-            return true;
-        });
-        script.Add([] { return ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0; });
-        for (auto& step : steps) script.Add(step);
-        script.Start();
-        InjectKey(VK_CONTROL, true, 0);
-        InjectKey(VK_SHIFT, true, 0);
-        PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0; }, 5000);
-        MSG key{::GetFocus() ? ::GetFocus() : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, static_cast<WPARAM>(letter), 0, 0,
-                {}};
-        if (!AfxGetApp()->PreTranslateMessage(&key)) {
-            ::TranslateMessage(&key);
-            ::DispatchMessage(&key);
-        }
-        const bool done = PumpUntil([&] { return script.Done() && !::IsWindow(dialog); }, 30000);
-        EXPECT_EQ(script.Abandoned(), 0) << caption;
-        EXPECT_TRUE(done) << caption << ": steps left " << script.Remaining() << "; boxes " << BoxTexts();
-        // The dialog was a window of its own: the terminal's frame is active again.
+        const bool done = LogonEndToEnd::InDialogOpenedBy(letter, caption, dialog, std::move(steps));
         ::SetActiveWindow(t.Frame()->GetSafeHwnd());
-        return done && script.Abandoned() == 0;
+        return done;
     }
     // Two steps that type the text (letters and digits) into a dialog's edit
     // and wait until it shows it.

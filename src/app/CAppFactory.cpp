@@ -4,6 +4,7 @@
 #include "app/CKORVEXApp.h"
 #include "app/CPosition.h"
 #include "app/CVRANMain.h"
+#include "app/CWindowRegistry.h"
 #include "app/ShellHooks.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -162,11 +163,14 @@ CMDIChildWnd* CAppFactory::Create(int kind, bool flag) {
 CMDIChildWnd* CAppFactory::CreateIndexWindow(bool flag) {
     if (!flag) return nullptr;
     CKORVEXApp* app = GetKorvexApp();
+    CAppSession* s = GetAppSession();
+    // A window the list could not hold would get no broadcast and share a
+    // number with another.
+    if (s && s->g_WindowList.Count(kKindAssetWindow) >= CWindowRegistry::Capacity(kKindAssetWindow)) return nullptr;
     const CRuntimeClass* view = shell::GetIndexWindowViewClass();
     WND_CREATE_INFO* info = app && view ? MakeCreateInfo(kKindAssetWindow) : nullptr;
     if (!info) return nullptr;
     info->view_class = view;
-    // Its own frame: the kind's one registry entry may hold the asset window.
     return app->CreateMDIChild(129, info);
 }
 

@@ -23,9 +23,9 @@ public:
     CMDIChildWnd* CreateMBP(bool flag) { return Create(kKindMBP, flag); }
     CMDIChildWnd* CreateAssetWindow(bool flag) { return Create(kKindAssetWindow, flag); }
     // The index window: kind 6's row with the index window's class; its own
-    // frame (null when no class is given). The kind's registry holds one
-    // window, the asset window once logged on: an index window made beside
-    // it is not entered.
+    // frame (null when no class is given, or when kind 6's list is full). The
+    // window is entered in kind 6's list after the asset window, so that the
+    // kind's broadcasts and settings requests reach it.
     CMDIChildWnd* CreateIndexWindow(bool flag);
     CMDIChildWnd* CreateMarketWatch(bool flag);
     CMDIChildWnd* CreateSpdMBPDetails(bool flag) { return Create(kKindSpdMBPDetails, flag); }

@@ -25,7 +25,16 @@ int CWindowRegistry::Capacity(int kind) {
     if (kind < 0 || kind >= kWindowKindCount) return 0;
     if (kind == kKindMessageWindow || kind == kKindMBP) return 2;
     if (kind == kKindMarketWatch) return 5;
+    // The asset window, then the index window that shares its kind.
+    if (kind == kKindAssetWindow) return 2;
     return 1;
+}
+
+int CWindowRegistry::SchemeInstances(int kind) {
+    // A scheme file holds one record of kind 6, the asset window's, as it
+    // always has: the index window after it keeps its built-in colours.
+    if (kind == kKindAssetWindow) return 1;
+    return Capacity(kind);
 }
 
 bool CWindowRegistry::ValidIndex(int kind, int index) { return index >= 0 && index < Capacity(kind); }

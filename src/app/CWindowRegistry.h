@@ -21,6 +21,10 @@ public:
     CWindowRegistry();
 
     static int Capacity(int kind);  // 0 for a kind outside 0..80
+    // The instances of a kind that colour scheme files hold (and that the
+    // scheme reads and writes): the capacity but for kind 6, whose index
+    // window is left out so that the files keep their layout.
+    static int SchemeInstances(int kind);
     int Count(int kind) const;  // read without the lock
     // A number that moves whenever a window of the kind is entered or taken
     // out (read without the lock): a reader that keeps what Entries gave

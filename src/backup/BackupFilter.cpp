@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "backup/CFOOnlineBackup.h"
+#include "common/OrderKinds.h"
 #include "runtime/CUtility.h"
 
 using namespace backup;
@@ -24,7 +25,10 @@ std::string_view FieldText(const char (&f)[N]) {
     return std::string_view(f, strnlen(f, N));
 }
 
-bool KeptStatus(int16_t status) { return status == 14 || status == 15 || status == 16; }
+bool KeptStatus(int16_t status) {
+    return status == orderstatus::kFillOther || status == orderstatus::kFillModifyRejected ||
+           status == orderstatus::kFillCancelRejected;
+}
 
 bool AnySide(const BACKUP_CATEGORY& c) { return c.open_buy || c.close_buy || c.open_sell || c.close_sell; }
 
@@ -78,7 +82,7 @@ bool CFOOnlineBackup::FilterRecord(R* record, int bookType) {
     record->broker_id[sizeof record->broker_id - 1] = 0;
     CUtility::TrimRight(record->broker_id);
     // 2. Superseded versions only with statuses 14 to 16.
-    if (record->row_kind == 0 && !KeptStatus(record->status)) return false;
+    if (record->row_kind == rowkind::kSuperseded && !KeptStatus(record->status)) return false;
     // 3. Client account.
     char account[sizeof record->account_number + 1] = {};
     std::memcpy(account, record->account_number, sizeof record->account_number);
@@ -120,7 +124,7 @@ bool CFOOnlineBackup::FilterRecord(R* record, int bookType) {
     // 10. An administrator's run is one user's and branch's.
     if (m_Session.logged_on && admin) {
         if (record->user_id != TrimmedNumber(o.user_id, sizeof o.user_id)) return false;
-        if (record->confirmation_value_260 != TrimmedNumber(o.branch_id, sizeof o.branch_id)) return false;
+        if (record->branch_number != TrimmedNumber(o.branch_id, sizeof o.branch_id)) return false;
     }
     return true;
 }
@@ -200,7 +204,7 @@ bool CFOOnlineBackup::FilterSpread(const ldb_spd_order_info* record, int bookTyp
     char account[sizeof r.account_number + 1] = {};
     std::memcpy(account, r.account_number, sizeof r.account_number);
     if (!ClientAccountMatches(account, 0, false)) return false;
-    const int legs = r.order_kind == 3 ? 3 : 2;
+    const int legs = r.order_kind == spreadkind::kThreeLeg ? 3 : 2;
     const std::string_view instruments[3] = {FieldText(r.leg1_instrument), FieldText(r.leg2_instrument),
                                         FieldText(r.leg3_instrument)};
     const std::string_view symbols[3] = {FieldText(r.leg1_symbol), FieldText(r.leg2_symbol), FieldText(r.leg3_symbol)};

@@ -171,7 +171,7 @@ void CFOOnlineBackup::BuildOrderLine(R* record, const std::string& contractName,
     else
         user = localdb::FieldText(m_pOptions->member_id);
     l.Left(user, 5);
-    l.Left(Int(m_Session.logged_off ? r.confirmation_value_260 : m_Session.reply_branch_id), 3);
+    l.Left(Int(m_Session.logged_off ? r.branch_number : m_Session.reply_branch_id), 3);
     l.Put(Int(r.buy_sell));
     l.Left(Int(r.disclosed_quantity), 9);
     l.Left(Int(r.disclosed_quantity_remaining), 9);
@@ -192,7 +192,7 @@ void CFOOnlineBackup::BuildOrderLine(R* record, const std::string& contractName,
     l.Put(r.open_close == 'O' ? "OPEN " : "CLOSE ");
     l.Put(r.confirmation_value_290 == kCovered ? "COL    " : "UNCOVER");
     l.Left(DateTimeOrNil(r.version_time), 20);
-    l.Left(NilIfEmpty(localdb::FieldText(r.confirmation_text_128)), 24);
+    l.Left(NilIfEmpty(localdb::FieldText(r.remarks)), 24);
     l.Left(DateTimeText(r.entry_time), 20);
     if (r.book_type == kBookNegotiated)
         l.LastLeft(localdb::FieldText(r.counter_broker_id), 5);
@@ -220,7 +220,7 @@ void CFOOnlineBackup::BuildTradeLine(const R* record, const std::string& contrac
     l.Raw(Int(r.market_type));
     l.Raw(" ,");
     l.Left(Int(r.user_id), 5);
-    l.Left(Int(r.confirmation_value_260), 3);
+    l.Left(Int(r.branch_number), 3);
     l.Put(Int(r.buy_sell));
     l.Left(Int(r.fill_quantity), 9);
     l.Put(Float(r.fill_price / kPriceUnits, decimals, 0));

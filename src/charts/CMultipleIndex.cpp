@@ -47,6 +47,10 @@ constexpr uint32_t kGridStyle = CGridCtrl::kRedraw | CGridCtrl::kHeaderVisible |
 const RECT kGridRect{135, 15, 530, 125};
 constexpr int kColumnWidth = 75, kLastColumnWidth = 95;
 constexpr int kReportName = 20, kReportColumn = 10, kReportLastColumn = 16;
+// The report's lines are 156 characters: at the report font's 22 dots of 300
+// (13.6 to the inch) they are 11.4 inches, wider than a landscape A4 page
+// prints, so the report font is narrowed to 20 (15 to the inch, 10.4 inches).
+constexpr LONG kReportFontWidth = 20;
 
 constexpr UINT kTitles[CMultipleIndex::kColumns] = {
     kTextMultipleIndexCurrent,  kTextMultipleIndexPercent,     kTextMultipleIndexHigh,
@@ -454,8 +458,12 @@ void CMultipleIndex::OnPrint() {
     CPrintView* view = GetPrintView();
     if (!view || view->IsPrinting()) return;
     view->m_lines = ReportLines();
-    if (CFont* font = ui::Services().GetAppFont(kReportFont))
-        view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    LOGFONT lf{};
+    CFont narrowed;
+    if (CFont* font = ui::Services().GetAppFont(kReportFont); font && font->GetLogFont(&lf)) {
+        lf.lfWidth = kReportFontWidth;
+        if (narrowed.CreateFontIndirect(&lf)) view->SetListingFont(static_cast<HFONT>(narrowed.GetSafeHandle()));
+    }
     if (CKORVEXApp* app = GetKorvexApp()) app->SetPrinterLandscape();
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
 }

@@ -10,6 +10,7 @@
 #include "app/CAppSession.h"
 #include "app/MainThreadTask.h"
 #include "common/CMBOCM.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthWindow.h"
@@ -253,8 +254,9 @@ int CMBOThrdHndlr::ApplyBook6013(uint8_t* m, size_t length) {
         MBO_THRDHNDLR_MEMBDATA& b = *e.book;
         b.last_token = static_cast<int16_t>(token);
         b.last_token32 = token;
-        if (b.reg_token == token && b.header.book_type >= 1 && b.header.book_type <= 4) {
-            b.header.security_status = 2;
+        if (b.reg_token == token && b.header.book_type >= book::kRegularLot &&
+            b.header.book_type <= book::kNegotiated) {
+            b.header.security_status = marketstatus::kOpen;
             b.status_letter = 'O';
         }
     }

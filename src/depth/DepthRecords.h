@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include "common/OrderKinds.h"
 
 #pragma pack(push, 1)
 struct DEPTH_HEADER_BLOCK {
@@ -102,10 +103,10 @@ inline bool HoldsEntry(const BOOK_HALF& half) { return half.side != 0; }
 // the letter as it was.
 inline char SecurityStatusLetter(int16_t status, char current) {
     switch (status) {
-        case 1: return 'P';
-        case 2: return 'O';
-        case 3: return 'S';
-        case 4: return 'E';
+        case marketstatus::kPreOpen: return 'P';
+        case marketstatus::kOpen: return 'O';
+        case marketstatus::kSuspended: return 'S';
+        case marketstatus::kPostClose: return 'E';
         default: return current;
     }
 }

@@ -11,6 +11,7 @@
 #include "common/CMBOCM.h"
 #include "common/FieldText.h"
 #include "common/HostMessage.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "depth/CMBO.h"
 #include "depth/MBOBookRecord.h"
@@ -316,8 +317,8 @@ int CMBO::ApplyMarketOpen(uint8_t* m, size_t length) {
     Reverse(m + 52, fo ? 4 : 2);
     const int32_t token = fo ? Le32(m + 52) : Le16(m + 52);
     if (token != m_nToken) return 0;
-    if (m_Header.book_type >= 1 && m_Header.book_type <= 4) {
-        m_Header.security_status = 2;
+    if (m_Header.book_type >= book::kRegularLot && m_Header.book_type <= book::kNegotiated) {
+        m_Header.security_status = marketstatus::kOpen;
         m_cStatusLetter = 'O';
         if (m_pGrids[kHeader]) ColourCell(kHeader, 0, 4, 3);
     }

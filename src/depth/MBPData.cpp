@@ -9,6 +9,7 @@
 #include "common/CMBOCM.h"
 #include "common/CPrimaryInquiry.h"
 #include "common/HostMessage.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "depth/CMBP.h"
@@ -379,8 +380,8 @@ int CMBP::ApplyMarketOpenFO(uint8_t* m, size_t length) {
     if (length < 56) return 0;
     Reverse(m + 52, 4);
     if (Le32(m + 52) != m_nToken) return 0;
-    if (m_Header.book_type >= 1 && m_Header.book_type <= 4 && m_pGrids[kHeader4]) {
-        m_Header.security_status = 2;
+    if (m_Header.book_type >= book::kRegularLot && m_Header.book_type <= book::kNegotiated && m_pGrids[kHeader4]) {
+        m_Header.security_status = marketstatus::kOpen;
         m_cStatusLetter = 'O';
         ColourCell(kHeader4, 0, 0, 3);
     }
@@ -392,8 +393,8 @@ int CMBP::ApplyMarketOpenCM(uint8_t* m, size_t length) {
     if (length < 54) return 0;
     Reverse(m + 52, 2);
     if (Le16(m + 52) != m_nToken) return 0;
-    if (m_Header.book_type >= 1 && m_Header.book_type <= 4 && m_pGrids[kHeader4]) {
-        m_Header.security_status = 2;
+    if (m_Header.book_type >= book::kRegularLot && m_Header.book_type <= book::kNegotiated && m_pGrids[kHeader4]) {
+        m_Header.security_status = marketstatus::kOpen;
         m_cStatusLetter = 'O';
         ColourCell(kHeader4, 0, 0, 3);
     }

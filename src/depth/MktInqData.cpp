@@ -7,6 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "depth/CMktInq.h"
 #include "depth/MktInqRecords.h"
 #include "depth/TextIds.h"
@@ -78,8 +79,9 @@ std::string CMktInq::HundredthsText(double x) {
 }
 
 std::string CMktInq::StatusText(int16_t status) {
-    if (status == 1 || status == 4) return std::string(1, platform::StringText(kTextPreOpeningAt)[0]);
-    if (status == 3) return std::string(1, platform::StringText(kTextMarketStatusS)[0]);
+    if (status == marketstatus::kPreOpen || status == marketstatus::kPostClose)
+        return std::string(1, platform::StringText(kTextPreOpeningAt)[0]);
+    if (status == marketstatus::kSuspended) return std::string(1, platform::StringText(kTextMarketStatusS)[0]);
     return "";
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/OrderKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "host/HostWire.h"
@@ -114,7 +115,7 @@ int StoreContractUpdate(uint8_t* m, int length, CKorvexDB& db) {
     HOST_CONTRACT_UPDATE update{};
     std::memcpy(&update.contract, r.b, sizeof(update.contract));
     // Index contracts are kept only while their status in market type 4 is 2.
-    if (token < 1001 && update.contract.market_state[3].status != 2) return 0;
+    if (token < 1001 && update.contract.market_state[3].status != marketstatus::kOpen) return 0;
     if (deleted) db.DeletePortfToken(token, 1);
     update.delete_flag = deleted ? 1 : 0;
     return db.UpdateContractFromHost(update);

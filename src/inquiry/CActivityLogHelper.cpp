@@ -10,6 +10,7 @@
 #include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
+#include "common/OrderKinds.h"
 #include "common/SessionRecords.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
@@ -304,7 +305,7 @@ int CActivityLogHelperFO::ReadLocalPage(int direction) {
     case kLast:
         key.order_number = 1e16;
         key.activity_time = 2147483647;
-        key.status = 16;
+        key.status = orderstatus::kFillCancelRejected;
         key.fill_number = 2147483647;
         ReadPage(key, 0, kActivityLogPageRows - 1);
         if (rowCounter > 0 && rowCounter < kActivityLogPageRows) {
@@ -329,11 +330,17 @@ int CActivityLogHelperFO::FilterRecord(ldb_order_info r, ORDER_ACTIVITY_KEY k) {
         !SameText(r.option_type, k.option_type, sizeof k.option_type) || r.market_type != k.market_type)
         return 2;
     switch (r.status) {
-    case 3: case 6: case 7: case 8: case 14: case 15: case 16: return 3;
-    case 4:
-        if (r.row_kind == 1) return 3;
-        break;
-    default: break;
+        case orderstatus::kPartlyTraded:
+        case orderstatus::kRejected:
+        case orderstatus::kModifyRejected:
+        case orderstatus::kCancelRejected:
+        case orderstatus::kFillOther:
+        case orderstatus::kFillModifyRejected:
+        case orderstatus::kFillCancelRejected: return 3;
+        case orderstatus::kFullyTraded:
+            if (r.row_kind == rowkind::kCurrent) return 3;
+            break;
+        default: break;
     }
     if (r.market_type != m_nBookType) return 3;
     if (m_cOpenClose != 'A' && m_cOpenClose != r.open_close) return 3;
@@ -366,7 +373,8 @@ void CActivityLogHelperFO::ConvertLocal(const ldb_order_info& r, ACTIVITY_LOG_RO
     row.activity_code[1] = r.activity_code[1];
     row.activity_time = r.activity_time;
     row.trade_number = r.fill_number;
-    const bool order = r.status == 1 || r.status == 2 || r.status == 4 || r.status == 5;
+    const bool order = r.status == orderstatus::kEntered || r.status == orderstatus::kModified ||
+                       r.status == orderstatus::kFullyTraded || r.status == orderstatus::kCancelled;
     if (order) {
         row.quantity = r.quantity_remaining;
         row.price_kind = (r.price_kind == '1' || r.price_kind == '2') ? r.price_kind : ' ';

@@ -8,6 +8,7 @@
 
 #include "app/CAppSession.h"
 #include "common/HostMessage.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "inquiry/TextIds.h"
@@ -118,7 +119,7 @@ CLiqSchFO::~CLiqSchFO() = default;
 int CLiqSchFO::Validate(const LIQ_CONTRACT_DESC& desc, char* errorText, int* errorField, int instrumentType) {
     CAppSession* s = GetAppSession();
     const int16_t status = s ? s->GetMarketSession(kCdMarket).m_MarketStatus[0] : -1;
-    if (status != 0 && status != 1 && status != 4)
+    if (status != 0 && status != marketstatus::kPreOpen && status != marketstatus::kPostClose)
         return Fail(errorText, errorField, "Market is not open for trading.", 2);
     if (std::strcmp(desc.instrument_name, "EQUITY") == 0)
         return Fail(errorText, errorField, platform::StringText(kTextInvalidInstrumentType), 2);
@@ -153,7 +154,7 @@ int CLiqSchFO::LookUpContract(const LIQ_CONTRACT_DESC& desc, char* errorText, in
     if (!db || db->LDBReadContract(key, &contract) != 0)
         return Fail(errorText, errorField, platform::StringText(kTextNotAValidContract), 2);
     if (contract.token < 1001) return Fail(errorText, errorField, platform::StringText(kTextDataNotAvailable), 2);
-    if (contract.market_state[0].status == 3)
+    if (contract.market_state[0].status == marketstatus::kSuspended)
         return Fail(errorText, errorField, platform::StringText(kTextSuspendedInNormalMarket), 2);
     SetContract(contract.token, contract.market_state[0].status);
     return 1;

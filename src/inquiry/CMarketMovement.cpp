@@ -6,6 +6,7 @@
 
 #include "app/CAppSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -382,7 +383,7 @@ int CMarketMovement::LookUpContract() {
     if (!db || db->LDBReadContract(key, &contract) != 0) return -2;
     m_nToken = contract.token;
     if (contract.token < 1001) return 1;
-    if (contract.market_state[0].status == 3) return 3;
+    if (contract.market_state[0].status == marketstatus::kSuspended) return 3;
     return 2;
 }
 

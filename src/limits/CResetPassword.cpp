@@ -141,18 +141,7 @@ void CResetPassword::OnHostData(const HostMessage& reply) {
     Enable(kUser, true);
 }
 
-void CResetPassword::OnUserList(const HostMessage& reply) {
-    std::vector<int32_t> ids;
-    if (!userlist::Parse(reply, ids)) {
-        SetStatusText(platform::StringText(kTextErrorInResponse));
-        Focus(kExit);
-        return;
-    }
-    userlist::Merge(Item(kUser), ids, {Session(kMarketCD).m_UserId, Session(kMarketCM).m_UserId});
-    Focus(kUser);
-    SelectFirst(kUser);
-    SetStatusText("");
-}
+void CResetPassword::OnUserList(const HostMessage& reply) { FillUserList(reply, kUser, kExit); }
 
 void CResetPassword::OnStatusReply(const HostMessage& reply) {
     if (!reply.Has(0, sizeof(PWD_STATUS_REPLY))) return;

@@ -155,17 +155,7 @@ void CResetUserDlg::OnUserList(const HostMessage& reply) {
         Enable(kReset, true);
         return;
     }
-    std::vector<int32_t> ids;
-    if (!userlist::Parse(reply, ids)) {
-        SetStatusText(platform::StringText(kTextErrorInResponse));
-        Focus(kExit);
-        return;
-    }
-    userlist::Merge(Item(kUser), ids, {Session(kMarketCD).m_UserId, Session(kMarketCM).m_UserId});
-    Focus(kUser);
-    SelectFirst(kUser);
-    SetStatusText("");
-    Focus(kExit);
+    if (FillUserList(reply, kUser, kExit)) Focus(kExit);
 }
 
 void CResetUserDlg::OnResetReply(const HostMessage& reply) {

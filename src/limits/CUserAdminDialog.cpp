@@ -7,7 +7,10 @@
 #include "common/HostMessage.h"
 #include "common/SessionRecords.h"
 #include "common/WindowMessages.h"
+#include "limits/TextIds.h"
+#include "limits/UserList.h"
 #include "platform/controls/ControlDefs.h"
+#include "platform/sys/StringTable.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
@@ -103,6 +106,20 @@ void CUserAdminDialog::Focus(UINT id) {
 }
 
 void CUserAdminDialog::MakeDefault(UINT id) { SetDefID(id); }
+
+bool CUserAdminDialog::FillUserList(const HostMessage& reply, UINT combo, UINT onError) {
+    std::vector<int32_t> ids;
+    if (!userlist::Parse(reply, ids)) {
+        SetStatusText(platform::StringText(kTextErrorInResponse));
+        Focus(onError);
+        return false;
+    }
+    userlist::Merge(Item(combo), ids, {Session(useradmin::kMarketCD).m_UserId, Session(useradmin::kMarketCM).m_UserId});
+    Focus(combo);
+    SelectFirst(combo);
+    SetStatusText("");
+    return true;
+}
 
 void CUserAdminDialog::SelectFirst(UINT combo) {
     ::SendDlgItemMessage(m_hWnd, static_cast<int>(combo), CB_SETCURSEL, 0, 0);

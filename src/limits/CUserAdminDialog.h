@@ -53,6 +53,10 @@ protected:
     void MakeDefault(UINT id);
     HWND Item(UINT id) const;
     void SelectFirst(UINT combo);
+    // A user-list reply into the combo, both markets' own users left out, the
+    // first entry chosen and the status line cleared; false with "Error in
+    // Response" shown and the focus on `onError` when the list does not read.
+    bool FillUserList(const HostMessage& reply, UINT combo, UINT onError);
 
 private:
     int m_Kind;

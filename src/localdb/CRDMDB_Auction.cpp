@@ -3,6 +3,7 @@
 // outstanding-order pager.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
 #include "localdb/FamilyWalk.h"
@@ -173,7 +174,7 @@ int CRDMDB::GetAuctionOrdTrdNumbers(std::vector<double>& out, int type, int16_t 
     if (type == 1) {
         for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_AUC_INDEX_B, nullptr, &row); r == 0;
              r = m_Engine.NextRead(c->dbn, KEY_AUC_INDEX_B, &row, c))
-            if (row.row_kind == 1 && row.order_number != 0) out.push_back(row.order_number);
+            if (row.row_kind == rowkind::kCurrent && row.order_number != 0) out.push_back(row.order_number);
     } else {
         AddFillNumbers<Rec>(m_Engine, c, KEY_AUC_FILL, out);
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/OrderKinds.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
 #include "localdb/LdbHost.h"
@@ -209,12 +210,14 @@ int CRDMDB::SetMarketStatusRange(int open, int /*unused*/, int32_t firstToken, i
         if (r != 0) return kLdbNotFound;
         for (bool first = true; r == 0; first = false, r = e.NextRead(c->dbn, KEY_SEC_TOKEN, &s, c)) {
             if (endToken != -1 && s.token >= endToken) break;
-            int16_t normal = open ? (s.market_state[0].status == 3 ? int16_t(3) : int16_t(2)) : int16_t(1);
-            bool already = s.market_state[0].status == (open ? 2 : 1) && s.market_state[1].status == 2 &&
-                           s.market_state[2].status == 2 && s.market_state[3].status == 2;
+            int16_t normal =
+                open ? (s.market_state[0].status == marketstatus::kSuspended ? int16_t(3) : int16_t(2)) : int16_t(1);
+            bool already =
+                s.market_state[0].status == (open ? 2 : 1) && s.market_state[1].status == marketstatus::kOpen &&
+                s.market_state[2].status == marketstatus::kOpen && s.market_state[3].status == marketstatus::kOpen;
             if (!first && already) continue;
             s.market_state[0].status = normal;
-            for (int i = 1; i < 4; ++i) s.market_state[i].status = 2;
+            for (int i = 1; i < 4; ++i) s.market_state[i].status = marketstatus::kOpen;
             e.RecWrite(c->dbn, &s, c);
         }
         return kLdbOk;

@@ -2,6 +2,7 @@
 // rewriting them, single-row reads and the maintenance walks.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
 #include "localdb/LdbHost.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int32_t kRec = REC_USR_ORDER;
 
-bool IsOpenStatus(int16_t status) { return status >= 1 && status <= 3; }
+bool IsOpenStatus(int16_t status) { return status >= orderstatus::kEntered && status <= orderstatus::kPartlyTraded; }
 
 }  // namespace
 
@@ -162,15 +163,15 @@ int CRDMDB::GetOSInd(ORDER_INDEX_B_KEY key, std::string& modified, std::string& 
         const int32_t fillTime = row.fill_time;
         if (m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) != 0) return kLdbNotFound;
         if (row.fill_time < fillTime || row.order_number != key.order_number) break;
-        if (row.status == 2) {
+        if (row.status == orderstatus::kModified) {
             modified = platform::StringText(kTextStatusModified);
             break;
         }
-        if (row.status == 5) {
+        if (row.status == orderstatus::kCancelled) {
             cancelled = platform::StringText(kTextStatusCancelled);
             break;
         }
-        if (row.status == 6) {
+        if (row.status == orderstatus::kRejected) {
             rejected = platform::StringText(kTextStatusRejected);
             break;
         }
@@ -215,12 +216,12 @@ int CRDMDB::UpdateOrderLDBForPostClose(const POST_CLOSE_BLOCK* block) {
     if (m_Engine.FindGERead(c->dbn, KEY_ORD_FILL, &first, &row, c) == 0) {
         const double firstOrder = row.order_number;
         for (;;) {
-            if (IsOpenStatus(row.status) && row.row_kind == 1) {
+            if (IsOpenStatus(row.status) && row.row_kind == rowkind::kCurrent) {
                 ldb_order_info cancelled = row;
-                row.row_kind = 0;
+                row.row_kind = rowkind::kSuperseded;
                 m_Engine.RecWrite(c->dbn, &row, c);
-                cancelled.row_kind = 1;
-                cancelled.status = 5;
+                cancelled.row_kind = rowkind::kCurrent;
+                cancelled.status = orderstatus::kCancelled;
                 cancelled.activity_time = block->close_time;
                 SetText(cancelled.activity_code, "OC");
                 m_Engine.FillNew(kRec, c->dbn, &cancelled, c);
@@ -228,7 +229,7 @@ int CRDMDB::UpdateOrderLDBForPostClose(const POST_CLOSE_BLOCK* block) {
                 continue;
             }
             if (m_Engine.NextRead(c->dbn, KEY_ORD_FILL, &row, c) != 0) break;
-            if (row.status == 5 && row.order_number == firstOrder) break;
+            if (row.status == orderstatus::kCancelled && row.order_number == firstOrder) break;
         }
     }
     return m_Engine.TrEnd(c);
@@ -263,8 +264,8 @@ ldb_order_info ParticipantChanged(const ldb_order_info& old, const char* buy, co
     ldb_order_info r = old;
     SetText(r.buy_participant_code, buy);
     SetText(r.sell_participant_code, sell);
-    r.row_kind = 2;
-    r.status = 12;
+    r.row_kind = rowkind::kFill;
+    r.status = orderstatus::kFillModified;
     SetText(r.activity_code, "TM");
     r.sort_price = r.buy_sell == 1 ? static_cast<int32_t>(0x80000001u) : 0;
     return r;
@@ -283,14 +284,14 @@ int CRDMDB::ReadTrdInfoOnPcptMod(int16_t market, ORDER_FILL_KEY key, const char*
         return kLdbNotFound;
     }
     ldb_order_info superseded = first;
-    superseded.row_kind = 0;
+    superseded.row_kind = rowkind::kSuperseded;
     m_Engine.RecWrite(c->dbn, &superseded, c);
     // The other side of a trade between two accounts of this user.
     ldb_order_info row{};
     while (m_Engine.NextRead(c->dbn, KEY_ORD_FILL, &row, c) == 0) {
-        if (row.fill_number == first.fill_number && row.row_kind == 2 && row.buy_sell != first.buy_sell) {
+        if (row.fill_number == first.fill_number && row.row_kind == rowkind::kFill && row.buy_sell != first.buy_sell) {
             const ldb_order_info other = row;
-            row.row_kind = 0;
+            row.row_kind = rowkind::kSuperseded;
             m_Engine.RecWrite(c->dbn, &row, c);
             const ldb_order_info added = ParticipantChanged(other, buyParticipant, sellParticipant);
             m_Engine.FillNew(kRec, c->dbn, &added, c);
@@ -384,7 +385,8 @@ int CRDMDB::CopyTrdParticipantsByFillNo(int32_t fillNumber, int16_t* flag, ldb_o
 int CRDMDB::ReadOrderTradeIndexForRTO(const ORDER_INDEX_B_KEY* key, OrderRecordList& out, int16_t market) {
     return OpenRowsFrom(
         *this, market, kRec, KEY_ORD_INDEX_B, key, &ldb_order_info::status,
-        [](const ldb_order_info& row) { return row.row_kind == 1 && IsOpenStatus(row.status); }, out, kLdbLockRefused);
+        [](const ldb_order_info& row) { return row.row_kind == rowkind::kCurrent && IsOpenStatus(row.status); }, out,
+        kLdbLockRefused);
 }
 
 int CRDMDB::UpdateTmpOrdInfo(int16_t market) {
@@ -423,7 +425,7 @@ int CRDMDB::GetAllOrdTrdForPrint(std::vector<double>& out, int type, int16_t mar
         ldb_order_info row{};
         for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_ORD_INDEX_B, nullptr, &row); r == 0;
              r = m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c))
-            if (row.row_kind == 1) out.push_back(row.order_number);
+            if (row.row_kind == rowkind::kCurrent) out.push_back(row.order_number);
     } else if (type == 2) {
         ReadLockScope lock(m_Engine, c, kRec);
         if (!lock.Held()) return kLdbNotFound;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
 #include "localdb/LdbHost.h"
@@ -338,9 +339,11 @@ int CRDMDB::GetDisplayRecordsForOutOrdVList(std::vector<ldb_order_info>& out) {
     if (!lock.Held()) return kLdbLockRefused;
     const int16_t current = 1;
     ldb_order_info row{};
-    for (int16_t r = m_Engine.FindRead(c->dbn, KEY_ORD_ROW_KIND, &current, &row, c); r == 0 && row.row_kind == 1;
-         r = m_Engine.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
-        if (row.status != 4 && row.status != 5 && row.status != 6) out.push_back(row);
+    for (int16_t r = m_Engine.FindRead(c->dbn, KEY_ORD_ROW_KIND, &current, &row, c);
+         r == 0 && row.row_kind == rowkind::kCurrent; r = m_Engine.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
+        if (row.status != orderstatus::kFullyTraded && row.status != orderstatus::kCancelled &&
+            row.status != orderstatus::kRejected)
+            out.push_back(row);
     }
     return lock.Free();
 }

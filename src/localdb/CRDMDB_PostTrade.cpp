@@ -2,6 +2,7 @@
 // requests (user record 10011).
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
 
@@ -189,9 +190,9 @@ int CRDMDB::SupersedeExPlRec(ldb_expl_info next, int16_t market) {
     const EXPL_ALL_KEY key = CurrentKey(next.request_number, 1, next.request_type);
     ldb_expl_info current{};
     if (m_Engine.FindRead(c->dbn, KEY_EXPL_ALL, &key, &current, c) != 0) return kLdbNotFound;
-    current.row_kind = 0;
+    current.row_kind = rowkind::kSuperseded;
     if (m_Engine.RecWrite(c->dbn, &current, c) != 0) return kLdbOrderNotWritten;
-    next.row_kind = 1;
+    next.row_kind = rowkind::kCurrent;
     if (m_Engine.FillNew(kExPl, c->dbn, &next, c) != 0) return kLdbOrderNotWritten;
     return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
@@ -250,7 +251,7 @@ int CRDMDB::GetAllExPlNum(std::vector<double>& out, int16_t market) {
     ldb_expl_info row{};
     for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_EXPL_NUMBER, nullptr, &row); r == 0;
          r = m_Engine.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c))
-        if (row.row_kind == 1) out.push_back(row.request_number);
+        if (row.row_kind == rowkind::kCurrent) out.push_back(row.request_number);
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
 #include "localdb/FamilyWalk.h"
@@ -269,7 +270,7 @@ int UpdateOrdersOfContract(CRDMDB& db, FindContract findContract, int16_t market
     int16_t last = 1;
     ldb_security_info contract{};
     if (findContract(e, common, &contract) == 0) {
-        contract.market_state[0].status = 2;
+        contract.market_state[0].status = marketstatus::kOpen;
         last = e.RecWrite(common->dbn, &contract, common);
         ORDER_INDEX_G_KEY key{};
         std::memcpy(key.instrument_name, contract.instrument_name, sizeof key.instrument_name);
@@ -285,7 +286,8 @@ int UpdateOrdersOfContract(CRDMDB& db, FindContract findContract, int16_t market
         ldb_order_info row{};
         for (last = e.FindRead(user->dbn, KEY_ORD_INDEX_G, &key, &row, user); last == 0;
              last = e.NextRead(user->dbn, KEY_ORD_INDEX_G, &row, user)) {
-            if (row.row_kind > 1 || row.market_type > 1 || !SameField(row.symbol, contract.symbol, sizeof row.symbol))
+            if (row.row_kind > rowkind::kCurrent || row.market_type > 1 ||
+                !SameField(row.symbol, contract.symbol, sizeof row.symbol))
                 break;
             if (sameSeries && !SameField(row.series, contract.series, sizeof row.series)) break;
             if (row.price_kind != '1') continue;

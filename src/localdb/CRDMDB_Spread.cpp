@@ -1,6 +1,7 @@
 // Spread, two-leg and three-leg order versions (user record 10010).
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
 
@@ -134,7 +135,7 @@ int CRDMDB::GetSpdActivityLog(SPD_ACTIVITY_LOG_BLOCK* block) {
     ldb_spd_order_info row{};
     for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_SPD_CONTRACTS, &block->contracts, &row, c);
          r == 0 && SameContracts(row, block->contracts); r = m_Engine.NextRead(c->dbn, KEY_SPD_CONTRACTS, &row, c)) {
-        if (row.order_kind == 1 && row.activity >= 1 && row.activity <= 5)
+        if (row.order_kind == spreadkind::kSpread && row.activity >= 1 && row.activity <= 5)
             block->out->push_back(std::make_unique<ldb_spd_order_info>(row));
     }
     return block->out->empty() ? kLdbNotFound : kLdbOk;
@@ -148,7 +149,7 @@ int CRDMDB::GetSpdDisplayRecordsForOutOrdVList(std::vector<ldb_spd_order_info>& 
     ldb_spd_order_info row{};
     for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &start, &row, c); r == 0;
          r = m_Engine.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c)) {
-        if (row.current_flag == 1 && row.order_kind == 1 && IsOpen(row.activity)) out.push_back(row);
+        if (row.current_flag == 1 && row.order_kind == spreadkind::kSpread && IsOpen(row.activity)) out.push_back(row);
     }
     return lock.Free();
 }
@@ -185,7 +186,7 @@ int CRDMDB::LDBReadSpdOrd(SPD_READ_CRITERIA criteria) {
         else
             account = SameField(row.account_number, criteria.account_number, 11) ||
                       SameField(row.account_number, criteria.account_criterion, 11);
-        if (account && IsOpen(row.activity) && row.current_flag == 1 && row.order_kind == 1 &&
+        if (account && IsOpen(row.activity) && row.current_flag == 1 && row.order_kind == spreadkind::kSpread &&
             row.leg2.buy_sell == criteria.leg2_buy_sell)
             criteria.out->push_back(row);
     }

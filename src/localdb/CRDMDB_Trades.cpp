@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "common/OrderKinds.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
 #include "localdb/LdbHost.h"
@@ -15,7 +16,10 @@ namespace {
 
 constexpr int32_t kRec = REC_USR_ORDER;
 
-bool IsListedFill(int16_t status) { return status == 11 || status == 12 || status == 18; }
+bool IsListedFill(int16_t status) {
+    return status == orderstatus::kTraded || status == orderstatus::kFillModified ||
+           status == orderstatus::kGiveUpRejected;
+}
 
 // A given-up fill awaiting or refused approval shows its broker in place of
 // its participant.
@@ -91,9 +95,10 @@ int CRDMDB::GetDisplayRecordsForPrvTrdVList(std::vector<ldb_order_info>& out) {
     if (!lock.Held()) return kLdbLockRefused;
     const int16_t fills = 2;
     ldb_order_info row{};
-    for (int16_t r = m_Engine.FindRead(c->dbn, KEY_ORD_ROW_KIND, &fills, &row, c); r == 0 && row.row_kind == 2;
-         r = m_Engine.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
-        if (row.status != 13 && TrimmedField(row.broker_id, sizeof row.broker_id) == member) out.push_back(row);
+    for (int16_t r = m_Engine.FindRead(c->dbn, KEY_ORD_ROW_KIND, &fills, &row, c);
+         r == 0 && row.row_kind == rowkind::kFill; r = m_Engine.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
+        if (row.status != orderstatus::kFillCancelled && TrimmedField(row.broker_id, sizeof row.broker_id) == member)
+            out.push_back(row);
     }
     return lock.Free();
 }
@@ -109,7 +114,7 @@ int CRDMDB::GetAllTradesData(std::vector<ldb_order_info>& out) {
     if (!lock.Held()) return 1;
     ldb_order_info row{};
     for (int16_t r = m_Engine.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = m_Engine.RecNextRead(c->dbn, &row, c))
-        if (row.row_kind == 2 && IsListedFill(row.status)) out.push_back(ShownWithBroker(row));
+        if (row.row_kind == rowkind::kFill && IsListedFill(row.status)) out.push_back(ShownWithBroker(row));
     return lock.Free();
 }
 
@@ -127,7 +132,7 @@ int CRDMDB::GetTradesData(TRADES_DATA_BLOCK* block) {
          r = m_Engine.NextRead(c->dbn, KEY_ORD_KIND_PRO_ACC, &row, c)) {
         if (row.row_kind != block->row_kind || row.pro_client != block->pro_client) break;
         if (!anyAccount && !SameField(row.account_number, start.account_number, sizeof row.account_number)) break;
-        if (row.row_kind == 2 && IsListedFill(row.status)) block->out->push_back(ShownWithBroker(row));
+        if (row.row_kind == rowkind::kFill && IsListedFill(row.status)) block->out->push_back(ShownWithBroker(row));
     }
     return lock.Free();
 }
@@ -141,7 +146,9 @@ int CRDMDB::GetAllLatestTrdes(const ORDER_KIND_STATUS_FILL_KEY* key, std::vector
     ldb_order_info row{};
     for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_KIND_STATUS_FILL, key, &row, c); r == 0;
          r = m_Engine.NextRead(c->dbn, KEY_ORD_KIND_STATUS_FILL, &row, c)) {
-        if (row.row_kind == 2 && (row.status < 13 || row.status > 16)) out.push_back(row);
+        if (row.row_kind == rowkind::kFill &&
+            (row.status < orderstatus::kFillCancelled || row.status > orderstatus::kFillCancelRejected))
+            out.push_back(row);
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
@@ -153,7 +160,7 @@ int CRDMDB::GetContractTrades(const ORDER_INDEX_G_KEY* key, std::vector<ldb_orde
     ldb_order_info row{};
     if (m_Engine.FindRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c) == 0) {
         out.push_back(row);
-        const bool fillsOfMarket = key->market_type == 1 && key->row_kind == 2;
+        const bool fillsOfMarket = key->market_type == 1 && key->row_kind == rowkind::kFill;
         while (fillsOfMarket && m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_G, &row, c) == 0) {
             if (!SameField(row.instrument_name, key->instrument_name, sizeof row.instrument_name) ||
                 !SameField(row.symbol, key->symbol, sizeof row.symbol) ||
@@ -221,7 +228,10 @@ int CRDMDB::GetMultipleOrderTradeStatus(std::vector<ldb_order_info>& out, int16_
 
 namespace {
 
-bool IsSelectedFill(int16_t status) { return status == 11 || status == 12 || status == 17 || status == 18; }
+bool IsSelectedFill(int16_t status) {
+    return status == orderstatus::kTraded || status == orderstatus::kFillModified ||
+           status == orderstatus::kGiveUpApproved || status == orderstatus::kGiveUpRejected;
+}
 
 bool Matches(const char* wanted, const char* row, size_t width) {
     return wanted[0] == '\0' || SameField(wanted, row, width);
@@ -265,9 +275,9 @@ int CRDMDB::GetOrderNoFormAccCPCode(const CONTRACT_ACC_CP_BLOCK* block) {
         const bool optionOk = strncasecmp(row.option_type, k.option_type, sizeof row.option_type) == 0 ||
                               (SameField(row.option_type, "XX", 3) && k.option_type[0] == '\0');
         if (SameField(row.instrument_name, k.instrument_name, sizeof row.instrument_name) &&
-            strncasecmp(row.symbol, k.symbol, sizeof row.symbol) == 0 && row.expiry_date == k.expiry_date &&
-            strikeOk && optionOk && Matches(account, row.account_number, sizeof account) &&
-            Matches(participant, row.participant_code, sizeof participant) && row.row_kind == 2 &&
+            strncasecmp(row.symbol, k.symbol, sizeof row.symbol) == 0 && row.expiry_date == k.expiry_date && strikeOk &&
+            optionOk && Matches(account, row.account_number, sizeof account) &&
+            Matches(participant, row.participant_code, sizeof participant) && row.row_kind == rowkind::kFill &&
             IsSelectedFill(row.status))
             (*block->map)[row.order_number] = 1.0;
     }
@@ -287,13 +297,12 @@ int CRDMDB::GetSpdTradeData(std::vector<LEG_TRD>& out, const void* multiLegOrder
         if (!lock.Held()) return kLdbNotFound;
         ldb_order_info row{};
         int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_INDEX_B, &key, &row, c);
-        while (r == 0 && row.order_number == key.order_number && row.row_kind == 2) {
+        while (r == 0 && row.order_number == key.order_number && row.row_kind == rowkind::kFill) {
             LEG_TRD entry{};
             entry.fill_number = row.fill_number;
             const int leg = window->IsLeg1(&row, contractOnly) ? 0 : (window->IsLeg2(&row, contractOnly) ? 1 : 2);
             all[leg] += row.fill_quantity;
-            if (row.status == 11)
-                confirmed[leg] += row.fill_quantity;
+            if (row.status == orderstatus::kTraded) confirmed[leg] += row.fill_quantity;
             else
                 window->OnFillHistory(&row, &confirmed[leg]);
             static const char* const kLabels[3] = {"LEG1", "LEG2", "LEG3"};

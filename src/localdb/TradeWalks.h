@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
@@ -61,12 +62,12 @@ int AddRejection(CRDMDB& db, int16_t market, int32_t rec, int32_t indexB, const 
     if (e.FindRead(c->dbn, indexB, key, &found, c) == 0) {
         const bool systemCancel = (hostError == ERR_SYSTEM_CANCEL_CM && market == LDB_MARKET_CM) ||
                                   (hostError == ERR_SYSTEM_CANCEL_CD && market == LDB_MARKET_CD);
-        if (systemCancel && (found.status == 1 || found.status == 3)) {
-            found.row_kind = 0;
-            found.status = 6;
+        if (systemCancel && (found.status == orderstatus::kEntered || found.status == orderstatus::kPartlyTraded)) {
+            found.row_kind = rowkind::kSuperseded;
+            found.status = orderstatus::kRejected;
             e.RecWrite(c->dbn, &found, c);
-        } else if (found.status == 1) {
-            found.row_kind = 0;
+        } else if (found.status == orderstatus::kEntered) {
+            found.row_kind = rowkind::kSuperseded;
             e.RecWrite(c->dbn, &found, c);
         }
     }
@@ -169,14 +170,18 @@ void AddFillNumbers(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t fillKey, std:
 template <typename Record>
 bool OfflinePrintTakes(const Record& row, const int32_t switches[4], int type, double first, double last) {
     if (type == 1) {
-        if (row.order_number < first || row.order_number > last || row.row_kind == 2) return false;
-        return (row.status == 1 && switches[0]) || (row.status == 2 && switches[1]) ||
-               (row.status == 5 && switches[2]) || (row.status == 6 && switches[3]);
+        if (row.order_number < first || row.order_number > last || row.row_kind == rowkind::kFill) return false;
+        return (row.status == orderstatus::kEntered && switches[0]) ||
+               (row.status == orderstatus::kModified && switches[1]) ||
+               (row.status == orderstatus::kCancelled && switches[2]) ||
+               (row.status == orderstatus::kRejected && switches[3]);
     }
     if (type == 2) {
-        if (row.fill_number < first || row.fill_number > last || row.row_kind == 1) return false;
-        return (row.status == 11 && switches[0]) || (row.status == 12 && switches[1]) ||
-               (row.status == 13 && switches[2]) || (row.status == 14 && switches[3]);
+        if (row.fill_number < first || row.fill_number > last || row.row_kind == rowkind::kCurrent) return false;
+        return (row.status == orderstatus::kTraded && switches[0]) ||
+               (row.status == orderstatus::kFillModified && switches[1]) ||
+               (row.status == orderstatus::kFillCancelled && switches[2]) ||
+               (row.status == orderstatus::kFillOther && switches[3]);
     }
     return false;
 }

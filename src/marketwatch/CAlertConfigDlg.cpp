@@ -7,6 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -699,7 +700,7 @@ int CAlertConfigDlg::ReadContract(int16_t& marketType, int32_t& token) {
     token = c.token;
     if (alerts::IsDerivative(token)) {
         const int i = marketType >= 1 && marketType <= 4 ? marketType - 1 : 0;
-        if (c.market_state[i].status == 3) {
+        if (c.market_state[i].status == marketstatus::kSuspended) {
             SetStatus("Error: Suspended Contract!");
             return 0;
         }

@@ -7,6 +7,7 @@
 #include "app/CAppSession.h"
 #include "app/MainThreadTask.h"
 #include "common/CPrimaryInquiry.h"
+#include "common/OrderKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -135,8 +136,9 @@ int CInqDBHandler::Store7208(uint8_t* message, size_t length, int segment) {
         // The auction book's records are kept per auction: the number, read
         // in the PC's order as the book update and the auction status give
         // it, joins the key.
-        const int32_t book = m.book_type == 7 ? static_cast<int32_t>(uint32_t(wire::GetBe16(r + l.auction)) << 16 | 7)
-                                              : m.book_type;
+        const int32_t book = m.book_type == book::kAuction
+                                 ? static_cast<int32_t>(uint32_t(wire::GetBe16(r + l.auction)) << 16 | 7)
+                                 : m.book_type;
         if (db->UpdateMktInfo(token, book, &m, 0) != 0) {
             stored = 0;
             break;

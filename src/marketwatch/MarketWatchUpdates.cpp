@@ -11,6 +11,7 @@
 
 #include "app/CAppSession.h"
 #include "common/HostMessage.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -209,11 +210,11 @@ void CMarketWatch::SetRowStatusBits(int row, int status, int expelled) {
 void CMarketWatch::SetRowStatus(int row, int status, int expelled) {
     if (!m_pGrid || !m_pGrid->IsValidRow(row)) return;
     const char* message = nullptr;
-    if (status == 3) message = "SUSPENDED";
+    if (status == marketstatus::kSuspended) message = "SUSPENDED";
     else if (GetRowStatus(row) == 3) ClearRowMessage(row);
     const int32_t slot = m_pGrid->GetRowData(row, 1);
     m_pGrid->SetRowData(row, (slot & ~0xF0) | ((status & 0x0F) << 4), 1);
-    if (!message && expelled && status != 3) message = "EXPELLED";
+    if (!message && expelled && status != marketstatus::kSuspended) message = "EXPELLED";
     if (!message) return;
     m_pGrid->SetRowSpan(row, 9);
     PutCellText(row, mwcol::kBuyVolume, message, 0);
@@ -395,7 +396,7 @@ void CMarketWatch::UpdtRowsOn7200CM(const uint8_t* packet, size_t length,
 bool CMarketWatch::Apply7201Status(int row, const CMWThrdHndResult& result) {
     const int status = result.contract_status & 0x0F, expelled = result.dated_window & 0x0F;
     const bool had = GetRowStatus(row) == 3 || GetRowExpelled(row) != 0;
-    const bool has = status == 3 || expelled != 0;
+    const bool has = status == marketstatus::kSuspended || expelled != 0;
     if (status != GetRowStatus(row) || expelled != GetRowExpelled(row)) {
         SetRowStatus(row, status, expelled);
         SetRowStatusBits(row, status, expelled);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/ContractRecords.h"
 #include "messages/CFOMessage.h"
@@ -265,7 +266,7 @@ int CFOMessage::StoreMsg2012(HostMessage m) {
     uint8_t* d = m.data;
     ORDER_INDEX_B_KEY key{};
     key.order_number = ReverseDouble(d + 98);
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     const int32_t value = Reverse32(d + 140);
     return m_Db.UpdateLDBIndexBRec(&key, 2012, value, 1);
 }

@@ -18,6 +18,13 @@
 
 class CKorvexDB;
 
+// The filter's trade statuses (trade_status).
+namespace tradefilter {
+inline constexpr int16_t kAll = 0;
+inline constexpr int16_t kApproved = 1;
+inline constexpr int16_t kRejected = 2;
+}  // namespace tradefilter
+
 // One saved filter. Text fields are zero-filled to their width, so whole
 // fields compare byte for byte.
 struct Filter {
@@ -33,7 +40,7 @@ struct Filter {
     int32_t expiry = 0;  // the expiry date at 14:30, 0 when not given
     int32_t strike = 0;  // host units, 0 when not given
     char option_type[4] = {};
-    int16_t trade_status = 0;  // 0 ALL, 1 APPROVED, 2 REJECTED
+    int16_t trade_status = tradefilter::kAll;
     char participant[13] = {};
     char series[3] = {};
     char pro_cli[4] = {};

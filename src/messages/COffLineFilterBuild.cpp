@@ -229,7 +229,9 @@ int COffLineFilter::FillDerivativeFields(Filter& f) {
     const std::string machine = Trimmed(FieldText(kMachineNumber)).substr(0, sizeof f.machine_number);
     std::memcpy(f.machine_number, machine.data(), machine.size());
     const std::string status = ListText(kTradeStatus);
-    f.trade_status = int16_t(status == "APPROVED" ? 1 : status == "REJECTED" ? 2 : 0);
+    f.trade_status = status == "APPROVED"   ? tradefilter::kApproved
+                     : status == "REJECTED" ? tradefilter::kRejected
+                                            : tradefilter::kAll;
     PutField(f.participant, Trimmed(FieldText(kParticipant)));
     return 1;
 }

@@ -127,8 +127,8 @@ int COffLineFilter::MatchDerivatives(const Filter& f, const MSG_AREA_RECORD& r) 
         const bool trades = code == "TRD";
         const char* approved = trades ? "GPX" : "CAP";
         const char* rejected = trades ? "TRJ" : "CRJ";
-        const bool codeOk = f.trade_status == 1   ? got == approved
-                            : f.trade_status == 2 ? got == rejected
+        const bool codeOk = f.trade_status == tradefilter::kApproved   ? got == approved
+                            : f.trade_status == tradefilter::kRejected ? got == rejected
                                                   : OneOf(got, {code, approved, rejected});
         accepted = codeOk && ParticipantPadded(f, r);
     } else if (code == "EX" || code == "PL") {

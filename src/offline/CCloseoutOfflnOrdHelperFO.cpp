@@ -8,6 +8,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "offline/OfflineLines.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -16,8 +17,8 @@
 
 using localdb::FieldText;
 using localdb::SetText;
+using localdb::TrimmedField;
 using offline::PutSlot;
-using offline::SlotText;
 using offline::SlotTextNoBlanks;
 using orderentry::EqualsNoCase;
 using orderentry::StringText;
@@ -53,20 +54,21 @@ void KeepOnlyPlacedResults(CLOSEOUT_OFF_LINE_ORDER_FO& line) {
 
 CLOSEOUT_OFFLN_DISPLAY RowOf(const CLOSEOUT_OFF_LINE_ORDER_FO& l, int index) {
     CLOSEOUT_OFFLN_DISPLAY row{};
-    SetText(row.InstrumentName, SlotText(l.InstrumentName));
-    SetText(row.Symbol, SlotText(l.Symbol));
-    SetText(row.ExpiryDate, SlotText(l.ExpiryDate));
-    SetText(row.StrikePrice, SlotText(l.StrikePrice));
-    SetText(row.OptionType, SlotText(l.OptionType));
-    SetText(row.Quantity, SlotText(l.Quantity));
-    SetText(row.Price, SlotText(l.Price));
-    SetText(row.PanId, SlotText(l.PanId));
-    SetText(row.BrokerId, SlotText(l.BrokerId));
-    if (COfflnOrdHelper::ParseNumericField(l.ProCli) != 1) SetText(row.AccountNo, SlotTextNoBlanks(l.AccountNo));
+    SetText(row.InstrumentName, TrimmedField(l.InstrumentName));
+    SetText(row.Symbol, TrimmedField(l.Symbol));
+    SetText(row.ExpiryDate, TrimmedField(l.ExpiryDate));
+    SetText(row.StrikePrice, TrimmedField(l.StrikePrice));
+    SetText(row.OptionType, TrimmedField(l.OptionType));
+    SetText(row.Quantity, TrimmedField(l.Quantity));
+    SetText(row.Price, TrimmedField(l.Price));
+    SetText(row.PanId, TrimmedField(l.PanId));
+    SetText(row.BrokerId, TrimmedField(l.BrokerId));
+    if (COfflnOrdHelper::ParseNumericField(l.ProCli) != 1)
+        SetText(row.AccountNo, SlotTextNoBlanks(l.AccountNo, sizeof l.AccountNo));
     const int64_t side = COfflnOrdHelper::ParseNumericField(l.BuySell);
     row.BuySell = side == 1 || side == 2 ? static_cast<int32_t>(side) : 0;
-    SetText(row.Note, SlotText(l.ResultText));
-    SetText(row.OrderNumber, SlotText(l.OrderNumber));
+    SetText(row.Note, TrimmedField(l.ResultText));
+    SetText(row.OrderNumber, TrimmedField(l.OrderNumber));
     row.Index = index;
     return row;
 }
@@ -121,7 +123,8 @@ CLOSEOUT_OFFLN_DISPLAY CCloseoutOfflnOrdHelperFO::AddOrder(ORDER_INFO o, int pos
     PutSlot(line.Price, market ? kMarketCode : price);
     // The order's term (1 DAY, 2 IOC, 3 GTC, 4 GTD, 5 GTDAYS) as the line's instruction.
     static constexpr int kInstructionOfTerm[] = {0, 1, 5, 2, 4, 3};
-    if (o.validity >= 1 && o.validity <= 5) PutSlot(line.Instruction, std::to_string(kInstructionOfTerm[o.validity]));
+    if (o.validity >= validity::kDay && o.validity <= validity::kGoodTillDays)
+        PutSlot(line.Instruction, std::to_string(kInstructionOfTerm[o.validity]));
     if (o.pro_client == 1 || o.pro_client == 2) PutSlot(line.ProCli, std::to_string(o.pro_client));
     // The edit page keeps 0 for a box left unchecked: the file says "not set".
     PutSlot(line.ColFlag, o.collateral_kind == 0 ? std::string(kColNotSet) : std::to_string(o.collateral_kind));
@@ -181,26 +184,26 @@ const CLOSEOUT_OFF_LINE_ORDER_FO* CCloseoutOfflnOrdHelperFO::Line(int position) 
 void CCloseoutOfflnOrdHelperFO::RecordToOrderInfo(const CLOSEOUT_OFF_LINE_ORDER_FO& r, ORDER_INFO& o) {
     o = ORDER_INFO{};
     o.operation = 5;
-    SetText(o.instrument_name, SlotText(r.InstrumentName));
-    SetText(o.symbol, SlotText(r.Symbol));
+    SetText(o.instrument_name, TrimmedField(r.InstrumentName));
+    SetText(o.symbol, TrimmedField(r.Symbol));
     SetText(o.series, "XX");
-    SetText(o.expiry_date, SlotText(r.ExpiryDate));
-    const std::string strike = SlotText(r.StrikePrice);
+    SetText(o.expiry_date, TrimmedField(r.ExpiryDate));
+    const std::string strike = TrimmedField(r.StrikePrice);
     SetText(o.strike_price, strike.empty() ? "-1" : strike);
-    const std::string optionType = SlotText(r.OptionType);
+    const std::string optionType = TrimmedField(r.OptionType);
     SetText(o.option_type, optionType.empty() ? "XX" : optionType);
-    SetText(o.quantity, SlotText(r.Quantity));
-    const std::string price = SlotText(r.Price);
+    SetText(o.quantity, TrimmedField(r.Quantity));
+    const std::string price = TrimmedField(r.Price);
     SetText(o.price, EqualsNoCase(price, kMarketCode) ? std::string(StringText(kTextMarket)) : price);
-    SetText(o.account, SlotTextNoBlanks(r.AccountNo));
-    SetText(o.participant, SlotText(r.BrokerId));
-    SetText(o.pan, SlotText(r.PanId));
+    SetText(o.account, SlotTextNoBlanks(r.AccountNo, sizeof r.AccountNo));
+    SetText(o.participant, TrimmedField(r.BrokerId));
+    SetText(o.pan, TrimmedField(r.PanId));
     SetText(o.disclosed_quantity, StringText(kTextDisclosed));
     SetText(o.min_fill_quantity, std::string(10, ' '));
     SetText(o.trigger_price, std::string(12, ' '));
     o.open_close = 'O';
     o.order_letter = 'U';
-    SetText(o.remarks, SlotText(r.Remark));
+    SetText(o.remarks, TrimmedField(r.Remark));
     o.side = COfflnOrdHelper::ParseNumericField(r.BuySell) == 1 ? 1 : 2;
     const int64_t book = COfflnOrdHelper::ParseNumericField(r.BookType);
     o.book_type = book == 1 || book == 2 ? static_cast<int16_t>(book) : 0;

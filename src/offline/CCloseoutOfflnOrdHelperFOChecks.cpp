@@ -15,7 +15,7 @@
 #include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 
-using offline::SlotText;
+using localdb::TrimmedField;
 using namespace offline::codes;
 
 namespace {
@@ -58,7 +58,7 @@ void CCloseoutOfflnOrdHelperFO::SetMessage(int32_t messageId) {
 }
 
 int CCloseoutOfflnOrdHelperFO::CheckPriceFormat(CLOSEOUT_OFF_LINE_ORDER_FO& r) {
-    const int decimals = Link()->PriceDecimals(SlotText(r.Symbol));
+    const int decimals = Link()->PriceDecimals(TrimmedField(r.Symbol));
     return offline::CheckDecimalSlot(r.Price, sizeof r.Price, false, decimals) ? 1 : 0;
 }
 
@@ -72,7 +72,7 @@ int CCloseoutOfflnOrdHelperFO::ValidateRecord(CLOSEOUT_OFF_LINE_ORDER_FO& r) {
     const int64_t side = Number(r.BuySell);
     if (!IsNumeric(r.BuySell) || (side != 1 && side != 2)) return Fail(kInvalidBuySell);
     if (!IsNumeric(r.Instruction) || Number(r.Instruction) != 5) return Fail(kCloseoutInstructionNotIoc);
-    const std::string price = SlotText(r.Price);
+    const std::string price = TrimmedField(r.Price);
     const bool market = orderentry::EqualsNoCase(price, "MKT");
     if (!market) {
         if (price.empty()) return Fail(kPriceMandatory);
@@ -85,13 +85,13 @@ int CCloseoutOfflnOrdHelperFO::ValidateRecord(CLOSEOUT_OFF_LINE_ORDER_FO& r) {
     const bool noAccount = COfflnOrdHelper::IsBlankField(r.AccountNo);
     if (proCli == 1 && !noAccount) return Fail(kInvalidProCli);
     if (proCli == 2 && noAccount) return Fail(kClientIdMandatory);
-    const std::string broker = SlotText(r.BrokerId);
+    const std::string broker = TrimmedField(r.BrokerId);
     if (broker.empty()) return Fail(kBrokerIdMandatory);
     for (char c : broker)
         if (!IsLetter(c) && !IsDigit(c) && c != ' ') return Fail(kInvalidBrokerId);
     if (IsDigitsAndBlanks(broker) && std::atol(broker.c_str()) == 0) return Fail(kInvalidBrokerId);
     if (broker == orderentry::TrimRight(MemberId())) return Fail(kBrokerIdIsOwnMember);
-    const std::string pan = SlotText(r.PanId);
+    const std::string pan = TrimmedField(r.PanId);
     if (pan.size() != kPanLength) return Fail(kInvalidPan);
     for (char c : pan)
         if (!IsLetter(c) && !IsDigit(c) && c != ' ') return Fail(kInvalidPan);
@@ -100,7 +100,7 @@ int CCloseoutOfflnOrdHelperFO::ValidateRecord(CLOSEOUT_OFF_LINE_ORDER_FO& r) {
     // The remark is never sent: cleared (to blanks, so that the result line
     // written from this record stays text).
     std::memset(r.Remark, ' ', sizeof r.Remark);
-    if (!market && std::strtod(SlotText(r.Price).c_str(), nullptr) > kMaxPrice) return Fail(kInvalidPriceFormat);
+    if (!market && std::strtod(TrimmedField(r.Price).c_str(), nullptr) > kMaxPrice) return Fail(kInvalidPriceFormat);
     return 1;
 }
 
@@ -126,18 +126,18 @@ int CCloseoutOfflnOrdHelperFO::ContractExists(const CLOSEOUT_OFF_LINE_ORDER_FO& 
                                        0, 0))
         return 0;
     CONTRACT_DESC key{};
-    localdb::SetText(key.instrument_name, SlotText(r.InstrumentName));
-    localdb::SetText(key.symbol, SlotText(r.Symbol));
+    localdb::SetText(key.instrument_name, TrimmedField(r.InstrumentName));
+    localdb::SetText(key.symbol, TrimmedField(r.Symbol));
     localdb::SetText(key.series, "XX");
-    key.expiry_date = CUtility::ExpiryTextToExchTime(SlotText(r.ExpiryDate).c_str());
+    key.expiry_date = CUtility::ExpiryTextToExchTime(TrimmedField(r.ExpiryDate).c_str());
     if (COfflnOrdHelper::IsBlankField(r.StrikePrice)) {
         key.strike_price = -1;
         localdb::SetText(key.option_type, "XX");
     } else {
-        std::string strike = SlotText(r.StrikePrice);
+        std::string strike = TrimmedField(r.StrikePrice);
         CUtility::ToImpliedDecimalText(strike);
         key.strike_price = static_cast<int32_t>(std::atol(strike.c_str()));
-        localdb::SetText(key.option_type, SlotText(r.OptionType));
+        localdb::SetText(key.option_type, TrimmedField(r.OptionType));
     }
     key.ca_level = -1;  // the contract's highest level
     ldb_security_info contract{};

@@ -7,6 +7,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "offline/OfflineLines.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -16,8 +17,8 @@
 
 using localdb::FieldText;
 using localdb::SetText;
+using localdb::TrimmedField;
 using offline::PutSlot;
-using offline::SlotText;
 using offline::SlotTextNoBlanks;
 using orderentry::EqualsNoCase;
 using orderentry::StringText;
@@ -49,7 +50,7 @@ std::string COfflnOrdHelperFO::MemberId() const {
 }
 
 int COfflnOrdHelperFO::PriceDecimals(const char* symbol, size_t width) const {
-    return Link()->PriceDecimals(SlotText(symbol, width < 10 ? width : 10));
+    return Link()->PriceDecimals(TrimmedField(symbol, width < 10 ? width : 10));
 }
 
 offline::COfflnFileWriter& COfflnOrdHelperFO::Writer() const {
@@ -80,9 +81,10 @@ OFFLN_DISPLAY COfflnOrdHelperFO::AddOrder(ORDER_INFO o, int position) {
     PutSlot(line.OptionType, FieldText(o.option_type));
     // The order's term (1 DAY, 2 IOC, 3 GTC, 4 GTD, 5 GTDAYS) as the line's instruction.
     static constexpr int kInstructionOfTerm[] = {0, 1, 5, 2, 4, 3};
-    if (o.validity >= 1 && o.validity <= 5) PutSlot(line.Instruction, Decimal(kInstructionOfTerm[o.validity]));
-    if (o.validity == 4) PutSlot(line.GoodTill, FieldText(o.good_till_date));
-    if (o.validity == 5) PutSlot(line.GoodTill, FieldText(o.good_till_days));
+    if (o.validity >= validity::kDay && o.validity <= validity::kGoodTillDays)
+        PutSlot(line.Instruction, Decimal(kInstructionOfTerm[o.validity]));
+    if (o.validity == validity::kGoodTillDate) PutSlot(line.GoodTill, FieldText(o.good_till_date));
+    if (o.validity == validity::kGoodTillDays) PutSlot(line.GoodTill, FieldText(o.good_till_days));
     if (o.fill_condition == 1) PutSlot(line.Terms, "2");
     if (o.fill_condition == 2) PutSlot(line.Terms, "1");
     PutSlot(line.MinFillQty, FieldText(o.min_fill_quantity));
@@ -146,35 +148,35 @@ const OFF_LINE_ORDER_FO* COfflnOrdHelperFO::Line(int position) const {
 void COfflnOrdHelperFO::LineToOrderInfo(const OFF_LINE_ORDER_FO& line, ORDER_INFO& o) {
     o = ORDER_INFO{};
     o.operation = 5;
-    SetText(o.instrument_name, SlotText(line.InstrumentName));
-    SetText(o.symbol, SlotText(line.Symbol));
-    SetText(o.expiry_date, SlotText(line.ExpiryDate));
+    SetText(o.instrument_name, TrimmedField(line.InstrumentName));
+    SetText(o.symbol, TrimmedField(line.Symbol));
+    SetText(o.expiry_date, TrimmedField(line.ExpiryDate));
     SetText(o.series, "XX");
-    const std::string strike = SlotText(line.StrikePrice);
+    const std::string strike = TrimmedField(line.StrikePrice);
     SetText(o.strike_price, strike.empty() ? "-1" : strike);
-    const std::string optionType = SlotText(line.OptionType);
+    const std::string optionType = TrimmedField(line.OptionType);
     SetText(o.option_type, optionType.empty() ? "XX" : optionType);
-    SetText(o.quantity, SlotText(line.Quantity));
-    const std::string price = SlotText(line.Price);
+    SetText(o.quantity, TrimmedField(line.Quantity));
+    const std::string price = TrimmedField(line.Price);
     SetText(o.price, EqualsNoCase(price, kMarketCode) ? std::string(StringText(kTextMarket)) : price);
-    SetText(o.trigger_price, SlotText(line.TriggerPrice));
-    SetText(o.min_fill_quantity, SlotText(line.MinFillQty));
-    SetText(o.account, SlotTextNoBlanks(line.AccountNo));
-    const std::string disclosed = SlotText(line.DisclosedQty);
+    SetText(o.trigger_price, TrimmedField(line.TriggerPrice));
+    SetText(o.min_fill_quantity, TrimmedField(line.MinFillQty));
+    SetText(o.account, SlotTextNoBlanks(line.AccountNo, sizeof line.AccountNo));
+    const std::string disclosed = TrimmedField(line.DisclosedQty);
     SetText(o.disclosed_quantity, disclosed.empty() ? std::string(StringText(kTextDisclosed)) : disclosed);
     const int64_t instruction = ParseNumericField(line.Instruction);
-    if (instruction == 3) SetText(o.good_till_days, SlotText(line.GoodTill, 2));
-    if (instruction == 4) SetText(o.good_till_date, SlotText(line.GoodTill));
-    const std::string participant = SlotText(line.Participant);
+    if (instruction == 3) SetText(o.good_till_days, TrimmedField(line.GoodTill, 2));
+    if (instruction == 4) SetText(o.good_till_date, TrimmedField(line.GoodTill));
+    const std::string participant = TrimmedField(line.Participant);
     SetText(o.participant, participant.empty() ? MemberId() : participant);
-    SetText(o.remarks, SlotText(line.Remark));
+    SetText(o.remarks, TrimmedField(line.Remark));
     o.open_close = line.OpenClose[0];
     o.order_letter = line.CoverUncover[0];
     o.side = ParseNumericField(line.BuySell) == 1 ? 1 : 2;
     const int64_t book = ParseNumericField(line.BookType);
     const bool mit = line.MitFlag[0] == '1';
     o.book_type = book == 1 ? 1 : book == 2 ? 2 : book == 3 ? (mit ? 10 : 3) : 0;
-    o.trigger_kind = o.book_type == 10 ? 3 : o.book_type == 3 ? 4 : -1;
+    o.trigger_kind = o.book_type == book::kMarketIfTouched ? 3 : o.book_type == book::kStopLoss ? 4 : -1;
     const int64_t terms = ParseNumericField(line.Terms);
     o.fill_condition = terms == 1 ? 2 : terms == 2 ? 1 : 0;
     const int64_t proCli = ParseNumericField(line.ProCli);
@@ -276,7 +278,7 @@ void COfflnOrdHelperFO::SpdLineToSpdOrder(const SPD_OFF_LINE_ORDER& line, SPREAD
     e.legs[1].side = static_cast<int32_t>(side2);
     e.kind = side1 == 2 && side2 == 1 ? 0 : 1;  // 1 ("SSP"): leg 1 buys
     // The whole checked price difference (at most 12 characters) prices both legs.
-    const std::string difference = SlotText(line.PriceDiff);
+    const std::string difference = TrimmedField(line.PriceDiff);
     struct LegFields {
         const char (&instrument)[6];
         const char (&symbol)[10];
@@ -289,19 +291,19 @@ void COfflnOrdHelperFO::SpdLineToSpdOrder(const SPD_OFF_LINE_ORDER& line, SPREAD
         SPREAD_ENTRY_LEG& leg = e.legs[n];
         leg.flag_letter_1 = 'O';  // both legs open and uncovered, whatever the line says
         leg.flag_letter_2 = 'U';
-        SetText(leg.instrument_name, SlotText(legs[n].instrument));
-        SetText(leg.symbol, SlotText(legs[n].symbol));
-        leg.expiry = CUtility::ExpiryTextToExchTime(SlotText(legs[n].expiry).c_str());
+        SetText(leg.instrument_name, TrimmedField(legs[n].instrument));
+        SetText(leg.symbol, TrimmedField(legs[n].symbol));
+        leg.expiry = CUtility::ExpiryTextToExchTime(TrimmedField(legs[n].expiry).c_str());
         leg.strike = -1;
         SetText(leg.option_type, "XX");
         leg.quantity = static_cast<int32_t>(legs[n].quantity);
         SetText(leg.price, difference);
     }
-    SetText(e.account, SlotTextNoBlanks(line.AccountNo));
+    SetText(e.account, SlotTextNoBlanks(line.AccountNo, sizeof line.AccountNo));
     e.ioc = ParseNumericField(line.Instruction) == 5 ? 1 : 0;
     e.client = ParseNumericField(line.ProCli) == 2 ? 1 : 0;
-    const std::string participant = SlotText(line.Participant);
+    const std::string participant = TrimmedField(line.Participant);
     SetText(e.participant, participant.empty() ? MemberId() : participant);
-    SetText(e.remarks, SlotText(line.Remark));
+    SetText(e.remarks, TrimmedField(line.Remark));
     e.flag_byte = static_cast<int16_t>(ParseNumericField(line.ColFlag));
 }

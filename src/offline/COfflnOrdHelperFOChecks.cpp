@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "offline/COfflnOrdHelperFO.h"
 #include "offline/OfflineCodes.h"
@@ -12,7 +13,7 @@
 #include "runtime/CUtility.h"
 #include "orderentry/OrderEntryTexts.h"
 
-using offline::SlotText;
+using localdb::TrimmedField;
 using namespace offline::codes;
 
 namespace {
@@ -29,7 +30,7 @@ bool OneOf(char c, const char* allowed) { return c != '\0' && std::strchr(allowe
 // A price slot read as a decimal number ("MKT" and other texts read 0).
 template <size_t N>
 double DecimalOf(const char (&slot)[N]) {
-    return std::strtod(SlotText(slot).c_str(), nullptr);
+    return std::strtod(TrimmedField(slot).c_str(), nullptr);
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ int COfflnOrdHelperFO::ValidateOrderLine(OFF_LINE_ORDER_FO& l) {
     const int64_t terms = ParseNumericField(l.Terms);
     if (!IsBlankField(l.Terms) && terms != 1 && terms != 2) return Fail(kInvalidTerms);
     if (!IsBlankField(l.MinFillQty) && ParseNumericField(l.MinFillQty) == 0) return Fail(kInvalidMinFill);
-    const std::string price = SlotText(l.Price);
+    const std::string price = TrimmedField(l.Price);
     const bool market = orderentry::EqualsNoCase(price, "MKT");
     if (!market) {
         if (price.empty()) return Fail(kPriceMandatory);
@@ -98,18 +99,18 @@ int COfflnOrdHelperFO::ContractExists(const OFF_LINE_ORDER_FO& l) {
     if (!offline::HasOnlyPrintableText(l.InstrumentName, offsetof(OFF_LINE_ORDER_FO, sep70) - offsetof(OFF_LINE_ORDER_FO, InstrumentName), 0, 0))
         return 0;
     CONTRACT_DESC key{};
-    localdb::SetText(key.instrument_name, SlotText(l.InstrumentName));
-    localdb::SetText(key.symbol, SlotText(l.Symbol));
+    localdb::SetText(key.instrument_name, TrimmedField(l.InstrumentName));
+    localdb::SetText(key.symbol, TrimmedField(l.Symbol));
     localdb::SetText(key.series, "XX");
-    key.expiry_date = CUtility::ExpiryTextToExchTime(SlotText(l.ExpiryDate).c_str());
+    key.expiry_date = CUtility::ExpiryTextToExchTime(TrimmedField(l.ExpiryDate).c_str());
     if (IsBlankField(l.StrikePrice)) {
         key.strike_price = -1;
         localdb::SetText(key.option_type, "XX");
     } else {
-        std::string strike = SlotText(l.StrikePrice);
+        std::string strike = TrimmedField(l.StrikePrice);
         CUtility::ToImpliedDecimalText(strike);
         key.strike_price = static_cast<int32_t>(std::atol(strike.c_str()));
-        localdb::SetText(key.option_type, SlotText(l.OptionType));
+        localdb::SetText(key.option_type, TrimmedField(l.OptionType));
     }
     key.ca_level = -1;  // the contract's highest level
     ldb_security_info contract{};
@@ -127,12 +128,13 @@ int COfflnOrdHelperFO::CheckOrderLine(const OFF_LINE_ORDER_FO& l, ORDER_INFO& or
     if (!CheckGoodTill(l)) return 0;
     if (!IsBlankField(l.DisclosedQty) && ParseNumericField(l.DisclosedQty) > ParseNumericField(l.Quantity))
         return Fail(kDisclosedAboveQuantity);
-    if (order.book_type == 10 && order.validity == 2) return Fail(kIocNotAllowed);
+    if (order.book_type == book::kMarketIfTouched && order.validity == validity::kImmediateOrCancel)
+        return Fail(kIocNotAllowed);
     const double limit = DecimalOf(l.Price);
-    if ((order.book_type == 3 || order.book_type == 10) && limit != 0) {
+    if ((order.book_type == book::kStopLoss || order.book_type == book::kMarketIfTouched) && limit != 0) {
         const double trigger = DecimalOf(l.TriggerPrice);
         const bool buy = order.side == 1;
-        if (order.book_type == 3) {
+        if (order.book_type == book::kStopLoss) {
             if (buy && trigger > limit) return Fail(kLimitBelowTrigger);
             if (!buy && limit > trigger) return Fail(kLimitAboveTrigger);
         } else {
@@ -148,7 +150,7 @@ int COfflnOrdHelperFO::CheckGoodTill(const OFF_LINE_ORDER_FO& l) {
     if (instruction != 3 && instruction != 4) return 1;
     const std::string todayText = Link()->TodayText();
     const int32_t today = CUtility::ExpiryTextToExchTime(todayText.c_str());
-    const int32_t expiry = CUtility::ExpiryTextToExchTime(SlotText(l.ExpiryDate).c_str());
+    const int32_t expiry = CUtility::ExpiryTextToExchTime(TrimmedField(l.ExpiryDate).c_str());
     if (instruction == 3) {
         const int64_t days = ParseNumericField(l.GoodTill);
         if (static_cast<int64_t>(today) + (days - 1) * kDaySeconds > expiry) return Fail(kGoodTillAfterExpiry);
@@ -166,7 +168,7 @@ int COfflnOrdHelperFO::CheckGoodTill(const OFF_LINE_ORDER_FO& l) {
     bool month = false;
     for (const char* m : kMonths) month = month || std::strncmp(g + 2, m, 3) == 0;
     if (!month) return Fail(kGoodTillMonth);
-    const std::string date = SlotText(l.GoodTill);
+    const std::string date = TrimmedField(l.GoodTill);
     if (date == todayText) return Fail(kGoodTillOneDay);
     const int32_t goodTill = CUtility::ExpiryTextToExchTime(date.c_str());
     if (goodTill > expiry) return Fail(kGoodTillAfterExpiry);

@@ -151,7 +151,7 @@ int COfflnOrdHelperFO::ConvertOrderFile(const std::string& path, int& count) {
             anyError = true;
             char slot[12];
             offline::PutErrorMark(slot, error);
-            mark = offline::SlotText(slot);
+            mark = localdb::TrimmedField(slot);
         }
         const OFF_LINE_ORDER_FO line = BuildConvertedLine(fields, mark);
         output.append(reinterpret_cast<const char*>(&line), sizeof line);

@@ -8,7 +8,7 @@
 #include "offline/OfflineLines.h"
 
 using localdb::SetText;
-using offline::SlotText;
+using localdb::TrimmedField;
 using offline::SlotTextNoBlanks;
 
 namespace {
@@ -33,40 +33,42 @@ std::string Bytes(const std::vector<Line>& lines) {
 
 OFFLN_DISPLAY RowOf(const OFF_LINE_ORDER_FO& l, int index) {
     OFFLN_DISPLAY row{};
-    SetText(row.instrument_name, SlotText(l.InstrumentName));
-    SetText(row.symbol, SlotText(l.Symbol));
-    SetText(row.expiry_date, SlotText(l.ExpiryDate));
-    SetText(row.strike_price, SlotText(l.StrikePrice));
-    SetText(row.option_type, SlotText(l.OptionType));
-    SetText(row.price, SlotText(l.Price));
-    SetText(row.quantity, SlotText(l.Quantity));
-    SetText(row.remark, SlotText(l.Remark));
+    SetText(row.instrument_name, TrimmedField(l.InstrumentName));
+    SetText(row.symbol, TrimmedField(l.Symbol));
+    SetText(row.expiry_date, TrimmedField(l.ExpiryDate));
+    SetText(row.strike_price, TrimmedField(l.StrikePrice));
+    SetText(row.option_type, TrimmedField(l.OptionType));
+    SetText(row.price, TrimmedField(l.Price));
+    SetText(row.quantity, TrimmedField(l.Quantity));
+    SetText(row.remark, TrimmedField(l.Remark));
     const int64_t side = COfflnOrdHelper::ParseNumericField(l.BuySell);
     row.buy_sell = side == 1 || side == 2 ? static_cast<int32_t>(side) : 0;
-    if (COfflnOrdHelper::ParseNumericField(l.ProCli) != 1) SetText(row.account, SlotTextNoBlanks(l.AccountNo));
+    if (COfflnOrdHelper::ParseNumericField(l.ProCli) != 1)
+        SetText(row.account, SlotTextNoBlanks(l.AccountNo, sizeof l.AccountNo));
     row.Index = index;
-    SetText(row.order_number, SlotText(l.OrderNumber));
-    SetText(row.result_text, SlotText(l.ResultText));
+    SetText(row.order_number, TrimmedField(l.OrderNumber));
+    SetText(row.result_text, TrimmedField(l.ResultText));
     return row;
 }
 
 SPD_OFFLN_DISPLAY RowOf(const SPD_OFF_LINE_ORDER& l, int index) {
     SPD_OFFLN_DISPLAY row{};
-    SetText(row.instrument_name, SlotText(l.InstrumentName1));
-    SetText(row.symbol1, SlotText(l.Symbol1));
-    SetText(row.symbol2, SlotText(l.Symbol2));
-    SetText(row.expiry_date1, SlotText(l.ExpiryDate1));
-    SetText(row.expiry_date2, SlotText(l.ExpiryDate2));
-    SetText(row.quantity, SlotText(l.Quantity1));
-    SetText(row.price_diff, SlotText(l.PriceDiff, 12));
-    SetText(row.note, SlotText(l.ResultText));
-    if (COfflnOrdHelper::ParseNumericField(l.ProCli) != 1) SetText(row.account, SlotTextNoBlanks(l.AccountNo));
+    SetText(row.instrument_name, TrimmedField(l.InstrumentName1));
+    SetText(row.symbol1, TrimmedField(l.Symbol1));
+    SetText(row.symbol2, TrimmedField(l.Symbol2));
+    SetText(row.expiry_date1, TrimmedField(l.ExpiryDate1));
+    SetText(row.expiry_date2, TrimmedField(l.ExpiryDate2));
+    SetText(row.quantity, TrimmedField(l.Quantity1));
+    SetText(row.price_diff, TrimmedField(l.PriceDiff, 12));
+    SetText(row.note, TrimmedField(l.ResultText));
+    if (COfflnOrdHelper::ParseNumericField(l.ProCli) != 1)
+        SetText(row.account, SlotTextNoBlanks(l.AccountNo, sizeof l.AccountNo));
     row.Leg1Buys = COfflnOrdHelper::ParseNumericField(l.BuySell1) == 1 &&
                            COfflnOrdHelper::ParseNumericField(l.BuySell2) == 2
                        ? 1
                        : 0;
     row.Index = index;
-    SetText(row.order_number, SlotText(l.OrderNumber));
+    SetText(row.order_number, TrimmedField(l.OrderNumber));
     return row;
 }
 

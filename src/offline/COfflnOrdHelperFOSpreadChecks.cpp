@@ -17,7 +17,7 @@
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/TextIds.h"
 
-using offline::SlotText;
+using localdb::TrimmedField;
 using orderentry::StringText;
 using namespace offline::codes;
 
@@ -107,7 +107,7 @@ int COfflnOrdHelperFO::ValidateSpdOrderLine(SPD_OFF_LINE_ORDER& l) {
     if (side2 != 1 && side2 != 2) return Fail(kInvalidLeg2BuySell);
     if (!IsBlankField(l.Quantity2)) return Fail(kInvalidLeg2Quantity);
     if (!IsBlankField(l.Price2)) return Fail(kInvalidLeg2Price);
-    if (SlotText(l.PriceDiff).empty() || !CheckPriceDiffText(l)) return Fail(kInvalidPriceDifference);
+    if (TrimmedField(l.PriceDiff).empty() || !CheckPriceDiffText(l)) return Fail(kInvalidPriceDifference);
     if (side1 == side2) return Fail(kBuySellCombination);
     const int64_t proCli = ParseNumericField(l.ProCli);
     const bool noAccount = IsBlankField(l.AccountNo);
@@ -134,10 +134,10 @@ int COfflnOrdHelperFO::SpdContractsExist(const SPD_OFF_LINE_ORDER& l) {
         const size_t span = static_cast<size_t>(leg.expiry + sizeof leg.expiry - leg.instrument);
         if (!offline::HasOnlyPrintableText(leg.instrument, span, 0, 0)) return 0;
         CONTRACT_DESC key{};
-        localdb::SetText(key.instrument_name, SlotText(leg.instrument));
-        localdb::SetText(key.symbol, SlotText(leg.symbol));
+        localdb::SetText(key.instrument_name, TrimmedField(leg.instrument));
+        localdb::SetText(key.symbol, TrimmedField(leg.symbol));
         localdb::SetText(key.series, "XX");
-        key.expiry_date = CUtility::ExpiryTextToExchTime(SlotText(leg.expiry).c_str());
+        key.expiry_date = CUtility::ExpiryTextToExchTime(TrimmedField(leg.expiry).c_str());
         key.strike_price = -1;
         localdb::SetText(key.option_type, "XX");
         key.ca_level = -1;

@@ -162,10 +162,11 @@ void PutSlot(char* slot, size_t width, const std::string& text) {
     std::memcpy(slot, text.data(), text.size() < width ? text.size() : width);
 }
 
-std::string SlotText(const char* slot, size_t width) {
-    size_t n = width;
-    while (n > 0 && slot[n - 1] == ' ') --n;
-    return std::string(slot, n);
+std::string SlotTextNoBlanks(const char* slot, size_t width) {
+    std::string s;
+    for (char c : localdb::TrimmedField(slot, width))
+        if (c != ' ') s.push_back(c);
+    return s;
 }
 
 void PutErrorMark(char (&resultText)[12], int32_t code) {
@@ -209,8 +210,8 @@ bool HasOnlyPrintableText(const char* line, size_t size, size_t skipAt, size_t s
 }
 
 bool HoldsPlacedResult(const char (&orderNumber)[16], const char (&resultText)[12]) {
-    if (SlotText(resultText) == kSentMark) return true;
-    const std::string number = SlotText(orderNumber);
+    if (localdb::TrimmedField(resultText) == kSentMark) return true;
+    const std::string number = localdb::TrimmedField(orderNumber);
     if (number.empty()) return false;
     for (char c : number)
         if (c < '0' || c > '9') return false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/FieldText.h"
 #include "offline/CloseoutRecords.h"
 #include "offline/OfflineRecords.h"
 
@@ -43,20 +44,8 @@ template <size_t N>
 void PutSlot(char (&slot)[N], const std::string& text) {
     PutSlot(slot, N, text);
 }
-// The slot's text without its trailing blanks.
-std::string SlotText(const char* slot, size_t width);
-template <size_t N>
-std::string SlotText(const char (&slot)[N]) {
-    return SlotText(slot, N);
-}
 // The slot's text with every blank removed.
-template <size_t N>
-std::string SlotTextNoBlanks(const char (&slot)[N]) {
-    std::string s;
-    for (char c : SlotText(slot, N))
-        if (c != ' ') s.push_back(c);
-    return s;
-}
+std::string SlotTextNoBlanks(const char* slot, size_t width);
 
 // "ERR #" and the code into a result slot.
 void PutErrorMark(char (&resultText)[12], int32_t code);

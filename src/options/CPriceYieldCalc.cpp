@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/CAppSession.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -57,11 +58,6 @@ std::string Result(const char* format, std::optional<double> value) {
 
 int64_t Midnight(const std::string& date) {
     return CUtility::DateTimeTextToExchTime(nullptr, date.c_str(), nullptr, nullptr);
-}
-
-template <size_t N>
-std::string FieldOf(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
 }
 
 template <size_t N>
@@ -404,7 +400,8 @@ LRESULT CPriceYieldCalc::OnViewRequest(WPARAM wParam, LPARAM lParam) {
     if (!request || message.block_size() < sizeof(OT_INIT_INFO)) return 0;
     OT_INIT_INFO r{};
     std::memcpy(&r, request, sizeof r);
-    const std::string symbol = FieldOf(r.symbol), expiry = FieldOf(r.expiry), instrument = FieldOf(r.instrument);
+    const std::string symbol = localdb::FieldText(r.symbol), expiry = localdb::FieldText(r.expiry),
+                      instrument = localdb::FieldText(r.instrument);
     if (strcasecmp(symbol.c_str(), "SYMBOL") == 0 || expiry.empty() || instrument.empty() ||
         strcasecmp(instrument.c_str(), kInstrumentName) != 0) {
         FocusField(kInstrument);
@@ -417,13 +414,13 @@ LRESULT CPriceYieldCalc::OnViewRequest(WPARAM wParam, LPARAM lParam) {
     ::SetDlgItemText(m_hWnd, static_cast<int>(kExpiry), expiry.c_str());
     CAppSession* s = GetAppSession();
     if (s) ::SetDlgItemText(m_hWnd, static_cast<int>(kSettExpiry), s->GetUtility().AddWorkingDays(expiry).c_str());
-    std::string strikeText = FieldOf(r.strike);
+    std::string strikeText = localdb::FieldText(r.strike);
     int32_t strike = -1;
     if (!strikeText.empty() && strikeText != "-1") {
         CUtility::ToImpliedDecimalText(strikeText);
         strike = static_cast<int32_t>(std::atol(strikeText.c_str()));
     }
-    const std::string type = FieldOf(r.optionType).empty() ? "XX" : FieldOf(r.optionType);
+    const std::string type = localdb::FieldText(r.optionType).empty() ? "XX" : localdb::FieldText(r.optionType);
     ldb_security_info contract{};
     if (!ReadContract(instrument, symbol, expiry, type, strike, contract)) {
         ::SetDlgItemText(m_hWnd, static_cast<int>(kMessage), m_Messages[kMsgNoContract].c_str());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/FieldText.h"
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/VolIntRates.h"
@@ -42,11 +43,6 @@ template <size_t N>
 void SetText(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
     if (text) std::memcpy(field, text, strnlen(text, N - 1));
-}
-
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
 }
 
 // A depth field the market information keeps in the host's byte order.
@@ -145,7 +141,7 @@ int COptionChainData::BuildStrikeList(const SecurityList& contracts, OcContractM
                                       std::vector<int32_t>& strikes, const CONTRACT_SELECTION& request) {
     strikes.clear();
     if (contracts.empty()) return 0;
-    const std::string symbol = Text(request.symbol);
+    const std::string symbol = localdb::FieldText(request.symbol);
     bool dropped = false;
     int32_t lastDropped = 0;
     for (const auto& c : contracts) {
@@ -155,7 +151,7 @@ int COptionChainData::BuildStrikeList(const SecurityList& contracts, OcContractM
                               c->option_type, c->ca_level, &listed))
             continue;
         // The selection matches symbols by prefix: a longer namesake is not this chain's.
-        if (!Eligible(listed) || Text(listed.symbol) != symbol) continue;
+        if (!Eligible(listed) || localdb::FieldText(listed.symbol) != symbol) continue;
         const int32_t strike = c->strike_price;
         if (MarkedDeleted(listed) || (dropped && strike == lastDropped)) {
             // Contracts come in key order: a strike goes whole when any of its contracts is deleted.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderbook/OrderRecordFields.h"
 #include "runtime/CUtility.h"
@@ -334,7 +335,9 @@ int COSOrdersFO::TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info*
         *stop = 1;
         return 0;
     }
-    if (r->status < 1 || r->status > 3 || r->row_kind == 0 || r->buy_sell != side) return 0;
+    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded ||
+        r->row_kind == rowkind::kSuperseded || r->buy_sell != side)
+        return 0;
     if (!BookTypeTaken(r->book_type)) return 0;
     // Rows sharing the boundary's price and time: only those beyond the
     // boundary row in order-number order belong to the page.
@@ -360,7 +363,9 @@ int COSOrdersFO::TestTotalsRecord(const ORDER_CRITERIA_KEY*, const ldb_order_inf
         *stop = 1;
         return 0;
     }
-    if (r->status < 1 || r->status > 3 || r->row_kind == 0) return 0;
+    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded ||
+        r->row_kind == rowkind::kSuperseded)
+        return 0;
     if (!BookTypeTaken(r->book_type) || !ClientTaken(*r, true) || !PositionTaken(*r)) return 0;
     if (m_Filter->order_type != 0 && m_Filter->order_type != orderfields::OrderTypeCode(*r)) return 0;
     return 1;
@@ -368,13 +373,15 @@ int COSOrdersFO::TestTotalsRecord(const ORDER_CRITERIA_KEY*, const ldb_order_inf
 
 int COSOrdersFO::TestNewContract(const ORDER_CRITERIA_KEY* key, const ldb_order_info* r,
                                  const char optionTypeFilter[3]) {
-    if (r->row_kind != 1 || !Equal(r->instrument_name, key->instrument_name, sizeof r->instrument_name)) return 1;
+    if (r->row_kind != rowkind::kCurrent || !Equal(r->instrument_name, key->instrument_name, sizeof r->instrument_name))
+        return 1;
     if (!Equal(r->option_type, key->option_type, 3) && std::strncmp(optionTypeFilter, "AL", 2) != 0) return 1;
     const bool sameContract = r->expiry_date == key->expiry_date && r->strike_price == key->strike_price &&
                               Equal(r->option_type, key->option_type, 3) &&
                               Equal(r->symbol, key->symbol, sizeof r->symbol);
     if (sameContract) return 1;
-    if (r->status < 1 || r->status > 3 || !BookTypeTaken(r->book_type)) return 1;
+    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded || !BookTypeTaken(r->book_type))
+        return 1;
     // The record test's client and order-type rules, so that stepping never
     // stops at a contract whose page would be empty.
     if (!ClientTaken(*r, true) || !PositionTaken(*r)) return 1;

@@ -6,6 +6,7 @@
 
 #include "app/CAppSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderbook/TextIds.h"
 #include "orderentry/TextIds.h"
@@ -137,7 +138,7 @@ void COrderStatus::GetIndicatorTexts(char*, char*, char*, char*) {}
 void COrderStatus::GetTradedQtyText(char* text) { FormatQuantity(orderstatus::QuantityTraded(m_Record.order), text); }
 
 void COrderStatus::GetBalanceQtyText(char* text) {
-    if (m_Record.order.status == 5) m_Record.order.quantity_remaining = 0;
+    if (m_Record.order.status == orderstatus::kCancelled) m_Record.order.quantity_remaining = 0;
     FormatQuantity(m_Record.order.quantity_remaining, text);
 }
 
@@ -162,7 +163,7 @@ int COrderStatus::ReadOrder(double orderNumber, uint16_t market, ORDER_STATUS_RE
     if (!db || !destination) return 0;
     ORDER_INDEX_B_KEY key{};
     key.order_number = orderNumber;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     ldb_order_info found{};
     if (db->GetOrderInfo(key, &found, static_cast<int16_t>(market)) != 0) return 0;
     std::memcpy(&destination->order, &found, sizeof found);

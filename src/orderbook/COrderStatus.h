@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/HostMessage.h"
+#include "common/OrderKinds.h"
 #include "localdb/records/UserRecords.h"
 
 // One order's status record as the window and the status object pass it
@@ -53,7 +54,10 @@ inline int16_t MarketFlag(const ldb_order_info& r) { return r.confirmation_flag;
 inline char MarketPriceFlag(const ldb_order_info& r) { return r.price_kind; }      // '1' at the open, '2' market
 inline uint16_t CollateralType(const ldb_order_info& r) { return static_cast<uint16_t>(r.confirmation_value_290); }
 // Trade rows of an order carry these record statuses.
-inline bool IsTradeStatus(int16_t status) { return status == 11 || status == 12 || status == 17 || status == 18; }
+inline bool IsTradeStatus(int16_t status) {
+    return status == orderstatus::kTraded || status == orderstatus::kFillModified ||
+           status == orderstatus::kGiveUpApproved || status == orderstatus::kGiveUpRejected;
+}
 }  // namespace orderstatus
 
 class COrderStatus {

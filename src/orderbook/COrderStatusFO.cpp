@@ -8,6 +8,7 @@
 #include "app/CAppSession.h"
 #include "app/TextIds.h"
 #include "common/InquirySessionValues.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/TextIds.h"
 #include "orderbook/OrderStatusWire.h"
@@ -68,7 +69,7 @@ void COrderStatusFO::GetIndicatorTexts(char* modified, char* cancelled, char* tr
     for (char* t : {modified, cancelled, traded, rejected})
         if (t) t[0] = '\0';
     const ldb_order_info& r = m_Record.order;
-    if (r.status == 2) {
+    if (r.status == orderstatus::kModified) {
         Indicator(modified, platform::StringText(kTextStatusModified));
     } else if (CKorvexDB* db = Db()) {
         ORDER_INDEX_B_KEY key{};
@@ -79,8 +80,8 @@ void COrderStatusFO::GetIndicatorTexts(char* modified, char* cancelled, char* tr
         Indicator(cancelled, cxl);
         Indicator(rejected, rej);
     }
-    if (r.status == 5) Indicator(cancelled, platform::StringText(kTextStatusCancelled));
-    if (r.status == 6) Indicator(rejected, platform::StringText(kTextStatusRejected));
+    if (r.status == orderstatus::kCancelled) Indicator(cancelled, platform::StringText(kTextStatusCancelled));
+    if (r.status == orderstatus::kRejected) Indicator(rejected, platform::StringText(kTextStatusRejected));
 }
 
 void COrderStatusFO::LoadTrades(OrderStatusTrades& rows, char* text) {
@@ -89,7 +90,7 @@ void COrderStatusFO::LoadTrades(OrderStatusTrades& rows, char* text) {
     if (CKorvexDB* db = Db()) {
         ORDER_INDEX_B_KEY key{};
         key.order_number = number;
-        key.row_kind = 2;
+        key.row_kind = rowkind::kFill;
         ldb_order_info row{};
         // The order's trade rows follow its versions in key order: by trade
         // time, then trade number. Another order's row or a non-trade row ends them.

@@ -13,6 +13,7 @@
 #include "common/FieldText.h"
 #include "common/InquirySessionValues.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
 #include "common/OtRequestKinds.h"
@@ -177,7 +178,7 @@ void COutstandingOrdersInq::CancelAllOrders() {
                                   {"MKT IF TOUCHED", 10}};
     for (const Book& b : kBooks)
         if (book == b.text) c.book_type = b.type;
-    if (c.book_type == 3) c.trigger_kind = 4;
+    if (c.book_type == book::kStopLoss) c.trigger_kind = 4;
     // Both sides and every position: the host's "all" for open/close.
     c.side = 3;
     c.open_close = '0';

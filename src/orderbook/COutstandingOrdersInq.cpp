@@ -45,10 +45,8 @@ BEGIN_MESSAGE_MAP(COutstandingOrdersInq, CComInquiryWnd)
     ON_MESSAGE(WM_HOST_DATA, OnDataArrived)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_STATUS_TEXT, OnStatusText)
-    ON_MESSAGE(WM_COLOURS_CHANGED, OnColourChange)
     ON_MESSAGE(WM_ROW_ACTION, OnOpenOTWindow)
     ON_MESSAGE(WM_ORDER_BOOK_CHANGED, OnOrderBookChanged)
-    ON_MESSAGE(WM_CLIENT_PICKED, OnClientSelected)
 END_MESSAGE_MAP()
 
 namespace {
@@ -108,6 +106,8 @@ std::string Trim(std::string s) {
 
 COutstandingOrdersInq::COutstandingOrdersInq() {
     m_nWindowKind = kKindOutstandingOrdersInq;
+    m_nNumberBase = kNumberBaseOutstandingOrders;
+    m_nClientControl = kFor;
     m_Controls.assign(24, nullptr);
     m_Labels.assign(28, nullptr);
     m_Filter.criteria = &m_Criteria[0];
@@ -427,11 +427,6 @@ void COutstandingOrdersInq::ApplyColours() {
         }
         if (g->m_hWnd) g->Invalidate();
     }
-}
-
-LRESULT COutstandingOrdersInq::OnColourChange(WPARAM, LPARAM) {
-    ApplyColours();
-    return 1;
 }
 
 void COutstandingOrdersInq::OnSetFocus(CWnd* oldWnd) {
@@ -811,31 +806,7 @@ void COutstandingOrdersInq::OnEscape() {
     ShowCriteria(true);
 }
 
-// ---- Client pick list ---------------------------------------------------------------------------------------
-
-LRESULT COutstandingOrdersInq::OnClientSelected(WPARAM wParam, LPARAM lParam) {
-    if (wParam == 1 || lParam == 0) {
-        FocusCtrl(kFor);
-        return 1;
-    }
-    {
-        const CPooledMessage message(lParam);
-        if (const auto* picked = message.data<const ldb_client_info>()) {
-            const std::string account = FieldText(picked->account_number);
-            if (!account.empty()) SetCtrlText(kFor, account);
-        }
-    }
-    if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
-    FocusCtrl(kFor);
-    return 1;
-}
-
 // ---- Frame -------------------------------------------------------------------------------------------------------
-
-int COutstandingOrdersInq::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return 28000 + (s ? s->GetWindowCount(kKindOutstandingOrdersInq) : 0);
-}
 
 void COutstandingOrdersInq::InitFrameDefaults() {
     CComInquiryWnd::InitFrameDefaults();

@@ -50,7 +50,6 @@ public:
     int ShowView(int mode, int extra) override;
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
-    int GetWindowKind() override;
     void OnDefaultAction() override;
     void OnEscape() override;
     void OnArrowKey(int id) override;
@@ -111,10 +110,8 @@ protected:
     afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnStatusText(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOpenOTWindow(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOrderBookChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnClientSelected(WPARAM wParam, LPARAM lParam);
 
 private:
     // Creation and showing.
@@ -127,7 +124,7 @@ private:
     void ShowResults(bool show);
     void PlaceOrderGrids(int top);
     void PlaceGrids(int width);
-    void ApplyColours();
+    void ApplyColours() override;
     // Inquiry.
     void ReadFilter();
     bool IsOwnUser() const;

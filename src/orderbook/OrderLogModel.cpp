@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "runtime/CUtility.h"
 
@@ -63,7 +64,8 @@ std::unique_ptr<OUT_ORD_LIST_INFO> CFOOutOrdList::RowFromOrder(const ldb_order_i
     row->Account = TrimmedField(o.account_number);
     row->Quantity = std::to_string(o.quantity);
     // Buy prices are held negated; a stop-loss order shows its trigger.
-    row->Price = orderlog::PriceText(Abs(o.book_type == 3 ? o.signed_trigger_price : o.signed_price), utility, symbol);
+    row->Price = orderlog::PriceText(Abs(o.book_type == book::kStopLoss ? o.signed_trigger_price : o.signed_price),
+                                     utility, symbol);
     row->EntryTime = o.entry_time;
     row->Removed = 0;
     row->RowType = "N";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "common/WireBytes.h"
 
 namespace {
@@ -56,7 +57,7 @@ void OsInquiryBytes(const OS_INQUIRY_REQUEST& q, uint8_t (&out)[kOsInquiryReques
     PutNative16(out + kLengthAt, static_cast<int16_t>(kOsInquiryRequestLength));
     wire::PutBe16(out + 40, static_cast<uint16_t>(q.user_type));
     wire::PutBe32(out + 42, static_cast<uint32_t>(q.token));
-    out[46] = static_cast<uint8_t>('0' + (q.book_type >= 0 && q.book_type <= 9 ? q.book_type : 0));
+    out[46] = static_cast<uint8_t>('0' + (q.book_type >= 0 && q.book_type <= book::kAllMarkets ? q.book_type : 0));
     out[50] = static_cast<uint8_t>(q.position);
     std::memcpy(out + 51, q.trading_member_id, strnlen(q.trading_member_id, 5));
     wire::PutBe16(out + 56, static_cast<uint16_t>(q.branch_id));

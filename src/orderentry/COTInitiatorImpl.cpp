@@ -145,41 +145,41 @@ void COTInitiatorImpl::SetDefaultContract(OT_INIT_INFO* info) {
 void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
     const ORDER_ENTRY_DEFAULT& d = m_Defaults[kCd];
     const CMarketSession& session = m_Link->Session(kCd);
-    if (info->requestKind != otrequest::kMultiLeg && ReadsZero(Text(info->price)))
+    if (info->requestKind != otrequest::kMultiLeg && ReadsZero(FieldText(info->price)))
         SetText(info->price, std::string(StringText(kTextNoPrice)) + "." + StringText(kTextNoPriceDecimals));
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, info->instrument, sizeof key.instrument_name - 1);
     std::memcpy(key.symbol, info->symbol, sizeof key.symbol - 1);
-    const std::string series = Text(info->series);
+    const std::string series = FieldText(info->series);
     SetText(key.series, series.empty() ? "XX" : series);
-    const std::string expiry = Text(info->expiry);
+    const std::string expiry = FieldText(info->expiry);
     key.expiry_date = expiry.empty() ? -1 : CUtility::ExpiryTextToExchTime(expiry.c_str());
-    const std::string strike = Text(info->strike);
+    const std::string strike = FieldText(info->strike);
     key.strike_price = strike.empty() || strike == "-1" ? -1 : static_cast<int32_t>(runtime::HostUnits(strike));
-    const std::string option = Text(info->optionType);
+    const std::string option = FieldText(info->optionType);
     SetText(key.option_type, option.empty() ? "XX" : option);
     key.ca_level = -1;
-    if (d.market_type == 1 && !IsCaption(Text(info->bookType), kTextAuctionAbbr)) SetText(info->bookType, "RL");
-    SetText(info->remarks, Text(d.remarks));
+    if (d.market_type == 1 && !IsCaption(FieldText(info->bookType), kTextAuctionAbbr)) SetText(info->bookType, "RL");
+    SetText(info->remarks, FieldText(d.remarks));
     const CLIENT_DETAIL& client = g_ClientDetail[kCd];
     if (client.remember_account == 1) {
         info->proClient = client.pro_cli;
-        SetText(info->account, Text(client.account));
+        SetText(info->account, FieldText(client.account));
     } else if (d.pro_client == 1) {
         info->proClient = 1;
-        SetText(info->account, Text(session.m_MemberId));
+        SetText(info->account, FieldText(session.m_MemberId));
     } else if (d.pro_client == 2) {
         info->proClient = 2;
-        SetText(info->account, Text(d.account_number));
+        SetText(info->account, FieldText(d.account_number));
     }
     const bool spreadRow = selectedRowType() == 7;
     if (!spreadRow) {
-        if (!IsCaption(Text(info->symbol), kTextSymbolField)) {
+        if (!IsCaption(FieldText(info->symbol), kTextSymbolField)) {
             const bool depthSource = IsOneOf(info->source, {4, 21, 22, 24});
             std::string lot;
             auto fill = [&](char (&quantity)[10]) {
                 if (depthSource) return;
-                if (!(d.quantity_mode == 0 || (d.quantity_mode == 1 && ReadsZero(Text(quantity))))) return;
+                if (!(d.quantity_mode == 0 || (d.quantity_mode == 1 && ReadsZero(FieldText(quantity))))) return;
                 if (lot.empty()) {
                     ldb_security_info contract{};
                     CKorvexDB* db = m_Link->Db();
@@ -192,12 +192,12 @@ void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
             };
             fill(info->quantity);
             fill(info->quantity2);
-        } else if (ReadsZero(Text(info->quantity))) {
+        } else if (ReadsZero(FieldText(info->quantity))) {
             SetText(info->quantity, StringText(kTextOrderQtyField));
             SetText(info->quantity2, StringText(kTextOrderQtyField));
         }
         if (d.quantity_mode == 2 && info->source != 21 && info->source != 22) {
-            const std::string fixed = Text(d.default_quantity).substr(0, 10);
+            const std::string fixed = FieldText(d.default_quantity).substr(0, 10);
             const std::string quantity = Number(fixed) != 0 ? fixed : LongText(DefaultLot(session));
             SetText(info->quantity, quantity);
             SetText(info->quantity2, quantity);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/LdbContext.h"
 #include "orderentry/COrderEntryLink.h"
@@ -71,7 +72,7 @@ int COrder::GetConfirmText(std::string& text) const {
         return 1;
     }
     if (m_ConfirmState == 2) {
-        const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
+        const bool triggered = m_Order.book_type == book::kStopLoss || m_Order.book_type == book::kMarketIfTouched;
         text = StringText(triggered ? kTextFreezeOnTriggerConfirm : kTextFreezeConfirm);
         return 2;
     }
@@ -99,8 +100,8 @@ int COrder::CheckMarketEligibility(int market) {
 }
 
 int COrder::CheckGtdDate(int market) {
-    if (m_Order.validity != 4) return 1;
-    const std::string text = Text(m_Order.good_till_date);
+    if (m_Order.validity != validity::kGoodTillDate) return 1;
+    const std::string text = FieldText(m_Order.good_till_date);
     if (IsCaption(text, kTextNoDate)) return Fail(kTextInvalidGoodTillDate, 15);
     char normalised[16] = {};
     if (CUtility::NormaliseDateText(text.c_str(), normalised, 1) == 0) return Fail(kTextDateNotDdMmmYyyy, 15);
@@ -112,8 +113,8 @@ int COrder::CheckGtdDate(int market) {
 }
 
 int COrder::CheckGtdDays(int market) {
-    if (m_Order.validity != 5) return 1;
-    const std::string text = Text(m_Order.good_till_days);
+    if (m_Order.validity != validity::kGoodTillDays) return 1;
+    const std::string text = FieldText(m_Order.good_till_days);
     if (text.empty()) return Fail(kTextInvalidGoodTillDays, 16);
     if (text == "-1") return Fail(kTextMaximumGtdDays, 16);
     for (char c : text)
@@ -135,8 +136,8 @@ int COrder::CheckAonAllowed(int market) {
 
 int COrder::CheckParticipant(int market) {
     const CMarketSession& s = Session(market);
-    const std::string member = TrimRight(Text(s.m_MemberId));
-    const std::string participant = TrimRight(Text(m_Order.participant));
+    const std::string member = TrimRight(FieldText(s.m_MemberId));
+    const std::string participant = TrimRight(FieldText(m_Order.participant));
     if (EqualsNoCase(participant, member.c_str())) return 1;
     CKorvexDB* db = Db();
     char key[13] = {};
@@ -162,9 +163,9 @@ bool COrder::IsQuantityText(const std::string& text) { return orderentry::IsQuan
 
 int COrder::CheckOrderState(int16_t status, int16_t) {
     switch (status) {
-        case 4: Fail(kTextOrderFullyTraded, 74); return kRefused;
-        case 5: Fail(kTextOrderAlreadyCancelled, 75); return kRefused;
-        case 6: Fail(kTextOrderNumberNotInBook, 76); return kRefused;
+        case orderstatus::kFullyTraded: Fail(kTextOrderFullyTraded, 74); return kRefused;
+        case orderstatus::kCancelled: Fail(kTextOrderAlreadyCancelled, 75); return kRefused;
+        case orderstatus::kRejected: Fail(kTextOrderNumberNotInBook, 76); return kRefused;
         default: return kStatePass;
     }
 }

@@ -233,13 +233,13 @@ void COrderEntryDefault::FillAccounts(int market) {
     SendDlgItemMessage(kAccount, CB_RESETCONTENT);
     SendDlgItemMessage(kAccount, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StringText(kTextAccount)));
     CLIENT_SEARCH search;
-    search.broker_id = Text(m_Link->Session(market).m_MemberId);
+    search.broker_id = FieldText(m_Link->Session(market).m_MemberId);
     search.market_index = market;
     std::vector<ldb_client_info> clients;
     CKorvexDB* db = m_Link->Db();
     if (db == nullptr || db->SearchClientDB(search, clients) != 0) return;
     for (const ldb_client_info& c : clients)
-        SendDlgItemMessage(kAccount, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Text(c.account_number).c_str()));
+        SendDlgItemMessage(kAccount, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FieldText(c.account_number).c_str()));
     SendDlgItemMessage(kAccount, CB_SETCURSEL, 0);
 }
 
@@ -273,10 +273,10 @@ void COrderEntryDefault::FillForMarket(int market) {
     } else {
         SendDlgItemMessage(kMarketType, CB_SETCURSEL, stored.market_type - 1);
         SendDlgItemMessage(kProCli, CB_SETCURSEL, stored.pro_client - 1);
-        SetDlgItemText(kRemarks, Text(stored.remarks).c_str());
+        SetDlgItemText(kRemarks, FieldText(stored.remarks).c_str());
         if (stored.pro_client == 2) {
             ShowAccount(true);
-            const std::string account = TrimRight(Text(stored.account_number));
+            const std::string account = TrimRight(FieldText(stored.account_number));
             const std::string wanted = account.empty() ? StringText(kTextAccount) : account;
             const LRESULT at = SendDlgItemMessage(kAccount, CB_FINDSTRING, static_cast<WPARAM>(-1),
                                                   reinterpret_cast<LPARAM>(wanted.c_str()));
@@ -289,7 +289,7 @@ void COrderEntryDefault::FillForMarket(int market) {
         if (mode == 1) radio = kMktWatch;
         if (cd && mode == 2) radio = kDefaultQty;
         CheckQuantityMode(radio);
-        if (cd && mode == 2) SetDlgItemText(kDefaultQtyEdit, Text(stored.default_quantity).c_str());
+        if (cd && mode == 2) SetDlgItemText(kDefaultQtyEdit, FieldText(stored.default_quantity).c_str());
     }
     // Both markets show the PRO PAN: a capital-market Save takes the box's text.
     SetDlgItemText(kProPan, g_ProPan.c_str());
@@ -532,10 +532,11 @@ void COrderEntryDefault::SaveDefaults() {
     if (g_ColDefault.load() != col) changed = true;
     g_ColDefault = col;
     const bool same = haveStored && stored.market_type == record.market_type &&
-                      Text(stored.remarks) == Text(record.remarks) && stored.pro_client == record.pro_client &&
-                      Text(stored.account_number) == Text(record.account_number) &&
+                      FieldText(stored.remarks) == FieldText(record.remarks) &&
+                      stored.pro_client == record.pro_client &&
+                      FieldText(stored.account_number) == FieldText(record.account_number) &&
                       stored.quantity_mode == record.quantity_mode &&
-                      Text(stored.default_quantity) == Text(record.default_quantity);
+                      FieldText(stored.default_quantity) == FieldText(record.default_quantity);
     if (same && !changed) {
         Status(kNoChanges);
         return;
@@ -557,8 +558,8 @@ void COrderEntryDefault::WriteRegistryDefaults() {
     char text[128];
     std::snprintf(text, sizeof text, "%d;%d", g_OrdDefEnabled[m].load(), g_ClientAcWarning[m].load());
     setUserValue("Order Entry Default", text, m);
-    std::snprintf(text, sizeof text, "%d;%s;%d;%d;%s", d.remember_account, Text(d.account).c_str(), d.pro_cli,
-                  d.remember_participant, Text(d.participant).c_str());
+    std::snprintf(text, sizeof text, "%d;%s;%d;%d;%s", d.remember_account, FieldText(d.account).c_str(), d.pro_cli,
+                  d.remember_participant, FieldText(d.participant).c_str());
     setUserValue("Client Detail", text, m);
     setUserValue("Cross Currency Value", Format("%d:", g_CrossCcyDefOn.load()) + g_CrossCcyQty, m);
     setUserValue("COL Default Value", Format("%d", g_ColDefault.load()), m);

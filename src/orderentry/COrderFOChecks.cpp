@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/LdbContext.h"
 #include "orderentry/COrderEntryLink.h"
@@ -81,8 +82,8 @@ CONTRACT_DESC COrderFO::ContractKey() {
     std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
     std::memcpy(key.symbol, m_Order.symbol, sizeof key.symbol - 1);
     std::memcpy(key.series, "XX", 2);
-    key.expiry_date = CUtility::AddExpiryTimeOfDay(DateExchTime(Text(m_Order.expiry_date)));
-    key.strike_price = StrikeUnits(Text(m_Order.strike_price));
+    key.expiry_date = CUtility::AddExpiryTimeOfDay(DateExchTime(FieldText(m_Order.expiry_date)));
+    key.strike_price = StrikeUnits(FieldText(m_Order.strike_price));
     std::memcpy(key.option_type, m_Order.option_type, sizeof key.option_type - 1);
     key.ca_level = -1;
     return key;
@@ -97,12 +98,12 @@ int32_t COrderFO::TickSize() const {
 }
 
 int COrderFO::CheckContract() {
-    if (Text(m_Order.instrument_name).empty()) return Fail(kTextNotAValidContract, 2);
-    if (Text(m_Order.symbol).empty()) return Fail(kTextNotAValidContract, 3);
-    if (Text(m_Order.expiry_date).empty()) return Fail(kTextNotAValidContract, 5);
+    if (FieldText(m_Order.instrument_name).empty()) return Fail(kTextNotAValidContract, 2);
+    if (FieldText(m_Order.symbol).empty()) return Fail(kTextNotAValidContract, 3);
+    if (FieldText(m_Order.expiry_date).empty()) return Fail(kTextNotAValidContract, 5);
     bool found = false;
     const int32_t code = OrderInstrumentCode(&found);
-    if (found && code >= 1001 && Text(m_Order.strike_price).empty()) return Fail(kTextNotAValidContract, 6);
+    if (found && code >= 1001 && FieldText(m_Order.strike_price).empty()) return Fail(kTextNotAValidContract, 6);
     SetText(m_Order.series, "XX");
     if (!found) return Fail(kTextNotAValidContract, 2);
     if (code >= 201 && code <= 1000) {
@@ -116,7 +117,7 @@ int COrderFO::CheckContract() {
     m_Order.ca_level = m_Contract.ca_level;
     m_Order.token = m_Contract.token;
     if (m_Contract.market_state[0].eligibility == '0') return Fail(kTextNotAllowedInNormalMarket, 1);
-    if (m_Contract.market_state[0].status == 3) return Fail(kTextSuspendedInNormalMarket, 1);
+    if (m_Contract.market_state[0].status == marketstatus::kSuspended) return Fail(kTextSuspendedInNormalMarket, 1);
     const int32_t today = TodayExchTime();
     const int32_t maturity = m_Contract.master_long_28;
     const int32_t admitted = m_Contract.master_long_36_43[0];
@@ -130,8 +131,8 @@ int COrderFO::CheckContract() {
 }
 
 int COrderFO::CheckAuctionContract() {
-    if (Text(m_Order.instrument_name).empty()) return Fail(kTextNotAValidContract, 2);
-    if (Text(m_Order.symbol).empty()) return Fail(kTextNotAValidContract, 3);
+    if (FieldText(m_Order.instrument_name).empty()) return Fail(kTextNotAValidContract, 2);
+    if (FieldText(m_Order.symbol).empty()) return Fail(kTextNotAValidContract, 3);
     bool found = false;
     OrderInstrumentCode(&found);
     if (!found) return Fail(kTextNotAValidContract, 2);
@@ -148,12 +149,12 @@ int COrderFO::CheckAuctionContract() {
     m_Order.ca_level = m_Contract.ca_level;
     m_Order.token = m_Contract.token;
     if (m_Contract.market_state[3].eligibility == '0') return Fail(kTextNotAllowedInAuctionMarket, 1);
-    if (m_Contract.market_state[3].status == 3) return Fail(kTextSuspendedInAuctionMarket, 1);
+    if (m_Contract.market_state[3].status == marketstatus::kSuspended) return Fail(kTextSuspendedInAuctionMarket, 1);
     return 1;
 }
 
 int COrderFO::CheckQuantity() {
-    const std::string text = Text(m_Order.quantity);
+    const std::string text = FieldText(m_Order.quantity);
     if (!IsQuantityText(text)) return Fail(kTextQuantityInvalid, 8);
     const int64_t q = Quantity(text);
     if (q == 0) return Fail(kTextQuantityMustBeEntered, 8);
@@ -204,15 +205,17 @@ int COrderFO::CheckTraderLimit(const ORD_ENT_LIM_KEY& key, int side, int64_t pri
 int COrderFO::CheckPrice() {
     const ORDER_PRICE_TEXT& price = Prices().price;
     const bool market = price.kind == kPriceTextMarket;
-    const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
+    const bool triggered = m_Order.book_type == book::kStopLoss || m_Order.book_type == book::kMarketIfTouched;
     if (triggered && (market || price.kind == kPriceTextNoPrice)) return 1;
-    if (m_Order.book_type == 1 && (m_Order.collateral_kind == 2 || m_Order.collateral_kind == 3) && market)
+    if (m_Order.book_type == book::kRegularLot && (m_Order.collateral_kind == 2 || m_Order.collateral_kind == 3) &&
+        market)
         return Fail(kTextMarketOrderNotForBoc, 9);
     if (market) return 1;
     if (!IsValidPrice(price)) return Fail(kTextPriceMustBeEntered, 9);
     const int64_t units = price.units;
     if (units == 0) return Fail(kTextPriceMustBeEntered, 9);
-    if (Text(m_Order.instrument_name) == "FUTIRT" && units >= kFaceValueUnits) return Fail(kTextPriceAboveFaceValue, 10);
+    if (FieldText(m_Order.instrument_name) == "FUTIRT" && units >= kFaceValueUnits)
+        return Fail(kTextPriceAboveFaceValue, 10);
     if (units > kMaxPriceUnits) return Fail(kTextPriceAboveMaximum, 10);
     if (!IsMultiple(units, TickSize())) return Fail(kTextPriceNotTickMultiple, 9);
     // The contract check's key: the limit record has the same contract fields.
@@ -229,7 +232,7 @@ int COrderFO::CheckPrice() {
 int COrderFO::CheckAuctionPrice() {
     const ORDER_PRICE_TEXT& price = Prices().price;
     const bool market = price.kind == kPriceTextMarket;
-    if (m_Order.book_type == 7 && price.reading == 0 && !market) return Fail(kTextPriceMustBeEntered, 10);
+    if (m_Order.book_type == book::kAuction && price.reading == 0 && !market) return Fail(kTextPriceMustBeEntered, 10);
     if (market) return 1;
     if (!IsValidPrice(price)) return Fail(kTextPriceMustBeEntered, 9);
     const int64_t units = price.units;
@@ -247,7 +250,7 @@ int COrderFO::CheckAuctionPrice() {
 int COrderFO::CheckLegPrice() {
     const ORDER_PRICE_TEXT& price = Prices().price;
     const bool market = price.kind == kPriceTextMarket;
-    const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
+    const bool triggered = m_Order.book_type == book::kStopLoss || m_Order.book_type == book::kMarketIfTouched;
     if (triggered && (market || price.kind == kPriceTextNoPrice)) return 1;
     if (market) return 1;
     if (!IsValidPrice(price) || price.units == 0) return Fail(kTextPriceMustBeEntered, 10);
@@ -259,7 +262,8 @@ int COrderFO::CheckLegPrice() {
 int COrderFO::CheckTriggerPrice() {
     const ORDER_PRICE_TEXT& trigger = Prices().trigger;
     // Read as a number before its shape is checked: "1e3" is over the face value.
-    if (Text(m_Order.instrument_name) == "FUTIRT" && trigger.reading >= 100) return Fail(kTextPriceAboveFaceValue, 23);
+    if (FieldText(m_Order.instrument_name) == "FUTIRT" && trigger.reading >= 100)
+        return Fail(kTextPriceAboveFaceValue, 23);
     if (!IsValidPrice(trigger)) return Fail(kTextTriggerPriceMandatory, 22);
     if (trigger.units == 0) return Fail(kTextTriggerPriceMandatory, 22);
     if (trigger.units > kMaxPriceUnits) return Fail(kTextPriceAboveMaximum, 23);
@@ -274,14 +278,14 @@ int COrderFO::CheckPostCloseValidity() {
 }
 
 int COrderFO::CheckDisclosedQty() {
-    const std::string text = Text(m_Order.disclosed_quantity);
+    const std::string text = FieldText(m_Order.disclosed_quantity);
     if (IsCaption(text, kTextDisclosed)) return 1;
     if (!IsQuantityText(text)) return Fail(kTextDisclosedQuantityInvalid, 18);
     const int64_t dq = Quantity(text);
-    const int64_t q = Quantity(Text(m_Order.quantity));
+    const int64_t q = Quantity(FieldText(m_Order.quantity));
     const int64_t minimum = m_Contract.price_param_1;
-    if ((m_Order.book_type == 1 || m_Order.book_type == 2) && m_Order.validity != 2 && m_Order.fill_condition != 1 &&
-        dq != 0) {
+    if ((m_Order.book_type == book::kRegularLot || m_Order.book_type == book::kSpecialTerms) &&
+        m_Order.validity != validity::kImmediateOrCancel && m_Order.fill_condition != 1 && dq != 0) {
         if (dq < minimum) return Fail(kTextDisclosedBelowMinimumLot, 18);
         if (dq > q) return Fail(kTextDisclosedQtyNotBelowOrderQty, 18);
         if (!IsMultiple(dq - minimum, RegularLot())) return Fail(kTextDisclosedQtyNotBelowOrderQty, 18);
@@ -294,7 +298,7 @@ int COrderFO::CheckDisclosedQty() {
 
 int COrderFO::CheckMinFill() {
     if (m_Order.fill_condition != 2) return 1;
-    const std::string text = Text(m_Order.min_fill_quantity);
+    const std::string text = FieldText(m_Order.min_fill_quantity);
     if (!IsQuantityText(text)) return Fail(kTextMinFillInvalid, 21);
     const char session = FillPermission(Session(kCd));
     const char contract = m_Contract.ca_flags[3];
@@ -303,37 +307,38 @@ int COrderFO::CheckMinFill() {
     const int64_t mf = Quantity(text);
     if (mf == 0) return Fail(kTextMinFillQuantityMustBeEntered, 21);
     if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(kTextMinFillNotRegularLotMultiple, 21);
-    if (mf > Quantity(Text(m_Order.quantity))) return Fail(kTextMinFillNotBelowQuantity, 21);
-    const int64_t dq = Quantity(Text(m_Order.disclosed_quantity));
+    if (mf > Quantity(FieldText(m_Order.quantity))) return Fail(kTextMinFillNotBelowQuantity, 21);
+    const int64_t dq = Quantity(FieldText(m_Order.disclosed_quantity));
     if (dq != 0 && dq < mf) return Fail(kTextMinFillAboveDisclosed, 21);
     return 1;
 }
 
 int COrderFO::CheckMinFillQty() {
     if (m_Order.fill_condition == 1) return 1;
-    const int64_t mf = Quantity(Text(m_Order.min_fill_quantity));
-    if (mf > Quantity(Text(m_Order.quantity))) return Fail(kTextMinFillNotBelowQuantity, 21);
+    const int64_t mf = Quantity(FieldText(m_Order.min_fill_quantity));
+    if (mf > Quantity(FieldText(m_Order.quantity))) return Fail(kTextMinFillNotBelowQuantity, 21);
     if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(kTextMinFillNotRegularLotMultiple, 21);
     return 1;
 }
 
 int COrderFO::CheckProCli() {
-    const std::string member = TrimRight(Text(Session(kCd).m_MemberId));
+    const std::string member = TrimRight(FieldText(Session(kCd).m_MemberId));
     if (m_Order.pro_client == 1) {
-        if (!EqualsNoCase(TrimRight(Text(m_Order.participant)), member.c_str()))
+        if (!EqualsNoCase(TrimRight(FieldText(m_Order.participant)), member.c_str()))
             return Fail(kTextProNotForParticipant, 19);
         return 1;
     }
     if (m_Order.pro_client == 2) {
         if (!CheckAccountEntered()) return 0;
-        if (EqualsNoCase(TrimRight(Text(m_Order.account)), member.c_str())) return Fail(kTextAccountIsOwnMemberId, 12);
+        if (EqualsNoCase(TrimRight(FieldText(m_Order.account)), member.c_str()))
+            return Fail(kTextAccountIsOwnMemberId, 12);
     }
     return 1;
 }
 
 int COrderFO::CheckAccountEntered() {
     if (m_Order.pro_client != 2) return 1;
-    const std::string account = Text(m_Order.account);
+    const std::string account = FieldText(m_Order.account);
     if (account.empty() || account[0] == ' ' || IsCaption(account, kTextAccount))
         return Fail(kTextAccountNoMustBeEntered, 12);
     return 1;
@@ -377,20 +382,20 @@ bool COrderFO::IsAwayFromReference(const std::string& instrument, const std::str
 }
 
 int COrderFO::CheckReferencePrice() {
-    const std::string price = Text(m_Order.price);
+    const std::string price = FieldText(m_Order.price);
     if (m_Order.operation == 4) return 1;
     // The price checks' reading of the order's price (the original's is read here).
     const int64_t units = Prices().price.units;
     if (m_Order.operation == 3 && m_Order.book_type == m_Original.book_type &&
-        units == runtime::HostUnits(Text(m_Original.price)))
+        units == runtime::HostUnits(FieldText(m_Original.price)))
         return 1;
     if (IsCaption(price, kTextMarket)) return 1;
-    const std::string instrument = Text(m_Order.instrument_name);
+    const std::string instrument = FieldText(m_Order.instrument_name);
     if (!StartsWithNoCase(instrument, "FUT") && !StartsWithNoCase(instrument, "OPTCUR")) return 1;
     const int32_t reference = GetReferencePrice(m_Order.token);
     if (reference == 0) return 1;
     const double r = reference / 10000000.0;
-    if (!IsAwayFromReference(instrument, Text(m_Order.symbol), m_Order.side, units, r)) return 1;
+    if (!IsAwayFromReference(instrument, FieldText(m_Order.symbol), m_Order.side, units, r)) return 1;
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];

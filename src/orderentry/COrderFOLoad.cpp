@@ -8,6 +8,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -25,7 +26,7 @@ constexpr int kCd = 1;
 ORDER_INDEX_B_KEY OrderKey(double number) {
     ORDER_INDEX_B_KEY key{};
     key.order_number = number;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     return key;
 }
 
@@ -118,30 +119,30 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
         r->pro_client = 1;
     }
     switch (s.validity) {
-        case '0': r->validity = 1; break;
-        case '1': r->validity = 2; break;
-        case '2': r->validity = 3; break;
+        case '0': r->validity = validity::kDay; break;
+        case '1': r->validity = validity::kImmediateOrCancel; break;
+        case '2': r->validity = validity::kGoodTillCancelled; break;
         default:
             if (s.good_till_date < 1000) {
-                r->validity = 5;
+                r->validity = validity::kGoodTillDays;
                 SetText(r->good_till_days, LongText(s.good_till_date));
             } else {
-                r->validity = 4;
+                r->validity = validity::kGoodTillDate;
                 SetText(r->good_till_date, DateText(s.good_till_date));
             }
     }
     const int16_t touch = Int16At(&s, 94);
-    if (s.book_type == 3) r->trigger_kind = 4;
+    if (s.book_type == book::kStopLoss) r->trigger_kind = 4;
     if (touch == 1) r->trigger_kind = 3;
-    if (s.book_type == 4) SetText(r->counterparty_id, TrimRight(FieldText(s.counter_broker_id)));
-    if (s.book_type == 2 || s.book_type == 3) {
+    if (s.book_type == book::kNegotiated) SetText(r->counterparty_id, TrimRight(FieldText(s.counter_broker_id)));
+    if (s.book_type == book::kSpecialTerms || s.book_type == book::kStopLoss) {
         if (s.all_or_none == '1') {
             r->fill_condition = 1;
         } else if (s.all_or_none == '0') {
             r->fill_condition = 2;
             SetText(r->min_fill_quantity, LongText(s.minimum_fill_quantity));
         }
-        if (s.book_type == 3 && s.all_or_none != '1' && s.minimum_fill_quantity == 0)
+        if (s.book_type == book::kStopLoss && s.all_or_none != '1' && s.minimum_fill_quantity == 0)
             SetText(r->min_fill_quantity, StringText(kTextLoadedMinFill));
     }
     SetText(r->disclosed_quantity, s.disclosed_quantity != 0 ? LongText(s.disclosed_quantity)
@@ -150,13 +151,13 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
     SetText(r->trigger_price, trigger != 0 ? PriceText(buy ? -trigger : trigger, decimals) : StringText(kTextLoadedTriggerPrice));
     r->open_close = s.open_close;
     r->order_letter = s.cover_uncover;
-    if (s.confirmation_text_128[0] != '\0')
-        std::memcpy(r->remarks, s.confirmation_text_128, sizeof r->remarks);
+    if (s.remarks[0] != '\0')
+        std::memcpy(r->remarks, s.remarks, sizeof r->remarks);
     else
         SetText(r->remarks, StringText(kTextLoadedRemarks));
     std::memcpy(r->participant, s.participant_code, sizeof r->participant);
-    r->book_type = s.book_type == 3 ? (touch == 1 ? 10 : 3) : s.book_type;
-    r->settlement_choice = s.confirmation_value_172;
+    r->book_type = s.book_type == book::kStopLoss ? (touch == 1 ? 10 : 3) : s.book_type;
+    r->settlement_choice = s.settlement_period;
     r->auction_role = s.confirmation_char_168;
     for (int i = 0; i < 2; ++i) {
         char period[8] = {};
@@ -185,7 +186,7 @@ void COrderFO::FillFromOrderRecord(const ldb_order_info& s, ORDER_INFO* r) {
         std::snprintf(text, sizeof text, BuildFloatFormat(3, decimals, 1).c_str(), strike);
         SetText(r->strike_price, text);
     }
-    std::memcpy(r->pan, s.confirmation_text_292, sizeof r->pan);
+    std::memcpy(r->pan, s.pan, sizeof r->pan);
     std::memcpy(r->activity_ref, s.confirmation_value_304, sizeof r->activity_ref);
     m_ErrorMessage = 0;
 }
@@ -201,7 +202,7 @@ int COrderFO::LoadOrderRecord(const char* orderNumber, ORDER_INFO* record) {
     const ORDER_INDEX_B_KEY key = OrderKey(std::strtod(orderNumber, nullptr));
     ldb_order_info stored{};
     CKorvexDB* db = Db();
-    if (db == nullptr || db->ReadOrderTradeByOrderNo(&key, &stored, kCd) != 0 || stored.book_type == 7) {
+    if (db == nullptr || db->ReadOrderTradeByOrderNo(&key, &stored, kCd) != 0 || stored.book_type == book::kAuction) {
         Fail(kTextOrderNumberNotInBook, 68);
         return 68;
     }
@@ -221,7 +222,7 @@ int COrderFO::CheckStoredAuction(const ldb_auction_order_info& stored, int16_t o
     const CMarketSession& s = Session(kCd);
     if (CheckOwnOrder(s.m_UserCategory, stored.book_type, operation, stored.broker_id, s.m_MemberId) == kRefused)
         return kRefused;
-    if (operation == 4 && stored.book_type == 7 && stored.confirmation_char_168 == 'I') {
+    if (operation == 4 && stored.book_type == book::kAuction && stored.confirmation_char_168 == 'I') {
         Fail(kTextInitiatorCannotCancelAuction, 79);
         return kRefused;
     }
@@ -238,7 +239,7 @@ int COrderFO::LoadAuctionRecord(const char* orderNumber, ORDER_INFO* record) {
     }
     const int checks = CheckStoredAuction(stored, record->operation);
     if (checks >= 0) return checks;
-    if (record->operation == 3 && stored.book_type == 7) return Fail(kTextAuctionModifyRefused, 77);
+    if (record->operation == 3 && stored.book_type == book::kAuction) return Fail(kTextAuctionModifyRefused, 77);
     TakeToken(db, stored, stored.series, record);
     FillFromAuctionRecord(stored, record);
     m_Order = *record;

@@ -6,6 +6,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -31,13 +32,15 @@ std::string Joined(const char* format, const std::string& a, const std::string& 
 
 // The question of the outstanding-orders inquiry (kind 28).
 std::string OrderBookQuestion(const ORDER_INFO& c) {
-    const std::string account = Text(c.account_filter);
+    const std::string account = FieldText(c.account_filter);
     if (c.side == 1)
-        return c.book_type == 8 ? "All RL/SL/MIT & Spread Buy orders across all instruments will be cancelled"
-                                : "All Buy orders across all instruments will be cancelled";
+        return c.book_type == book::kAllBooks
+                   ? "All RL/SL/MIT & Spread Buy orders across all instruments will be cancelled"
+                   : "All Buy orders across all instruments will be cancelled";
     if (c.side == 2)
-        return c.book_type == 8 ? "All RL/SL/MIT & Spread Sell orders across all instruments will be cancelled"
-                                : "All Sell orders across all instruments will be cancelled";
+        return c.book_type == book::kAllBooks
+                   ? "All RL/SL/MIT & Spread Sell orders across all instruments will be cancelled"
+                   : "All Sell orders across all instruments will be cancelled";
     std::string first;
     if (c.pro_client == 2 && IsCaption(account, kTextAccount))
         first = "All the following client orders will be cancelled";
@@ -49,10 +52,12 @@ std::string OrderBookQuestion(const ORDER_INFO& c) {
         first = "All the following orders will be cancelled";
     std::string second;
     switch (c.book_type) {
-        case 8: second = "\n Normal orders. \n Spread orders. \n Auction Orders. \nDo you want to continue?"; break;
-        case 3: second = "\n Stop loss orders. \nDo you want to continue?"; break;
-        case 1: second = "\n Regular Lot orders. \nDo you want to continue?"; break;
-        case 7: second = "\n Auction orders. \nDo you want to continue?"; break;
+        case book::kAllBooks:
+            second = "\n Normal orders. \n Spread orders. \n Auction Orders. \nDo you want to continue?";
+            break;
+        case book::kStopLoss: second = "\n Stop loss orders. \nDo you want to continue?"; break;
+        case book::kRegularLot: second = "\n Regular Lot orders. \nDo you want to continue?"; break;
+        case book::kAuction: second = "\n Auction orders. \nDo you want to continue?"; break;
         // Another book has no line of its own: the question still asks.
         default: second = kContinue; break;
     }
@@ -61,7 +66,7 @@ std::string OrderBookQuestion(const ORDER_INFO& c) {
 
 // The question of the spread outstanding orders (kind 31).
 std::string SpreadBookQuestion(const ORDER_INFO& c) {
-    const std::string account = Text(c.account_filter);
+    const std::string account = FieldText(c.account_filter);
     if (c.side == 1) return "All Spread & Normal Buy orders across all instruments will be cancelled";
     if (c.side == 2) return "All Spread & Normal Sell orders across all instruments will be cancelled";
     const std::string tail = " \n Normal orders. \n Spread orders. \nDo you want to continue?";
@@ -90,21 +95,21 @@ std::string AllInstrumentsQuestion(const ORDER_INFO& c, int32_t kind) {
 int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
     const CMarketSession& s = Session(kCd);
     const int16_t userType = s.m_UserType;
-    if (userType == 4 && IsEmptyOrCaption(Text(c.branch_id), kTextBranch)) return Fail(kTextBranchIdRequired, 104);
-    if ((userType == 4 || userType == 5) && IsEmptyOrCaption(Text(c.user_id), kTextUser))
+    if (userType == 4 && IsEmptyOrCaption(FieldText(c.branch_id), kTextBranch)) return Fail(kTextBranchIdRequired, 104);
+    if ((userType == 4 || userType == 5) && IsEmptyOrCaption(FieldText(c.user_id), kTextUser))
         return Fail(kTextUserIdRequired, 105);
-    const bool all = IsCaption(Text(c.instrument_name), kTextInstr);
-    const bool auction = c.book_type == 7;
-    const bool noSymbol = IsEmptyOrCaption(Text(c.symbol), kTextSymbol);
-    const bool noExpiry = IsEmptyOrCaption(Text(c.expiry_date), kTextNoDate);
+    const bool all = IsCaption(FieldText(c.instrument_name), kTextInstr);
+    const bool auction = c.book_type == book::kAuction;
+    const bool noSymbol = IsEmptyOrCaption(FieldText(c.symbol), kTextSymbol);
+    const bool noExpiry = IsEmptyOrCaption(FieldText(c.expiry_date), kTextNoDate);
     if (all) {
-        const bool shape = noSymbol && IsEmptyOrCaption(Text(c.strike_price), kTextStrike) &&
-                           IsEmptyOrCaption(Text(c.option_type), kTextOptionType) && (auction || noExpiry);
+        const bool shape = noSymbol && IsEmptyOrCaption(FieldText(c.strike_price), kTextStrike) &&
+                           IsEmptyOrCaption(FieldText(c.option_type), kTextOptionType) && (auction || noExpiry);
         if (!shape) return Fail(kTextNotAValidContract, 2);
     } else if (noSymbol || (!auction && noExpiry)) {
         return Fail(kTextNotAValidContract, 2);
     }
-    if (c.book_type == 5 && OddLotMarketStatus(s) != 1) return Fail(kTextQuickCancelOnlyWhenOpen, 1);
+    if (c.book_type == book::kOddLot && OddLotMarketStatus(s) != 1) return Fail(kTextQuickCancelOnlyWhenOpen, 1);
     COTHostHelperFOImpl* helper = m_Link->Helper();
     if (all) {
         c.token = -1;
@@ -132,14 +137,14 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
         key.strike_price = -1;
         std::memcpy(key.option_type, "XX", 2);
     } else {
-        key.strike_price = static_cast<int32_t>(runtime::HostUnits(Text(c.strike_price)));
+        key.strike_price = static_cast<int32_t>(runtime::HostUnits(FieldText(c.strike_price)));
         std::memcpy(key.option_type, c.option_type, sizeof key.option_type - 1);
     }
     if (auction)
         std::memcpy(key.series, c.series, sizeof key.series - 1);
     else
         std::memcpy(key.series, "XX", 2);
-    key.expiry_date = auction ? -1 : CUtility::ExpiryTextToExchTime(Text(c.expiry_date).c_str());
+    key.expiry_date = auction ? -1 : CUtility::ExpiryTextToExchTime(FieldText(c.expiry_date).c_str());
     key.ca_level = 99;
     ldb_security_info contract{};
     if (db->LDBReadContract(key, &contract) != 0) return Fail(kTextNotAValidContract, 1);
@@ -149,11 +154,13 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
     if (b == 1 || b == 2 || b == 3 || b == 4 || b == 8 || b == 10) {
         if (contract.market_state[0].eligibility == '0') return Fail(kTextNotAllowedInNormalMarket, 2);
         const int16_t status = contract.market_state[0].status;
-        if (status != 2 && status != 3) return Fail(kTextQuickCancelOnlyWhenOpen, 2);
+        if (status != marketstatus::kOpen && status != marketstatus::kSuspended)
+            return Fail(kTextQuickCancelOnlyWhenOpen, 2);
     } else if (b == 5) {
         if (contract.market_state[1].eligibility == '0') return Fail(kTextNotAllowedInOddLotMarket, 2);
         const int16_t status = contract.market_state[1].status;
-        if (status != 2 && status != 3) return Fail(kTextQuickCancelOnlyWhenOpen, 2);
+        if (status != marketstatus::kOpen && status != marketstatus::kSuspended)
+            return Fail(kTextQuickCancelOnlyWhenOpen, 2);
     }
     // The order window's first call asks the host how many orders would go;
     // the second, after the count, cancels them.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
@@ -24,7 +25,7 @@ int COrderFO::SendOneOrder() {
 
 int COrderFO::SendOrder() {
     if (m_ErrorMessage != -1) return 0;
-    if (m_Order.book_type == 7) return SendAuctionOrder();
+    if (m_Order.book_type == book::kAuction) return SendAuctionOrder();
     const int result = SendOneOrder();
     std::memset(&m_Order, 0, sizeof m_Order);
     m_ErrorMessage = kSent;
@@ -45,7 +46,7 @@ int COrderFO::SendAuctionOrder() {
 }
 
 int COrderFO::GetSliceCount() {
-    const int64_t q = Quantity(Text(m_Order.quantity));
+    const int64_t q = Quantity(FieldText(m_Order.quantity));
     if (q == 0) return Fail(kTextQuantityMustBeEntered, 8);
     const int64_t f = static_cast<int64_t>(m_Contract.master_long_34) - 1;
     if (f <= 0 || q < f) return 0;
@@ -55,7 +56,7 @@ int COrderFO::GetSliceCount() {
 }
 
 int COrderFO::ConfirmFreezeSlicing() {
-    const long long q = Quantity(Text(m_Order.quantity));
+    const long long q = Quantity(FieldText(m_Order.quantity));
     const long long f = static_cast<long long>(m_Contract.master_long_34) - 1;
     const std::string format = StringText(kTextSliceAtFreezeQuestion);
     char question[512];
@@ -66,7 +67,7 @@ int COrderFO::ConfirmFreezeSlicing() {
 
 int COrderFO::SendSliced(int count) {
     if (m_ErrorMessage != -1) return 0;
-    int64_t rest = Quantity(Text(m_Order.quantity));
+    int64_t rest = Quantity(FieldText(m_Order.quantity));
     const int64_t f = static_cast<int64_t>(m_Contract.master_long_34) - 1;
     int result = 0;
     for (int i = 0; i < count && rest > 0; ++i) {

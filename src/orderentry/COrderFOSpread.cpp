@@ -8,6 +8,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -76,7 +77,7 @@ int COrderFO::CheckSpreadLeg(int n) {
     SPREAD_LEG& leg = m_Spread.legs[n];
     ldb_security_info c{};
     if (LookUpLeg(Db(), leg, c) != 0) return FailField(kTextDataNotAvailable, 30 + n);
-    if (c.market_state[0].status == 3 && m_Spread.operation != 1)
+    if (c.market_state[0].status == marketstatus::kSuspended && m_Spread.operation != 1)
         return FailField(kTextSuspendedInNormalMarket, 33 + n);
     if (c.token < 1001) return FailField(kTextNotAValidContract, 36 + n);
     return TakeLegContract(leg, c);
@@ -86,7 +87,8 @@ int COrderFO::LoadSpreadLeg(int n) {
     SPREAD_LEG& leg = m_Spread.legs[n];
     ldb_security_info c{};
     if (LookUpLeg(Db(), leg, c) != 0) return FailField(kTextDataNotAvailable, 30 + n);
-    if (c.market_state[0].status == 3 && m_Spread.kind != 1) return FailField(kTextSuspendedInNormalMarket, 33 + n);
+    if (c.market_state[0].status == marketstatus::kSuspended && m_Spread.kind != 1)
+        return FailField(kTextSuspendedInNormalMarket, 33 + n);
     if (c.token < 1001) return FailField(kTextNotAValidContract, 36 + n);
     return TakeLegContract(leg, c);
 }
@@ -307,7 +309,7 @@ void COrderFO::SetSpreadOrderFields(const SPREAD_ENTRY* e) {
 int COrderFO::SendSpreadOrder(const SPREAD_ENTRY* entry) {
     SetSpreadOrderFields(entry);
     const CMarketSession& s = Session(kCd);
-    const std::string member = TrimRight(Text(s.m_MemberId));
+    const std::string member = TrimRight(FieldText(s.m_MemberId));
     if (m_Spread.client == 1) {
         const std::string account = TrimRight(FieldText(m_Spread.account));
         if (account.empty() || account == "ACCOUNT") return FailField(kTextAccountNumberMustBeEntered, 61);

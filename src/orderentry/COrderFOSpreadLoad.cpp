@@ -9,6 +9,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/ClientTypes.h"
 #include "localdb/records/OrderKeys.h"
@@ -48,7 +49,7 @@ std::string SymbolOf(const char (&symbol)[11]) { return TrimRight(std::string(sy
 void FillSpreadEntry(const ldb_spd_order_info& s, double number, COrderEntryLink& link, SPREAD_ENTRY* e) {
     std::memset(e, 0, sizeof *e);
     const LDB_SPD_LEG_FIGURES* figures[3] = {&s.leg1, &s.leg2, &s.leg3};
-    const bool spread = s.order_kind != 2 && s.order_kind != 3;
+    const bool spread = s.order_kind != spreadkind::kTwoLeg && s.order_kind != spreadkind::kThreeLeg;
     TakeLeg(e->legs[0], s.leg1_instrument, s.leg1_symbol, s.leg1_expiry, s.leg1_strike, s.leg1_option_type,
             s.leg1.ca_level);
     TakeLeg(e->legs[1], s.leg2_instrument, s.leg2_symbol, s.leg2_expiry, s.leg2_strike, s.leg2_option_type,
@@ -63,7 +64,7 @@ void FillSpreadEntry(const ldb_spd_order_info& s, double number, COrderEntryLink
         e->legs[0].quantity = s.leg1.remaining_quantity;
     } else {
         e->kind = s.order_kind;
-        if (s.order_kind == 3)
+        if (s.order_kind == spreadkind::kThreeLeg)
             TakeLeg(e->legs[2], s.leg3_instrument, s.leg3_symbol, s.leg3_expiry, s.leg3_strike, s.leg3_option_type,
                     s.leg3.ca_level);
         const char (*symbols[3])[11] = {&s.leg1_symbol, &s.leg2_symbol, &s.leg3_symbol};
@@ -106,7 +107,7 @@ int COrderFO::LoadSpreadOrChange(double orderNumber, int32_t kind, SPREAD_ENTRY*
     ldb_spd_order_info stored{};
     CKorvexDB* db = Db();
     const bool found = db != nullptr && db->ReadSpdOrderTrade(key, &stored, kCd) == 0;
-    if (found && stored.book_type != 7) {
+    if (found && stored.book_type != book::kAuction) {
         switch (stored.activity) {
             case 4: Fail(kTextOrderFullyTraded, 74); return kRefused;
             case 5: Fail(kTextOrderAlreadyCancelled, 75); return kRefused;
@@ -133,14 +134,14 @@ int COrderFO::FindClientPan(const char* account, std::string& pan) {
     const std::string wanted = TrimRight(std::string(account, strnlen(account, 10)));
     CLIENT_SEARCH search;
     search.account_number = wanted;
-    search.broker_id = Text(Session(kCd).m_MemberId);
+    search.broker_id = FieldText(Session(kCd).m_MemberId);
     search.market_index = kCd;  // the database keeps the market's member's clients
     std::vector<ldb_client_info> clients;
     CKorvexDB* db = Db();
     if (db == nullptr || db->SearchClientDB(search, clients) != 0) return 0;
     for (const ldb_client_info& c : clients) {
-        if (Text(c.account_number) != wanted) continue;
-        pan = Text(c.pan);
+        if (FieldText(c.account_number) != wanted) continue;
+        pan = FieldText(c.pan);
         return 1;
     }
     return 0;
@@ -174,7 +175,7 @@ int COrderFO::ValidateCloseOut(ORDER_INFO record) {
         m_Order = record;
         std::memset(&m_Contract, 0, sizeof m_Contract);
         m_MarketType = 1;
-        if (m_Order.book_type != 1) return Fail(kTextBookNotValidForMarket, 1);
+        if (m_Order.book_type != book::kRegularLot) return Fail(kTextBookNotValidForMarket, 1);
         return ValidateLeg();
     } catch (const std::exception&) {
         return Fail(kTextUnspecifiedError, 1);

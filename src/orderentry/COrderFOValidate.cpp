@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
@@ -69,7 +70,7 @@ int COrderFO::Validate(ORDER_INFO record) {
     m_ErrorMessage = -1;
     try {
         if (record.operation == 3 || record.operation == 4) {
-            if (record.pro_client == 1) SetText(m_Original.account, Text(Session(kCd).m_MemberId));
+            if (record.pro_client == 1) SetText(m_Original.account, FieldText(Session(kCd).m_MemberId));
             record.price_kind = m_Original.price_kind;
         }
         if (record.operation == 3 && IsOrderUnchanged(&record)) return Fail(kTextOrderInformationUnchanged, 72);
@@ -78,12 +79,12 @@ int COrderFO::Validate(ORDER_INFO record) {
         std::memset(&m_Contract, 0, sizeof m_Contract);
         m_MarketType = 1;
         switch (m_Order.book_type) {
-            case 1: return ValidateRegularLot();
-            case 2: return ValidateSpecialTerms();
-            case 3: m_Order.trigger_kind = 4; return ValidateStopLoss();
-            case 4: return ValidateNegotiated();
-            case 7: m_MarketType = 4; return ValidateAuction();
-            case 10: m_Order.trigger_kind = 3; return ValidateMarketIfTouched();
+            case book::kRegularLot: return ValidateRegularLot();
+            case book::kSpecialTerms: return ValidateSpecialTerms();
+            case book::kStopLoss: m_Order.trigger_kind = 4; return ValidateStopLoss();
+            case book::kNegotiated: return ValidateNegotiated();
+            case book::kAuction: m_MarketType = 4; return ValidateAuction();
+            case book::kMarketIfTouched: m_Order.trigger_kind = 3; return ValidateMarketIfTouched();
             default: return Fail(kTextBookNotValidForMarket, 1);
         }
     } catch (const std::exception&) {
@@ -94,27 +95,27 @@ int COrderFO::Validate(ORDER_INFO record) {
 int COrderFO::IsOrderUnchanged(const ORDER_INFO* next) {
     const ORDER_INFO& n = *next;
     const ORDER_INFO& o = m_Original;
-    const bool stWithoutAon = n.book_type == 2 && n.fill_condition != 1;
+    const bool stWithoutAon = n.book_type == book::kSpecialTerms && n.fill_condition != 1;
     if (n.book_type != o.book_type) return 0;
-    if (Quantity(Text(n.quantity)) != Quantity(Text(o.quantity))) return 0;
-    if (runtime::HostUnits(Text(n.price)) != runtime::HostUnits(Text(o.price))) return 0;
-    if ((n.book_type == 1 || stWithoutAon) &&
-        Quantity(Text(n.disclosed_quantity)) != Quantity(Text(o.disclosed_quantity)))
+    if (Quantity(FieldText(n.quantity)) != Quantity(FieldText(o.quantity))) return 0;
+    if (runtime::HostUnits(FieldText(n.price)) != runtime::HostUnits(FieldText(o.price))) return 0;
+    if ((n.book_type == book::kRegularLot || stWithoutAon) &&
+        Quantity(FieldText(n.disclosed_quantity)) != Quantity(FieldText(o.disclosed_quantity)))
         return 0;
-    if (!SameOverLength(n.counterparty_id, o.counterparty_id, Text(o.counterparty_id).size())) return 0;
-    if ((n.book_type == 3 || n.book_type == 10 || stWithoutAon) &&
-        Quantity(Text(n.min_fill_quantity)) != Quantity(Text(o.min_fill_quantity)))
+    if (!SameOverLength(n.counterparty_id, o.counterparty_id, FieldText(o.counterparty_id).size())) return 0;
+    if ((n.book_type == book::kStopLoss || n.book_type == book::kMarketIfTouched || stWithoutAon) &&
+        Quantity(FieldText(n.min_fill_quantity)) != Quantity(FieldText(o.min_fill_quantity)))
         return 0;
-    if (runtime::HostUnits(Text(n.trigger_price)) != runtime::HostUnits(Text(o.trigger_price))) return 0;
-    if (!SameOverLength(n.good_till_date, o.good_till_date, Text(n.good_till_date).size())) return 0;
-    if (!SameOverLength(n.good_till_days, o.good_till_days, Text(n.good_till_days).size())) return 0;
+    if (runtime::HostUnits(FieldText(n.trigger_price)) != runtime::HostUnits(FieldText(o.trigger_price))) return 0;
+    if (!SameOverLength(n.good_till_date, o.good_till_date, FieldText(n.good_till_date).size())) return 0;
+    if (!SameOverLength(n.good_till_days, o.good_till_days, FieldText(n.good_till_days).size())) return 0;
     if (n.validity != o.validity) return 0;
-    if (!SameOverLength(n.participant, o.participant, Text(n.participant).size())) return 0;
-    const std::string remarks = Text(n.remarks).substr(0, 25);
-    if (remarks != StringText(kTextRemarks) && remarks != Text(o.remarks).substr(0, 25)) return 0;
+    if (!SameOverLength(n.participant, o.participant, FieldText(n.participant).size())) return 0;
+    const std::string remarks = FieldText(n.remarks).substr(0, 25);
+    if (remarks != StringText(kTextRemarks) && remarks != FieldText(o.remarks).substr(0, 25)) return 0;
     if (n.open_close != o.open_close) return 0;
     if (n.pro_client != o.pro_client) return 0;
-    if (Text(n.account) != Text(o.account)) return 0;
+    if (FieldText(n.account) != FieldText(o.account)) return 0;
     if (n.trigger_kind != o.trigger_kind) return 0;
     if (n.fill_condition != o.fill_condition) return 0;
     if (n.price_kind != o.price_kind) return 0;
@@ -139,7 +140,7 @@ int COrderFO::ValidateRegularLot() {
         !CheckProCli() || !CheckParticipant(kCd) || !Debarred())
         return 0;
     if (m_Order.fill_condition == 1 || m_Order.fill_condition == 2) return Fail(kTextMinFillAonNotForBook, 26);
-    if (m_Order.validity == 2 && Quantity(Text(m_Order.disclosed_quantity)) != 0)
+    if (m_Order.validity == validity::kImmediateOrCancel && Quantity(FieldText(m_Order.disclosed_quantity)) != 0)
         return Fail(kTextDisclosedQtyNotAllowed, 18);
     if (!CheckReferencePrice()) return 0;
     Finish();
@@ -151,12 +152,13 @@ int COrderFO::ValidateSpecialTerms() {
         !CheckPostCloseValidity() || !CheckGtdDate(kCd) || !CheckGtdDays(kCd) || !CheckDisclosedQty() ||
         !CheckMinFill() || !CheckAonAllowed(kCd) || !CheckProCli() || !CheckParticipant(kCd) || !Debarred())
         return 0;
-    const int64_t disclosed = Quantity(Text(m_Order.disclosed_quantity));
+    const int64_t disclosed = Quantity(FieldText(m_Order.disclosed_quantity));
     if (m_Order.fill_condition == 1) {
         if (disclosed != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
-        if (Quantity(Text(m_Order.min_fill_quantity)) != 0) return Fail(kTextMinFillNotAllowed, 21);
+        if (Quantity(FieldText(m_Order.min_fill_quantity)) != 0) return Fail(kTextMinFillNotAllowed, 21);
     }
-    if (m_Order.validity == 2 && disclosed != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
+    if (m_Order.validity == validity::kImmediateOrCancel && disclosed != 0)
+        return Fail(kTextDisclosedQtyNotAllowed, 18);
     Finish();
     return 1;
 }
@@ -181,8 +183,8 @@ int COrderFO::ValidateStopOrTouch(bool stopLoss) {
         if (!stopLoss && !buy && limit < trigger) return Fail(kTextLimitAboveTrigger, 23);
     }
     if (!CheckMinFillQty() || !CheckProCli() || !CheckParticipant(kCd) || !Debarred()) return 0;
-    if (Quantity(Text(m_Order.disclosed_quantity)) != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
-    if (m_Order.fill_condition == 1 && Quantity(Text(m_Order.min_fill_quantity)) != 0)
+    if (Quantity(FieldText(m_Order.disclosed_quantity)) != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
+    if (m_Order.fill_condition == 1 && Quantity(FieldText(m_Order.min_fill_quantity)) != 0)
         return Fail(kTextMinFillNotAllowed, 21);
     Finish();
     return 1;
@@ -190,10 +192,10 @@ int COrderFO::ValidateStopOrTouch(bool stopLoss) {
 
 int COrderFO::ValidateNegotiated() {
     if (!CheckMarketEligibility(kCd) || !CheckContract()) return 0;
-    if (m_Contract.market_state[0].status != 2) return Fail(kTextNegotiatedOnlyWhenOpen, 1);
+    if (m_Contract.market_state[0].status != marketstatus::kOpen) return Fail(kTextNegotiatedOnlyWhenOpen, 1);
     if (!CheckQuantity() || !CheckPrice()) return 0;
     if (Prices().price.kind != kPriceTextNumber || Prices().price.units == 0) return Fail(kTextPriceMustBeEntered, 10);
-    if (IsCaption(Text(m_Order.counterparty_id), kTextCpid)) return Fail(kTextCpidMandatory, 24);
+    if (IsCaption(FieldText(m_Order.counterparty_id), kTextCpid)) return Fail(kTextCpidMandatory, 24);
     if (!CheckProCli() || !CheckParticipant(kCd) || !Debarred()) return 0;
     Finish();
     return 1;
@@ -202,7 +204,7 @@ int COrderFO::ValidateNegotiated() {
 int COrderFO::ValidateAuction() {
     if (!CheckMarketEligibility(kCd) || !CheckAuctionContract() || !CheckQuantity() || !CheckAuctionPrice())
         return 0;
-    for (char c : Text(m_Order.auction_number))
+    for (char c : FieldText(m_Order.auction_number))
         if (c < '0' || c > '9') return Fail(kTextAuctionNumberMustBeEntered, 25);
     if (AuctionMarketStatus(Session(kCd)) != 1) return Fail(kTextAuctionEntryOnlyWhenOpen, 1);
     if (!CheckProCli() || !CheckParticipant(kCd)) return 0;
@@ -221,16 +223,15 @@ int COrderFO::ValidateLeg() {
 
 void COrderFO::SetPriceKind() {
     const int16_t status = m_Contract.market_state[0].status;
-    const bool market = IsCaption(Text(m_Order.price), kTextMarket);
-    if (status == 1 || status == 4)
-        m_Order.price_kind = market ? 'A' : 'L';
+    const bool market = IsCaption(FieldText(m_Order.price), kTextMarket);
+    if (status == marketstatus::kPreOpen || status == marketstatus::kPostClose) m_Order.price_kind = market ? 'A' : 'L';
     else
         m_Order.price_kind = market ? 'M' : 'L';
 }
 
 void COrderFO::SetConfirmState() {
     m_ConfirmState = 0;
-    const int64_t q = Quantity(Text(m_Order.quantity));
+    const int64_t q = Quantity(FieldText(m_Order.quantity));
     const int64_t confirm = m_Contract.master_long_35;
     const int64_t freeze = m_Contract.master_long_34;
     if (q >= confirm && q < freeze) m_ConfirmState = 1;

@@ -18,8 +18,8 @@
 #include "runtime/CUtility.h"
 #include "ui/CGEdit.h"
 
+using localdb::FieldText;
 using orderentry::StringText;
-using orderentry::Text;
 using namespace orderwindow;
 
 namespace {
@@ -304,8 +304,9 @@ void COrderWindow::OnPriceModeChanged() {
 // laid out again.
 void COrderWindow::RestoreEntryFields() {
     const int kind = m_pRequest ? m_pRequest->requestKind : 5;
-    const std::string instrumentText = kind == 5 || !m_pRequest ? m_RequestInstrument : Text(m_pRequest->instrument);
-    const std::string symbolText = kind == 5 || !m_pRequest ? m_RequestSymbol : Text(m_pRequest->symbol);
+    const std::string instrumentText =
+        kind == 5 || !m_pRequest ? m_RequestInstrument : localdb::FieldText(m_pRequest->instrument);
+    const std::string symbolText = kind == 5 || !m_pRequest ? m_RequestSymbol : localdb::FieldText(m_pRequest->symbol);
     if (!symbolText.empty()) SetFieldText(FLD_SYMBOL, symbolText);
     EnableField(FLD_SYMBOL, true);
     ShowField(FLD_EXPIRY, true);

@@ -26,7 +26,7 @@
 #include "ui/CGStatic.h"
 
 using orderentry::StringText;
-using orderentry::Text;
+using localdb::FieldText;
 using namespace orderwindow;
 
 namespace {
@@ -339,8 +339,8 @@ LRESULT COrderWindow::OnClientPicked(WPARAM wParam, LPARAM lParam) {
         if (CUtility::LockMessage(lParam, &data, 1) && data) {
             ldb_client_info picked{};
             std::memcpy(&picked, data, sizeof picked);
-            const std::string account = Text(picked.account_number);
-            const std::string participant = Text(picked.participant_id);
+            const std::string account = localdb::FieldText(picked.account_number);
+            const std::string participant = localdb::FieldText(picked.participant_id);
             if (!account.empty()) {
                 SetFieldText(FLD_ACCOUNT, account);
                 m_AccountText = account;

@@ -14,8 +14,8 @@
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
 
+using localdb::FieldText;
 using orderentry::StringText;
-using orderentry::Text;
 
 void COrderWindow::OnArrowKey(int field) {
     if (!m_pRequest) return;
@@ -89,7 +89,7 @@ void COrderWindow::LayoutBook() {
         return retrieved.empty() ? std::string(StringText(caption)) : retrieved;
     };
     if (book == "RL" || book == "ST") {
-        set(FLD_DISCLOSED, kept(modify ? Text(m_pRetrieved->disclosed_quantity) : "", kTextDisclosed), true, true);
+        set(FLD_DISCLOSED, kept(modify ? localdb::FieldText(m_pRetrieved->disclosed_quantity) : "", kTextDisclosed), true, true);
     } else {
         set(FLD_DISCLOSED, "", false, true);
     }
@@ -100,7 +100,7 @@ void COrderWindow::LayoutBook() {
     }
     SetLabelText(8, stopLoss ? "." : "");
     ShowLabel(8, stopLoss);
-    set(FLD_CPID, negotiated ? kept(modify ? Text(m_pRetrieved->counterparty_id) : "", kTextCpid) : "", negotiated,
+    set(FLD_CPID, negotiated ? kept(modify ? localdb::FieldText(m_pRetrieved->counterparty_id) : "", kTextCpid) : "", negotiated,
         negotiated);
     set(FLD_GTD_DATE, "", false, !auction);
     set(FLD_DAYS, "", false, false);
@@ -112,7 +112,8 @@ void COrderWindow::LayoutBook() {
         SelectListEntry(FLD_MF_AON, "MF");
         EnableField(FLD_MF_AON, true);
         ShowField(FLD_MF_AON, true);
-        set(FLD_MF_QTY, kept(modify ? Text(m_pRetrieved->min_fill_quantity) : "", kTextMinFillQtyField), true, true);
+        set(FLD_MF_QTY, kept(modify ? localdb::FieldText(m_pRetrieved->min_fill_quantity) : "", kTextMinFillQtyField), true,
+            true);
     } else {
         set(FLD_MF_AON, "", false, !auction);
         set(FLD_MF_QTY, "", false, true);
@@ -137,8 +138,8 @@ void COrderWindow::ShowAuctionPeriods() {
     std::snprintf(text, sizeof text, "%d", modify ? m_pRetrieved->settlement_choice : 7);
     SetFieldText(FLD_SETTLEMENT, text);
     if (modify) {
-        SetFieldText(FLD_TIME_1, Text(m_pRetrieved->first_time));
-        SetFieldText(FLD_TIME_2, Text(m_pRetrieved->second_time));
+        SetFieldText(FLD_TIME_1, localdb::FieldText(m_pRetrieved->first_time));
+        SetFieldText(FLD_TIME_2, localdb::FieldText(m_pRetrieved->second_time));
         return;
     }
     const CMarketSession& market = Session(Session(0).m_LoggedOn.load() != 0 ? 0 : 1);
@@ -200,7 +201,7 @@ void COrderWindow::ApplyValidityRules() {
 
 void COrderWindow::ShowGoodTillDateField() {
     if (!IsAuctionBook()) {
-        const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->good_till_date) : "";
+        const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? localdb::FieldText(m_pRetrieved->good_till_date) : "";
         SetFieldText(FLD_GTD_DATE, kept.empty() ? std::string(StringText(kTextNoDate)) : kept);
         EnableField(FLD_GTD_DATE, true);
         ShowField(FLD_GTD_DATE, true);
@@ -218,7 +219,7 @@ void COrderWindow::ShowGoodForDaysField() {
         SetFieldText(FLD_GTD_DATE, "");
         EnableField(FLD_GTD_DATE, false);
         ShowField(FLD_GTD_DATE, false);
-        const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->good_till_days) : "";
+        const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? localdb::FieldText(m_pRetrieved->good_till_days) : "";
         SetFieldText(FLD_DAYS, kept.empty() ? std::string(StringText(kTextDaysField)) : kept);
         EnableField(FLD_DAYS, true);
         ShowField(FLD_DAYS, true);
@@ -230,7 +231,7 @@ void COrderWindow::ShowGoodForDaysField() {
 }
 
 void COrderWindow::ShowMinFillQtyField() {
-    const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->min_fill_quantity) : "";
+    const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? localdb::FieldText(m_pRetrieved->min_fill_quantity) : "";
     SetFieldText(FLD_MF_QTY, kept.empty() ? std::string(StringText(kTextMinFillQtyField)) : kept);
     EnableField(FLD_MF_QTY, true);
     ShowField(FLD_MF_QTY, true);
@@ -258,23 +259,23 @@ void COrderWindow::ShowAuctionOrder(const ORDER_INFO* order) {
     if (!order || !m_pRetrieved) return;
     orderentry::SetText(m_pRetrieved->instrument_name, "UNDIRD");
     SetFieldText(FLD_INSTRUMENT, "UNDIRD");
-    SetFieldText(FLD_SYMBOL, Text(order->symbol));
-    SetFieldText(FLD_SERIES, Text(order->series));
+    SetFieldText(FLD_SYMBOL, localdb::FieldText(order->symbol));
+    SetFieldText(FLD_SERIES, localdb::FieldText(order->series));
     SetFieldText(FLD_REMARKS, StringText(kTextRemarks));
     for (int n : {FLD_BOOK_TYPE, FLD_INSTRUMENT, FLD_SYMBOL, FLD_SERIES, FLD_AUCTION_NO, FLD_SETTLEMENT, FLD_TIME_1,
                   FLD_TIME_2})
         EnableField(n, false);
     char text[16];
     std::snprintf(text, sizeof text, "%d", order->settlement_choice);
-    SetFieldText(FLD_AUCTION_NO, Text(order->auction_number));
+    SetFieldText(FLD_AUCTION_NO, localdb::FieldText(order->auction_number));
     SetFieldText(FLD_SETTLEMENT, text);
-    SetFieldText(FLD_TIME_1, Text(order->first_time));
-    SetFieldText(FLD_TIME_2, Text(order->second_time));
+    SetFieldText(FLD_TIME_1, localdb::FieldText(order->first_time));
+    SetFieldText(FLD_TIME_2, localdb::FieldText(order->second_time));
     CKorvexDB* db = Link() ? Link()->Db() : nullptr;
     ldb_security_info contract{};
-    if (db && db->GetCMSecurityInfo(Text(order->symbol).c_str(), "GS", &contract) == 0) {
-        orderentry::SetText(m_pRetrieved->instrument_name, Text(contract.instrument_name));
-        SetFieldText(FLD_INSTRUMENT, Text(contract.instrument_name));
+    if (db && db->GetCMSecurityInfo(localdb::FieldText(order->symbol).c_str(), "GS", &contract) == 0) {
+        orderentry::SetText(m_pRetrieved->instrument_name, localdb::FieldText(contract.instrument_name));
+        SetFieldText(FLD_INSTRUMENT, localdb::FieldText(contract.instrument_name));
     }
     SetFieldText(FLD_SERIES, "GS");
     ShowField(FLD_SERIES, true);

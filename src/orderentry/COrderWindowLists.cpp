@@ -19,7 +19,7 @@
 #include "ui/UiServices.h"
 
 using orderentry::StringText;
-using orderentry::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -183,9 +183,9 @@ int COrderWindow::BuildBookTypeList(int field) {
     ClearCtrlList(field);
     const int kind = m_pRequest ? m_pRequest->requestKind : 5;
     const bool cm = CmLoggedOn(), cd = CdLoggedOn();
-    const std::string instrument = m_pRequest ? Text(m_pRequest->instrument) : std::string();
+    const std::string instrument = m_pRequest ? localdb::FieldText(m_pRequest->instrument) : std::string();
     const int code = InstrumentCode(instrument);
-    const std::string requested = m_pRequest ? Text(m_pRequest->bookType) : std::string();
+    const std::string requested = m_pRequest ? localdb::FieldText(m_pRequest->bookType) : std::string();
     if (m_ReplyKind == 1 && m_pRequest) {
         struct Entry {
             unsigned id;
@@ -312,7 +312,7 @@ int COrderWindow::FillInstrumentList(int field) {
         else if (cm) keep = !cdCode;
         else if (cd) keep = cdCode;
         if (!keep) continue;
-        AddCtrlListItem(field, Text(i->instrument_name).c_str(), static_cast<UINT>(i->instrument_id));
+        AddCtrlListItem(field, localdb::FieldText(i->instrument_name).c_str(), static_cast<UINT>(i->instrument_id));
         ++added;
     }
     if (kind == 6) AddCtrlListItem(field, StringText(kTextInstrField), added);
@@ -495,7 +495,7 @@ int COrderWindow::FillParticipantList(int field) {
     else if (cm) market = FieldText(FLD_PARTICIPANT).empty() ? 1 : ContractMarket();
     if (market == 0 || market == 1) {
         ClearCtrlList(field);
-        const std::string member = Text(Session(market).m_MemberId);
+        const std::string member = localdb::FieldText(Session(market).m_MemberId);
         AddCtrlListItem(field, member.c_str(), 0);
         if (market == 0) {
             AddCtrlListItem(field, StringText(kTextNcit), 1);
@@ -515,7 +515,7 @@ int COrderWindow::FillParticipantList(int field) {
 void COrderWindow::SetProAccountFields() {
     const int market = ContractMarket();
     if (market == 0 || market == 1) {
-        const std::string member = Text(Session(market).m_MemberId);
+        const std::string member = localdb::FieldText(Session(market).m_MemberId);
         SetFieldText(FLD_ACCOUNT, member);
         SetFieldText(FLD_PARTICIPANT, member);
         EnableField(FLD_PARTICIPANT, market == 0);
@@ -534,8 +534,8 @@ void COrderWindow::ShowParticipantFields() {
         ShowField(n, true);
     }
     if ((m_ReplyKind == 1 || m_ReplyKind == 2) && m_pRetrieved) {
-        if (m_pRetrieved->participant[0]) SetFieldText(FLD_PARTICIPANT, Text(m_pRetrieved->participant));
-        if (m_pRetrieved->account[0]) SetFieldText(FLD_ACCOUNT, Text(m_pRetrieved->account));
+        if (m_pRetrieved->participant[0]) SetFieldText(FLD_PARTICIPANT, localdb::FieldText(m_pRetrieved->participant));
+        if (m_pRetrieved->account[0]) SetFieldText(FLD_ACCOUNT, localdb::FieldText(m_pRetrieved->account));
     }
     SetClientTexts(FieldText(FLD_ACCOUNT), FieldText(FLD_PARTICIPANT));
 }

@@ -22,7 +22,7 @@
 
 using orderentry::SetText;
 using orderentry::StringText;
-using orderentry::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -235,7 +235,7 @@ void COrderWindow::FillInstrumentsByFamily(int family) {
     for (size_t n = 0; n < all.size(); ++n) {
         const auto& i = all[n];
         if (!i || (family != 0 && family != 1) || (family == 0) != (i->instrument_id < 201)) continue;
-        AddCtrlListItem(FLD_INSTRUMENT, Text(i->instrument_name).c_str(), static_cast<UINT>(n));
+        AddCtrlListItem(FLD_INSTRUMENT, localdb::FieldText(i->instrument_name).c_str(), static_cast<UINT>(n));
     }
     AddCtrlListItem(FLD_INSTRUMENT, StringText(kTextInstr), static_cast<UINT>(all.size()));
     SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
@@ -320,7 +320,7 @@ void COrderWindow::FillQuickCancelInstruments(int market) {
     UINT added = 0;
     for (const auto& i : all) {
         if (!i || (market == 0) != (i->instrument_id < 201)) continue;
-        AddCtrlListItem(FLD_INSTRUMENT, Text(i->instrument_name).c_str(), static_cast<UINT>(i->instrument_id));
+        AddCtrlListItem(FLD_INSTRUMENT, localdb::FieldText(i->instrument_name).c_str(), static_cast<UINT>(i->instrument_id));
         ++added;
     }
     CGEdit* e = Edit(FLD_INSTRUMENT);

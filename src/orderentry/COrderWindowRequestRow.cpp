@@ -23,10 +23,10 @@
 #include "ui/CGEdit.h"
 #include "ui/UiServices.h"
 
+using localdb::FieldText;
 using orderentry::IsCaption;
 using orderentry::SetText;
 using orderentry::StringText;
-using orderentry::Text;
 using orderentry::TrimRight;
 using namespace orderwindow;
 
@@ -44,11 +44,11 @@ int COrderWindow::CheckRequestMarket() {
     if (!m_pRequest) return 0;
     const bool cm = Session(0).m_LoggedOn.load() != 0, cd = Session(1).m_LoggedOn.load() != 0;
     if (cm == cd) return 1;
-    std::string instrument = Text(m_pRequest->instrument);
+    std::string instrument = localdb::FieldText(m_pRequest->instrument);
     if (instrument.empty()) instrument = cm ? "EQUITY" : "FUTCUR";
     const bool any = IsCaption(instrument, kTextInstr);
     const int code = InstrumentCode(instrument);
-    std::string book = Text(m_pRequest->bookType);
+    std::string book = localdb::FieldText(m_pRequest->bookType);
     if (book.empty()) book = "RL";
     unsigned refusal = 0;
     if (cm) {
@@ -70,17 +70,17 @@ int COrderWindow::LookupParticipant(const std::string& account, std::string& par
     const int market = RequestMarket();
     const std::string key = TrimRight(account).substr(0, 16);
     std::vector<ldb_client_info> clients;
-    if (db->GetClientAccInfo(key.c_str(), Text(Session(market).m_MemberId).c_str(), clients,
+    if (db->GetClientAccInfo(key.c_str(), localdb::FieldText(Session(market).m_MemberId).c_str(), clients,
                              static_cast<int16_t>(market)) == 0 &&
         !clients.empty())
-        participant = Text(clients.front().participant_id);
+        participant = localdb::FieldText(clients.front().participant_id);
     return 1;
 }
 
 // The market of the row's request: a derivatives contract is CD's.
 int COrderWindow::RequestMarket() const {
     if (!m_pRequest) return MemberMarket();
-    if (InstrumentCode(Text(m_pRequest->instrument)) > 200) return 1;
+    if (InstrumentCode(localdb::FieldText(m_pRequest->instrument)) > 200) return 1;
     return m_pRequest->market == 0 || m_pRequest->market == 1 ? m_pRequest->market : MemberMarket();
 }
 
@@ -156,7 +156,7 @@ std::string COrderWindow::GetDefaultQtyText() const {
     CAppSession* s = GetAppSession();
     if (s) {
         const ldb_ord_default_info& d = s->GetOrderDefaultHolder().GetOrderDefault(1);
-        const std::string quantity = Text(d.default_quantity);
+        const std::string quantity = localdb::FieldText(d.default_quantity);
         if (d.quantity_mode == 2 && std::atoi(quantity.c_str()) != 0) return quantity;
     }
     return StringText(kTextOrderQtyField);
@@ -233,10 +233,10 @@ void COrderWindow::OnInstrumentChanged() {
 void COrderWindow::ApplyBookToClient(const std::string& book) {
     const bool regular = book == "ST" || book == "SL" || book == "NT" || book == "MT" || book == "AU";
     const std::string effective = regular ? "RL" : book;
-    if (m_pRequest && Text(m_pRequest->bookType) == effective && m_pRequest->proClient == 2) {
+    if (m_pRequest && localdb::FieldText(m_pRequest->bookType) == effective && m_pRequest->proClient == 2) {
         if (CGEdit* e = Edit(FLD_PRO_CLI)) e->SelectListItem(StringText(kTextProCliCli), 1, TRUE);
         ShowParticipantFields();
-        const std::string account = Text(m_pRequest->account);
+        const std::string account = localdb::FieldText(m_pRequest->account);
         if (!account.empty()) {
             SetFieldText(FLD_ACCOUNT, account);
             std::string participant;
@@ -253,11 +253,12 @@ void COrderWindow::ApplyBookToClient(const std::string& book) {
 int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     if (!request) return 0;
     if (!CheckRequestMarket()) return 0;
-    const std::string instrument = Text(request->instrument);
+    const std::string instrument = localdb::FieldText(request->instrument);
     if (request->requestKind == otrequest::kQuickCancel && IsCaption(instrument, kTextInstr)) {
         // Every instrument: the criteria keep their captions.
         SelectListEntry(FLD_INSTRUMENT, instrument.c_str());
-        SelectListEntry(FLD_BOOK_TYPE, Text(request->bookType).empty() ? "ALL" : Text(request->bookType).c_str());
+        SelectListEntry(FLD_BOOK_TYPE,
+                        localdb::FieldText(request->bookType).empty() ? "ALL" : localdb::FieldText(request->bookType).c_str());
         SetText(m_pRequest->bookType, FieldText(FLD_BOOK_TYPE));
         return 1;
     }
@@ -266,7 +267,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
         if (CGEdit* e = Edit(field)) e->SelectListItem(text.c_str(), static_cast<UINT>(e->GetListCount()), TRUE);
     };
     selectOrAdd(FLD_BUY_SELL, StringText(request->side == 1 ? kTextSideBuy : kTextSideSell));
-    std::string book = Text(request->bookType);
+    std::string book = localdb::FieldText(request->bookType);
     if (book.empty()) book = "RL";
     if (IsBookTypeOfRow(book)) {
         selectOrAdd(FLD_BOOK_TYPE, book);
@@ -278,7 +279,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     selectOrAdd(FLD_INSTRUMENT, shown);
     const int code = InstrumentCode(shown);
     BindSymbolList(code);
-    const std::string expiry = Text(request->expiry);
+    const std::string expiry = localdb::FieldText(request->expiry);
     const bool auction = IsAuctionBook() != 0;
     if ((code > 200 && code <= 1000) || auction) {
         ResetExpiryFields(FLD_INSTRUMENT);
@@ -295,16 +296,16 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     } else {
         SetDerivativeContractFields(FLD_INSTRUMENT);
         if (!expiry.empty() && expiry != "-1") SetFieldText(FLD_EXPIRY, expiry);
-        if (request->strike[0]) SetFieldText(FLD_STRIKE, Text(request->strike));
-        if (request->optionType[0]) selectOrAdd(FLD_OPTION_TYPE, Text(request->optionType));
+        if (request->strike[0]) SetFieldText(FLD_STRIKE, localdb::FieldText(request->strike));
+        if (request->optionType[0]) selectOrAdd(FLD_OPTION_TYPE, localdb::FieldText(request->optionType));
     }
     m_RequestInstrument = instrument;
-    m_RequestSymbol = Text(request->symbol);
+    m_RequestSymbol = localdb::FieldText(request->symbol);
     if (!m_RequestSymbol.empty()) SetFieldText(FLD_SYMBOL, m_RequestSymbol);
-    const std::string quantity = Text(request->quantity);
+    const std::string quantity = localdb::FieldText(request->quantity);
     if (!quantity.empty()) SetFieldText(FLD_QUANTITY, quantity);
     if (request->requestKind != otrequest::kQuickCancel) LayOutIrfFields();
-    const std::string price = Text(request->price);
+    const std::string price = localdb::FieldText(request->price);
     if (!price.empty() && runtime::HostUnits(price) != 0) {
         auto showPrice = [this](const std::string& text) {
             std::string whole, decimals;
@@ -337,12 +338,12 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
         SetFieldText(FLD_PRICE_DEC, StringText(kTextMarket));
     }
     const CLIENT_DETAIL& remembered = g_ClientDetail[market];
-    const std::string rememberedParticipant = Text(remembered.participant);
+    const std::string rememberedParticipant = localdb::FieldText(remembered.participant);
     const bool keepParticipant = remembered.remember_participant == 1 && !rememberedParticipant.empty();
     if (request->proClient == 2) {
         selectOrAdd(FLD_PRO_CLI, StringText(kTextProCliCli));
         ShowParticipantFields();
-        const std::string account = Text(request->account);
+        const std::string account = localdb::FieldText(request->account);
         if (!account.empty()) {
             SetFieldText(FLD_ACCOUNT, account);
             std::string participant = rememberedParticipant;
@@ -352,10 +353,10 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     } else {
         SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
         SetProAccountFields();
-        if (keepParticipant) SetFieldText(FLD_PARTICIPANT, Text(Session(market).m_MemberId));
+        if (keepParticipant) SetFieldText(FLD_PARTICIPANT, localdb::FieldText(Session(market).m_MemberId));
     }
     if (request->requestKind != otrequest::kQuickCancel) {
-        const std::string remarks = Text(request->remarks);
+        const std::string remarks = localdb::FieldText(request->remarks);
         SetFieldText(FLD_REMARKS, remarks.empty() ? std::string(StringText(kTextRemarks)) : remarks);
     }
     if (request->requestKind == otrequest::kEntry) selectOrAdd(FLD_ORDER_CLASS, request->colOrder == 1 ? "COL" : "OTYPE");

@@ -12,6 +12,7 @@
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -31,9 +32,9 @@
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
 
+using localdb::FieldText;
 using orderentry::SetText;
 using orderentry::StringText;
-using orderentry::Text;
 using orderentry::TrimRight;
 using namespace orderwindow;
 
@@ -101,7 +102,7 @@ LRESULT COrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
         request.requestKind = m_pRequest->requestKind;
     StoreRequest(&request);
     switch (m_pRequest->requestKind) {
-        case 5:
+        case otrequest::kEntry:
             m_ReloadFlag = 0;
             m_SentFlag = 0;
             m_MarketPrice = 0;
@@ -110,15 +111,15 @@ LRESULT COrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
             LimitPriceDecimals();
             m_PriceText = FieldText(FLD_PRICE_INT);
             break;
-        case 3:
+        case otrequest::kOrderModify:
             m_ReloadFlag = 0;
             SetupModification(m_pRequest);
             break;
-        case 4:
+        case otrequest::kOrderCancel:
             m_ReloadFlag = 0;
             SetupCancellation(m_pRequest);
             break;
-        case 6:
+        case otrequest::kQuickCancel:
             g_QuickCancelPending = 0;
             SetupQuickCancel(m_pRequest);
             break;
@@ -155,7 +156,7 @@ void COrderWindow::StoreRequest(const OT_INIT_INFO* info) {
     r.depthSource = given.depthSource;
     r.modeValue = given.modeValue;
     std::memcpy(r.quantity2, given.quantity2, sizeof r.quantity2);
-    SetText(r.price2, Text(given.price2));
+    SetText(r.price2, localdb::FieldText(given.price2));
     r.colOrder = given.colOrder;
     if (given.source == 17) r.auctionNumber = given.auctionNumber;
 }
@@ -171,24 +172,24 @@ int COrderWindow::RequestFromOrder(const ORDER_INFO* order) {
     r.side = order->side;
     r.requestKind = order->operation;
     SetText(r.bookType, BookTypeText(order->book_type));
-    SetText(r.instrument, Text(order->instrument_name));
-    SetText(r.symbol, Text(order->symbol));
-    const int code = InstrumentCode(Text(order->instrument_name));
+    SetText(r.instrument, localdb::FieldText(order->instrument_name));
+    SetText(r.symbol, localdb::FieldText(order->symbol));
+    const int code = InstrumentCode(localdb::FieldText(order->instrument_name));
     if (code > 1000) {
         SetText(r.series, "XX");
-        SetText(r.expiry, Text(order->expiry_date));
-        SetText(r.strike, Text(order->strike_price));
-        SetText(r.optionType, Text(order->option_type));
+        SetText(r.expiry, localdb::FieldText(order->expiry_date));
+        SetText(r.strike, localdb::FieldText(order->strike_price));
+        SetText(r.optionType, localdb::FieldText(order->option_type));
     } else if (code > 200) {
         SetText(r.series, "XX");
-        SetText(r.expiry, Text(order->expiry_date));
+        SetText(r.expiry, localdb::FieldText(order->expiry_date));
     } else {
-        SetText(r.series, Text(order->series));
+        SetText(r.series, localdb::FieldText(order->series));
         SetText(r.expiry, "-1");
     }
-    SetFieldText(FLD_INSTRUMENT, Text(order->instrument_name));
-    SetText(r.quantity, TrimLeftText(Text(order->quantity)));
-    SetText(r.price, TrimLeftText(Text(order->price)));
+    SetFieldText(FLD_INSTRUMENT, localdb::FieldText(order->instrument_name));
+    SetText(r.quantity, TrimLeftText(localdb::FieldText(order->quantity)));
+    SetText(r.price, TrimLeftText(localdb::FieldText(order->price)));
     return 1;
 }
 
@@ -199,7 +200,8 @@ int COrderWindow::SetupEntry(OT_INIT_INFO* request) {
     RestoreFieldPositions();
     // A currency request's prices take 3 and 7 digits; a capital-market one
     // keeps the whole-price fields the instrument list laid out.
-    if (InstrumentCode(Text(request->instrument)) >= 201 || (Text(request->instrument).empty() && CdLoggedOn())) {
+    if (InstrumentCode(localdb::FieldText(request->instrument)) >= 201 ||
+        (localdb::FieldText(request->instrument).empty() && CdLoggedOn())) {
         for (const auto& [field, length] : {std::pair{FLD_PRICE_INT, 3}, std::pair{FLD_TRIGGER_INT, 3},
                                             std::pair{FLD_PRICE_DEC, 7}, std::pair{FLD_TRIGGER_DEC, 7},
                                             std::pair{FLD_STRIKE, 11}}) {
@@ -217,7 +219,7 @@ int COrderWindow::SetupEntry(OT_INIT_INFO* request) {
         f->ShowFrame(SW_SHOW);
         f->SetFocus();
     }
-    if (orderentry::IsCaption(Text(request->symbol), kTextSymbolField)) FocusField(FLD_BOOK_TYPE);
+    if (orderentry::IsCaption(localdb::FieldText(request->symbol), kTextSymbolField)) FocusField(FLD_BOOK_TYPE);
     else if (g_FixedQtyMode.load() == 1) FocusField(OrderPriceFocus() == 1 ? FLD_PRICE_DEC : FLD_PRICE_INT);
     else FocusField(FLD_QUANTITY);
     SetState(kEntering);
@@ -293,8 +295,8 @@ void COrderWindow::ShowRetrievedOrder(const ORDER_INFO* order, bool modify) {
     RefreshForm();
     ApplyRequestToRow(m_pRequest);
     RestoreFieldPositions();
-    SetFieldText(FLD_ACCOUNT, Text(order->account));
-    SetFieldText(FLD_PARTICIPANT, Text(order->participant));
+    SetFieldText(FLD_ACCOUNT, localdb::FieldText(order->account));
+    SetFieldText(FLD_PARTICIPANT, localdb::FieldText(order->participant));
     SetFieldText(FLD_REMARKS, "");
     ShowField(FLD_REMARKS, false);
     SelectListEntry(FLD_OPEN_CLOSE, std::string(1, order->open_close ? order->open_close : 'O').c_str());
@@ -306,20 +308,21 @@ void COrderWindow::ShowRetrievedOrder(const ORDER_INFO* order, bool modify) {
         SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
         SetProAccountFields();
     }
-    if (order->participant[0]) SetFieldText(FLD_PARTICIPANT, Text(order->participant));
-    if (order->account[0]) SetFieldText(FLD_ACCOUNT, Text(order->account));
+    if (order->participant[0]) SetFieldText(FLD_PARTICIPANT, localdb::FieldText(order->participant));
+    if (order->account[0]) SetFieldText(FLD_ACCOUNT, localdb::FieldText(order->account));
     const char* validity = "DAY";
     switch (order->validity) {
-        case 2: validity = "IOC"; break;
-        case 3: validity = "GTC"; break;
-        case 4: validity = "GTDT"; break;
-        case 5: validity = "GTD"; break;
+        case validity::kImmediateOrCancel: validity = "IOC"; break;
+        case validity::kGoodTillCancelled: validity = "GTC"; break;
+        case validity::kGoodTillDate: validity = "GTDT"; break;
+        case validity::kGoodTillDays: validity = "GTD"; break;
         default: break;
     }
     SelectListEntry(FLD_VALIDITY, validity);
     if (FieldShown(FLD_DISCLOSED) && order->disclosed_quantity[0])
-        SetFieldText(FLD_DISCLOSED, Text(order->disclosed_quantity));
-    if (FieldShown(FLD_GTD_DATE) && order->validity == 4) SetFieldText(FLD_GTD_DATE, Text(order->good_till_date));
+        SetFieldText(FLD_DISCLOSED, localdb::FieldText(order->disclosed_quantity));
+    if (FieldShown(FLD_GTD_DATE) && order->validity == validity::kGoodTillDate)
+        SetFieldText(FLD_GTD_DATE, localdb::FieldText(order->good_till_date));
     if (modify) {
         if (m_pRequest->market == 0 || m_pRequest->market == 1)
             for (int n : {FLD_PRO_CLI, FLD_PARTICIPANT, FLD_ACCOUNT}) EnableField(n, false);
@@ -342,8 +345,8 @@ int COrderWindow::FillParticipantFromAccount() {
     m_AccountText = account;
     ldb_client_info client{};
     if (!FindClient(account, client)) return 0;
-    const std::string participant = Text(client.participant_id);
-    SetFieldText(FLD_PARTICIPANT, participant.empty() ? Text(Session(MemberMarket()).m_MemberId) : participant);
+    const std::string participant = localdb::FieldText(client.participant_id);
+    SetFieldText(FLD_PARTICIPANT, participant.empty() ? localdb::FieldText(Session(MemberMarket()).m_MemberId) : participant);
     return 1;
 }
 
@@ -515,12 +518,12 @@ bool COrderWindow::FindClient(const std::string& account, ldb_client_info& out) 
     if (!db) return false;
     CLIENT_SEARCH search;
     search.account_number = TrimRight(account);
-    search.broker_id = Text(Session(1).m_MemberId);
+    search.broker_id = localdb::FieldText(Session(1).m_MemberId);
     search.market_index = 1;
     std::vector<ldb_client_info> clients;
     if (db->SearchClientDB(search, clients) != 0) return false;
     for (const ldb_client_info& c : clients)
-        if (Text(c.account_number) == search.account_number) {
+        if (localdb::FieldText(c.account_number) == search.account_number) {
             out = c;
             return true;
         }

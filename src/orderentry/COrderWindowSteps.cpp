@@ -60,7 +60,7 @@ bool COrderWindow::RowContract(int direction, bool priceStep, ldb_security_info&
     Copy(key.symbol, FieldText(FLD_SYMBOL));
     key.ca_level = 99;
     const std::string series =
-        priceStep && direction > 0 && m_pRequest ? orderentry::Text(m_pRequest->series) : std::string("GS");
+        priceStep && direction > 0 && m_pRequest ? localdb::FieldText(m_pRequest->series) : std::string("GS");
     Copy(key.series, series);
     key.expiry_date = -1;
     key.strike_price = -1;
@@ -83,7 +83,7 @@ void COrderWindow::StepPrice(int direction) {
     const int64_t tick = contract.price_param_3;
     const int decimals = contract.price_precision;
     int64_t step = 0;
-    if (FieldText(FLD_PRICE_MODE) != "QP" && orderentry::Text(contract.instrument_name).rfind("FUTIRT", 0) == 0 &&
+    if (FieldText(FLD_PRICE_MODE) != "QP" && localdb::FieldText(contract.instrument_name).rfind("FUTIRT", 0) == 0 &&
         FieldText(FLD_BOOK_TYPE) == "RL")
         step = kIrfQuoteStep;
     else if (tick > 0 && value % tick == 0)

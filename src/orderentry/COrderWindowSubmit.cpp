@@ -10,6 +10,7 @@
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -28,9 +29,9 @@
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
 
+using localdb::FieldText;
 using orderentry::SetText;
 using orderentry::StringText;
-using orderentry::Text;
 using namespace orderwindow;
 
 namespace {
@@ -60,16 +61,16 @@ bool JoinPrice(const std::string& whole, const std::string& decimals, char (&out
 void COrderWindow::OnDefaultAction() {
     if (!m_pRequest) return;
     switch (m_pRequest->requestKind) {
-        case 5: BuildOrder(); break;
-        case 3:
+        case otrequest::kEntry: BuildOrder(); break;
+        case otrequest::kOrderModify:
             if (m_ReloadFlag == 0) CheckMarketType();
             else if (m_ReloadFlag == 1) BuildModification();
             break;
-        case 4:
+        case otrequest::kOrderCancel:
             if (m_ReloadFlag == 0) RetrieveOrderToCancel();
             else if (m_ReloadFlag == 1) ConfirmCancellation();
             break;
-        case 6: SubmitQuickCancel(); break;
+        case otrequest::kQuickCancel: SubmitQuickCancel(); break;
         default: break;
     }
 }
@@ -140,14 +141,14 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
     const std::string side = FieldText(FLD_BUY_SELL);
     r->side = side == StringText(kTextSideBuy) ? 1 : side == StringText(kTextSideSell) ? 2 : 0;
     const std::string validity = FieldText(FLD_VALIDITY);
-    if (validity == "DAY" || validity == "BOC") r->validity = 1;
-    else if (validity == "IOC") r->validity = 2;
-    else if (validity == "GTC") r->validity = 3;
+    if (validity == "DAY" || validity == "BOC") r->validity = validity::kDay;
+    else if (validity == "IOC") r->validity = validity::kImmediateOrCancel;
+    else if (validity == "GTC") r->validity = validity::kGoodTillCancelled;
     else if (validity == "GTDT") {
-        r->validity = 4;
+        r->validity = validity::kGoodTillDate;
         SetText(r->good_till_date, Cut(FieldText(FLD_GTD_DATE), 11));
     } else if (validity == "GTD") {
-        r->validity = 5;
+        r->validity = validity::kGoodTillDays;
         SetText(r->good_till_days, Cut(FieldText(FLD_DAYS), 2));
     }
     const std::string fill = FieldText(FLD_MF_AON);
@@ -225,7 +226,7 @@ void COrderWindow::AskAuctionContract() {
 
 // The client and PAN steps of a build: false when the build stops.
 bool COrderWindow::CheckClientAndPan(ORDER_INFO& r, bool newOrder) {
-    const int market = newOrder ? 1 : (InstrumentCode(Text(r.instrument_name)) < 201 ? 0 : 1);
+    const int market = newOrder ? 1 : (InstrumentCode(localdb::FieldText(r.instrument_name)) < 201 ? 0 : 1);
     if (r.pro_client != 1) {
         CheckClientAccount(g_ClientAcWarning[market].load(), newOrder ? 1 : 0);
         if (!newOrder && m_pRetrieved) {
@@ -233,7 +234,7 @@ bool COrderWindow::CheckClientAndPan(ORDER_INFO& r, bool newOrder) {
             m_pOrder->SetPan(r);
         }
         const std::string participant = FieldText(FLD_PARTICIPANT);
-        if (participant != Text(r.participant)) {
+        if (participant != localdb::FieldText(r.participant)) {
             SetText(r.participant, participant);
             m_pOrder->SetParticipant(r);
             if (!m_pOrder->CheckParticipant(market)) {
@@ -285,9 +286,10 @@ void COrderWindow::WaitForConfirmation(const ORDER_INFO& r, bool newOrder) {
     LockRow();
     std::string text;
     const int confirm = m_pOrder->GetConfirmText(text);
-    const bool slicing = newOrder && confirm == 2 && Text(r.price) != StringText(kTextMarket) &&
-                         g_ClientDetail[1].slicing == 1 &&
-                         (r.book_type == 3 || (r.book_type == 1 && Text(r.disclosed_quantity) == StringText(kTextDisclosed)));
+    const bool slicing =
+        newOrder && confirm == 2 && localdb::FieldText(r.price) != StringText(kTextMarket) && g_ClientDetail[1].slicing == 1 &&
+        (r.book_type == book::kStopLoss ||
+         (r.book_type == book::kRegularLot && localdb::FieldText(r.disclosed_quantity) == StringText(kTextDisclosed)));
     if (slicing) {
         SliceOrder();
         return;
@@ -367,7 +369,7 @@ std::function<std::unique_ptr<IClientMasterUpdt>()>& ClientMasterMaker() {
 void COrderWindow::CheckClientAccount(int ask, int refill) {
     CWnd* focus = CWnd::GetFocus();
     const std::string account = orderentry::TrimRight(FieldText(FLD_ACCOUNT));
-    const std::string member = Text(Session(1).m_MemberId);
+    const std::string member = localdb::FieldText(Session(1).m_MemberId);
     if (account == member) {
         ShowError(StringText(kTextAccountIsOwnMemberId), -1);
         m_AccountText = FieldText(FLD_ACCOUNT);
@@ -376,7 +378,7 @@ void COrderWindow::CheckClientAccount(int ask, int refill) {
     ldb_client_info client{};
     if (FindClient(account, client)) {
         if (FieldText(FLD_ACCOUNT) != m_AccountText) {
-            const std::string participant = Text(client.participant_id);
+            const std::string participant = localdb::FieldText(client.participant_id);
             SetFieldText(FLD_PARTICIPANT, participant.empty() ? member : participant);
         }
     } else {
@@ -392,7 +394,7 @@ void COrderWindow::CheckClientAccount(int ask, int refill) {
             }
             FocusField(FLD_ACCOUNT);
             if (refill == 1 && FindClient(account, client)) {
-                const std::string participant = Text(client.participant_id);
+                const std::string participant = localdb::FieldText(client.participant_id);
                 SetFieldText(FLD_PARTICIPANT, participant.empty() ? member : participant);
             }
         } else {
@@ -407,7 +409,7 @@ int COrderWindow::IsAccountWithoutPan() { return LookupAccountPan().empty() ? 1 
 
 std::string COrderWindow::LookupAccountPan() {
     ldb_client_info client{};
-    return FindClient(FieldText(FLD_ACCOUNT), client) ? Text(client.pan) : std::string();
+    return FindClient(FieldText(FLD_ACCOUNT), client) ? localdb::FieldText(client.pan) : std::string();
 }
 
 // ---- Modification and cancellation ----------------------------------------------------------------------
@@ -489,7 +491,7 @@ void COrderWindow::BuildModification() {
     // The row has no price kind; the object compares it with the original's,
     // so a limit price reads 'L' and a market price keeps the original's kind.
     const char originalKind = m_pOrder->Original().price_kind;
-    if (Text(r.price) != StringText(kTextMarket)) r.price_kind = 'L';
+    if (localdb::FieldText(r.price) != StringText(kTextMarket)) r.price_kind = 'L';
     else r.price_kind = originalKind == 'A' || originalKind == 'M' ? originalKind : 'M';
     if (tooLong >= 0) {
         m_EntryState = kErrorShown;
@@ -635,8 +637,8 @@ LRESULT COrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     ORDER_INFO q{};
     q.side = m_pRequest->side;
     const int kind = m_pRequest->requestKind;
-    const std::string book = kind == 5 || (kind == 6 && IsAuctionBook()) ? FieldText(FLD_BOOK_TYPE)
-                                                                          : Text(m_pRequest->bookType);
+    const std::string book =
+        kind == 5 || (kind == 6 && IsAuctionBook()) ? FieldText(FLD_BOOK_TYPE) : localdb::FieldText(m_pRequest->bookType);
     q.book_type = static_cast<int16_t>(BookTypeCode(book));
     q.operation = static_cast<int16_t>(kind);
     int field = -1;
@@ -658,7 +660,7 @@ LRESULT COrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
         const std::string series = FieldText(FLD_SERIES);
         const bool rowHasContract = symbol != StringText(kTextSymbol) || series != StringText(kTextSeries);
         if (result != 0 && code == TC_AUCTION_INQUIRY_REPLY && rowHasContract &&
-            (Text(q.symbol) != symbol || Text(q.series) != series)) {
+            (localdb::FieldText(q.symbol) != symbol || localdb::FieldText(q.series) != series)) {
             result = 0;
             field = 25;
             text = StringText(kTextAuctionMismatch);

@@ -13,11 +13,11 @@
 
 namespace orderentry {
 
+using localdb::FieldText;
 using localdb::SetText;
 using ordertrade::EqualsNoCase;
 using ordertrade::Number;
 using ordertrade::StartsWithNoCase;
-using ordertrade::Text;
 
 // The string-table text of an id ("" without one).
 const char* StringText(unsigned id);

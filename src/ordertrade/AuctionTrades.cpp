@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
@@ -38,7 +39,7 @@ void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_or
     // PAN and the 8-byte value of 236), then the auction book's own fields.
     ldb_order_info full{};
     HostTradeToOrderRecord(m, &full);
-    std::memcpy(record, &full, offsetof(ldb_order_info, confirmation_text_292));
+    std::memcpy(record, &full, offsetof(ldb_order_info, pan));
     ldb_auction_order_info& r = *record;
     std::memcpy(r.series, "GS", 3);
     r.expiry_date = -1;
@@ -49,9 +50,9 @@ void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_or
     // for a modification, else the order's current version.
     r.pro_client = 0;
     r.signed_trigger_price = 0;
-    std::memset(r.confirmation_text_128, 0, sizeof r.confirmation_text_128);
+    std::memset(r.remarks, 0, sizeof r.remarks);
     r.confirmation_char_168 = 0;
-    r.confirmation_value_172 = 0;
+    r.settlement_period = 0;
     r.version_time = 0;
     r.fill_time = GetBe32(t.activity_time);
     COTHostLink* link = GetLink();
@@ -62,7 +63,7 @@ void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_or
     const bool outcome = code == 2282 || code == 2286 || code == 2287 || code == 2288;
     ORDER_INDEX_B_KEY key{};
     key.order_number = r.order_number;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     if (code == 2287) {
         key.row_kind = kCurrentTrade;
         key.fill_time = r.fill_time;
@@ -90,7 +91,7 @@ int COTHostHelperFOImpl::ApplyTradeToAuctionOrder(ldb_auction_order_info& trade,
                       trade.fill_number, order.order_number, fill, open);
         link->WriteAppLog(text);
     }
-    order.row_kind = 1;
+    order.row_kind = rowkind::kCurrent;
     order.trade_version_flag = '1';
     return db->AddAuctionOrdConOutLDB(&order, kCd, 0);
 }
@@ -114,20 +115,20 @@ int COTHostHelperFOImpl::StoreAuctionTradeRecord(HostMessage m) {
             link->WriteAppLog("Error# 2222");
             return 1;  // this fill is stored already
         }
-        if (v.row_kind == 1 && current == nullptr) current = &v;
+        if (v.row_kind == rowkind::kCurrent && current == nullptr) current = &v;
     }
     if (current == nullptr) return -1;  // an auction order not stored here: nothing is stored
 
     ORDER_INDEX_B_KEY key{};
     key.order_number = trade.order_number;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     ldb_auction_order_info order{};
     if (db->ReadAuctionOrderTradeIndexB(&key, &order, kCd, 0) != 0) return -1;
     const int16_t proClient = order.pro_client;
     char orderCode[sizeof order.counter_broker_id];
     std::memcpy(orderCode, order.counter_broker_id, sizeof orderCode);
     ldb_auction_order_info retired = order;
-    retired.row_kind = 0;
+    retired.row_kind = rowkind::kSuperseded;
     if (db->RewriteAuctionOrdTrdLDB(&key, &retired, kCd, 0) != 0) return -1;
     if (ApplyTradeToAuctionOrder(trade, order) != 0) return -1;
     trade.status = kTraded;

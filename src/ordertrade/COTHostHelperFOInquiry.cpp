@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/OrderKinds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/OrderTextFields.h"
 #include "ordertrade/HostRecords.h"
@@ -90,17 +91,17 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
         ordertrade::OverwriteText(o->trigger_price, p);
     }
     const int32_t goodTill = Reverse32(d + 148);
-    if (flags & kOrderFlagDay) o->validity = 1;
-    else if (flags & kOrderFlagGtc) o->validity = 3;
-    else if (flags & kOrderFlagIoc) o->validity = 2;
+    if (flags & kOrderFlagDay) o->validity = validity::kDay;
+    else if (flags & kOrderFlagGtc) o->validity = validity::kGoodTillCancelled;
+    else if (flags & kOrderFlagIoc) o->validity = validity::kImmediateOrCancel;
     else if (goodTill < 1000) {
-        o->validity = 5;
+        o->validity = validity::kGoodTillDays;
         // Up to 999 days fill the three-character area; its readers stop at its end.
         const std::string days = LongText(goodTill);
         std::memset(o->good_till_days, 0, sizeof o->good_till_days);
         std::memcpy(o->good_till_days, days.data(), std::min(days.size(), sizeof o->good_till_days));
     } else {
-        o->validity = 4;
+        o->validity = validity::kGoodTillDate;
         ordertrade::OverwriteText(o->good_till_date, DateText(goodTill, false));
     }
     if (flags & kOrderFlagMark100) o->carried_flag = 1;
@@ -145,7 +146,7 @@ void COTHostHelperFOImpl::UnpackAuctionOrderDetails(HostMessage reply, ORDER_INF
     ordertrade::OverwriteText(o->strike_price, "-1");
     ordertrade::OverwriteText(o->option_type, "XX");
     ordertrade::OverwriteText(o->series, "GS");
-    o->book_type = 7;
+    o->book_type = book::kAuction;
     // The field was reversed in place already: read it in machine order.
     int32_t auction;
     std::memcpy(&auction, reply.data + 148, 4);

@@ -10,6 +10,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/OrderTextFields.h"
@@ -190,7 +191,7 @@ int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULT
     // A rejected new auction order: the host's text, before the code table.
     const bool auctionEntry = order != nullptr && order->operation != 3 && order->operation != 4 &&
                               order->operation != 6 && (order->side == 1 || order->side == 2) &&
-                              order->book_type == 7 && error != 0;
+                              order->book_type == book::kAuction && error != 0;
     const size_t needed = auctionEntry ? kErrorTextOffset + kErrorTextChars : NeededBytes(replyCode, error);
     if (reply.length < needed) {
         text = StringText(kTextCommsFailed);

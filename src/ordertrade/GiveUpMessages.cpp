@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/KeptRead.h"
@@ -181,12 +182,12 @@ void MarkGivenUpTrade(CKorvexDB& db, HostMessage m, int (CKorvexDB::*read)(const
     Record trade{};
     if ((db.*read)(&key, &trade, kCd) != 0) return;
     Record retired = trade;
-    retired.row_kind = 0;
+    retired.row_kind = rowkind::kSuperseded;
     const ORDER_INDEX_L_REWRITE block{kCd, key, &retired};
     if ((db.*rewrite)(&block) != 0) return;
     const bool approved = msgarea::HeaderCode(m) == 4506;
     trade.activity_time = m.Be32(100);
-    trade.row_kind = 2;
+    trade.row_kind = rowkind::kFill;
     trade.status = approved ? 17 : 18;
     trade.giveup_state = approved ? 'A' : 'R';
     (db.*add)(kCd, &trade);

@@ -6,6 +6,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostWire.h"
@@ -36,25 +37,28 @@ int COTHostHelperFOImpl::SendMassCancel(ORDER_INFO filter) {
     std::memset(&r, 0, sizeof r);
     PutNative(r.header.code, TC_MASS_CANCEL);
     PutNative(r.header.length, static_cast<int16_t>(sizeof r));
-    const std::string symbol = Text(filter.symbol);
+    const std::string symbol = FieldText(filter.symbol);
     r.header.initials[0] = symbol.size() > 0 ? static_cast<uint8_t>(symbol[0]) : ' ';
     r.header.initials[1] = symbol.size() > 1 ? static_cast<uint8_t>(symbol[1]) : ' ';
 
-    const std::string instrument = Text(filter.instrument_name);
+    const std::string instrument = FieldText(filter.instrument_name);
     if (Begins(instrument, "INSTR")) PutBlanks(r.instrument); else PutText(r.instrument, instrument.c_str());
     if (Begins(symbol, "SYMBOL")) PutBlanks(r.symbol); else PutText(r.symbol, symbol.c_str());
-    const std::string expiry = Text(filter.expiry_date);
+    const std::string expiry = FieldText(filter.expiry_date);
     if (Begins(expiry, "EXPIRY") || expiry == "DDMMMYYYY") PutBe32(r.expiry, 0);
-    else PutBe32(r.expiry, filter.book_type == 7 ? -1 : CUtility::ExpiryTextToExchTime(expiry.c_str()));
-    const std::string strike = Text(filter.strike_price);
+    else PutBe32(r.expiry, filter.book_type == book::kAuction ? -1 : CUtility::ExpiryTextToExchTime(expiry.c_str()));
+    const std::string strike = FieldText(filter.strike_price);
     PutBe32(r.strike, Begins(strike, "STRIKE") ? 0 : strike == "-1" ? -1 : Price(strike));
-    const std::string optionType = Text(filter.option_type);
+    const std::string optionType = FieldText(filter.option_type);
     if (Begins(optionType, "OP")) PutBlanks(r.option_type); else PutText(r.option_type, optionType.c_str());
 
     PutBe32(r.token, filter.token);
-    const int16_t book = filter.book_type == 10 ? 3 : (filter.book_type >= 1 && filter.book_type <= 8 ? filter.book_type : 0);
+    const int16_t book =
+        filter.book_type == book::kMarketIfTouched
+            ? 3
+            : (filter.book_type >= book::kRegularLot && filter.book_type <= book::kAllBooks ? filter.book_type : 0);
     PutBe16(r.book_type, book);
-    PutFlagsLe16(r.flags, filter.book_type == 10 ? kOrderFlagMarketIfTouched : 0);
+    PutFlagsLe16(r.flags, filter.book_type == book::kMarketIfTouched ? kOrderFlagMarketIfTouched : 0);
     PutBe16(r.side, filter.side);
     switch (filter.open_close) {
         case '0': r.open_close[0] = 'A'; break;
@@ -65,14 +69,14 @@ int COTHostHelperFOImpl::SendMassCancel(ORDER_INFO filter) {
     PutBe16(r.branch, Number(filter.branch_id));
     PutBe32(r.user, Number(filter.user_id));
 
-    const std::string brokerId = Text(s->m_MemberId);
+    const std::string brokerId = FieldText(s->m_MemberId);
     if (filter.pro_client == 1) {
         PutBe16(r.pro_client, 2);
         PutText(r.account, brokerId.c_str());
     } else if (filter.pro_client == 2) {
         PutBe16(r.pro_client, 1);
-        const std::string account = Text(filter.account_filter);
-        const std::string second = Text(filter.second_account);
+        const std::string account = FieldText(filter.account_filter);
+        const std::string second = FieldText(filter.second_account);
         PutText(r.account, (account == "ACCOUNT" || account == "CLI" ? second : account).c_str());
         uint8_t secondField[10];
         PutText(secondField, second.c_str());
@@ -102,7 +106,7 @@ ORDER_INFO COTHostHelperFOImpl::MakeKillSwitchFilter(int userLevel) {
     Set(f.strike_price, "STRIKE");
     Set(f.option_type, "OP");
     f.token = -1;
-    f.book_type = 8;
+    f.book_type = book::kAllBooks;
     f.pro_client = 4;
     f.side = 3;
     Set(f.account_filter, "ACCOUNT");

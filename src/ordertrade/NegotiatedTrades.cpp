@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
@@ -47,7 +48,7 @@ int StoreNegTradeStep(COTHostLink* link, HostMessage m, NegStep step) {
     if (!txn.Open()) return 0;
     ORDER_INDEX_B_KEY key{};
     key.order_number = converted.order_number;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     ldb_order_info current{};
     const int read = db->ReadOrderTradeIndexB(&key, &current, ordertrade::RecordTransaction::kCd, 0);
     if (read != 0 && read != kLdbNotFound) return 0;
@@ -55,18 +56,18 @@ int StoreNegTradeStep(COTHostLink* link, HostMessage m, NegStep step) {
     // Copied before the current version is retired, so the copy stays current.
     ldb_order_info next = found ? current : converted;
     if (step == NegStep::kRejected) {
-        next.row_kind = 1;
-        next.status = 6;
+        next.row_kind = rowkind::kCurrent;
+        next.status = orderstatus::kRejected;
         next.sort_price = next.buy_sell == 1 ? kRejectedBuySortPrice : 0;
     } else {
-        next.book_type = 1;
+        next.book_type = book::kRegularLot;
         next.entry_time = GetBe32(o.entry_time);
         next.version_time = GetBe32(o.entry_time);
         next.activity_time = GetBe32(o.last_time);
     }
     if (found && std::memcmp(&next, &current, sizeof next) == 0) return 0;
     if (found) {
-        current.row_kind = 0;
+        current.row_kind = rowkind::kSuperseded;
         if (db->RewriteOrdTrdLDB_Ptr_sIndexB(&key, &current, ordertrade::RecordTransaction::kCd, 0) != 0) return 0;
     }
     if (db->AddOrdConOutLDB(&next, ordertrade::RecordTransaction::kCd, 0) != 0) return 0;

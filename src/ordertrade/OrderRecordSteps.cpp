@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
@@ -63,7 +64,7 @@ constexpr StepRow kAuctionCancelRejected{6, 0, "", false, false, Check::kOwnOnly
 ORDER_INDEX_B_KEY CurrentKey(double orderNumber) {
     ORDER_INDEX_B_KEY key{};
     key.order_number = orderNumber;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     return key;
 }
 
@@ -137,11 +138,11 @@ int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row, bool* resent
     record.row_kind = row.versionFlag;
     std::memset(record.activity_code, 0, sizeof record.activity_code);
     std::memcpy(record.activity_code, row.marker, std::strlen(row.marker));
-    if (row.loggedOnBranch) record.confirmation_value_260 = session->m_UserTraderNumber;
+    if (row.loggedOnBranch) record.branch_number = session->m_UserTraderNumber;
     if (row.loggedOnUser) record.user_id = session->m_UserId;
     if (row.retire == Retire::kAuctionCancel) {
         record.sort_price = record.buy_sell == 1 ? static_cast<int32_t>(0x80000001u) : 0;
-        if (row.status == 6 && CancelKeepsCurrent(error)) record.status = 5;
+        if (row.status == orderstatus::kRejected && CancelKeepsCurrent(error)) record.status = orderstatus::kCancelled;
     }
 
     StepTransaction txn(*db, F::kRecordType);
@@ -151,12 +152,12 @@ int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row, bool* resent
     if (read != 0 && read != kLdbNotFound) return 0;
     const Record* current = nullptr;
     for (const Record& v : versions) {
-        if (v.row_kind == 2) continue;  // fills
+        if (v.row_kind == rowkind::kFill) continue;                   // fills
         if (v.status == record.status && F::SameStamps(v, record)) {  // a re-sent confirmation
             if (resent) *resent = true;
             return 0;
         }
-        if (v.row_kind == 1 && current == nullptr) current = &v;
+        if (v.row_kind == rowkind::kCurrent && current == nullptr) current = &v;
     }
     if (row.needsCurrent && current == nullptr) return 0;
 
@@ -174,24 +175,24 @@ int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row, bool* resent
             break;
         case Retire::kWithPrevious:
             if (current == nullptr) break;
-            if ((current->status == 1 || current->status == 3) && error == ERR_SYSTEM_CANCEL_CD)
+            if ((current->status == orderstatus::kEntered || current->status == orderstatus::kPartlyTraded) &&
+                error == ERR_SYSTEM_CANCEL_CD)
                 retiredStatus = retireAs(6);
-            else if (current->status == 1)
-                retiredStatus = retireAs(1);
-            else
-                record.row_kind = 0;  // the current version stays: never two current records
+            else if (current->status == orderstatus::kEntered) retiredStatus = retireAs(1);
+            else record.row_kind = rowkind::kSuperseded;  // the current version stays: never two current records
             break;
         case Retire::kAuctionCancel:
             if (CancelKeepsCurrent(error)) {
                 retiredStatus = retireAs(5);
                 staysCurrent = true;
-                record.row_kind = 0;  // the current version stays current: the new one is history
+                record.row_kind = rowkind::kSuperseded;  // the current version stays current: the new one is history
             } else {
                 retiredStatus = retireAs(current->status);
             }
             break;
         case Retire::kNone:
-            if (record.row_kind == 1 && current != nullptr) record.row_kind = 0;  // the same rule
+            if (record.row_kind == rowkind::kCurrent && current != nullptr)
+                record.row_kind = rowkind::kSuperseded;  // the same rule
             break;
     }
     if (change) {
@@ -203,7 +204,7 @@ int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row, bool* resent
             found.quantity = 0;
             found.sort_price = 0;
         } else {
-            found.row_kind = 0;
+            found.row_kind = rowkind::kSuperseded;
         }
         if (F::Rewrite(*db, key, &found) != 0) return 0;
     }
@@ -265,10 +266,10 @@ int COTHostHelperFOImpl::UnpackOrderRecord(HostMessage m, ldb_order_info* out) {
     std::memcpy(copy + 10, &entry, sizeof entry);
     *out = ldb_order_info{};
     link->HostOrderToDisplay(copy, out);
-    std::memset(out->confirmation_text_292, 0, sizeof out->confirmation_text_292);  // PAN
+    std::memset(out->pan, 0, sizeof out->pan);                                     // PAN
     out->confirmation_value_290 = 0;                                               // BOC/COL
     if (const CMarketSession* session = link->CdSession()) {
-        out->confirmation_value_260 = session->m_UserTraderNumber;
+        out->branch_number = session->m_UserTraderNumber;
         out->user_id = session->m_UserId;
     }
     return kUnpacked;

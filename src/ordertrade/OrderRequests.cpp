@@ -5,6 +5,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostWire.h"
@@ -52,7 +53,7 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     link->ExpectPost();
 
     std::memset(&r, 0, sizeof r);
-    const std::string symbol = Text(order.symbol);
+    const std::string symbol = FieldText(order.symbol);
     r.header.initials[0] = symbol.size() > 0 ? static_cast<uint8_t>(symbol[0]) : ' ';
     r.header.initials[1] = symbol.size() > 1 ? static_cast<uint8_t>(symbol[1]) : ' ';
     PutNative(r.header.length, static_cast<int16_t>(sizeof(ORDER_REQUEST)));
@@ -68,7 +69,7 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
         code = TC_ORDER_ENTRY_AU;
         hostBook = 7;
     } else if (variant == kCloseOut) {
-        if (order.book_type != 1) return 0;
+        if (order.book_type != book::kRegularLot) return 0;
         code = TC_ORDER_ENTRY_RL;
         hostBook = 1;
     } else if (!EntryCode(order.book_type, code, hostBook)) {
@@ -80,8 +81,8 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
         PutNative(r.auction_mark, static_cast<uint8_t>(session->m_SystemFlagsHigh[0] > 0 ? 1 : 0));
         PutBe32(r.good_till, auctionNumber);
         r.auction_kind[0] = static_cast<uint8_t>(order.auction_role);
-        PutBe16(r.competitor_period, PeriodMinutes(Text(order.first_time)));
-        PutBe16(r.solicitor_period, PeriodMinutes(Text(order.second_time)));
+        PutBe16(r.competitor_period, PeriodMinutes(FieldText(order.first_time)));
+        PutBe16(r.solicitor_period, PeriodMinutes(FieldText(order.second_time)));
     }
     const bool modify = variant != kCloseOut && order.operation == kOperationModify;
     const bool cancel = variant != kCloseOut && order.operation == kOperationCancel;
@@ -91,7 +92,7 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     PutBe16(r.book_type, hostBook);
 
     // The booked order's values, returned to the host unchanged.
-    const std::string brokerId = Text(session->m_MemberId);
+    const std::string brokerId = FieldText(session->m_MemberId);
     if ((modify || cancel) && booked != nullptr) {
         PutBeDouble(r.order_number, booked->order_number);
         PutBe32(r.entry_time, booked->entry_time);
@@ -111,8 +112,9 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     // Quantities.
     const int32_t quantity = Number(order.quantity);
     PutBe32(r.remaining, quantity);
-    PutBe32(r.quantity, cancel && !Text(order.second_quantity).empty() ? Number(order.second_quantity) : quantity);
-    if (variant != kAuction && (order.book_type == 1 || (order.book_type == 2 && order.fill_condition != 1))) {
+    PutBe32(r.quantity, cancel && !FieldText(order.second_quantity).empty() ? Number(order.second_quantity) : quantity);
+    if (variant != kAuction && (order.book_type == book::kRegularLot ||
+                                (order.book_type == book::kSpecialTerms && order.fill_condition != 1))) {
         const int32_t disclosed = Number(order.disclosed_quantity);
         PutBe32(r.disclosed, disclosed);
         PutBe32(r.disclosed_remaining, disclosed);
@@ -133,7 +135,8 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
         price = limit;
     } else if (marketKind && !noPrice) {
         price = 0;
-    } else if (variant == kNormal && (order.book_type == 3 || order.book_type == 10) && noPrice) {
+    } else if (variant == kNormal &&
+               (order.book_type == book::kStopLoss || order.book_type == book::kMarketIfTouched) && noPrice) {
         price = trigger;
     } else {
         price = limit;
@@ -143,12 +146,12 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
 
     // Good-till value.
     if (variant == kNormal) {
-        if (order.validity == 4) {
+        if (order.validity == validity::kGoodTillDate) {
             char normalised[16] = {};
-            if (!CUtility::NormaliseDateText(Text(order.good_till_date).c_str(), normalised, 0)) return 0;
+            if (!CUtility::NormaliseDateText(FieldText(order.good_till_date).c_str(), normalised, 0)) return 0;
             int16_t parts[3] = {1980, 1, 1};
             PutBe32(r.good_till, CUtility::DateTimeTextToExchTime(parts, normalised, nullptr, nullptr));
-        } else if (order.validity == 5) {
+        } else if (order.validity == validity::kGoodTillDays) {
             PutBe32(r.good_till, Number(order.good_till_days));
         } else if (!auctionBook) {
             PutBe32(r.good_till, 0);
@@ -158,9 +161,9 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     // Flags.
     const bool restricted = variant == kCloseOut;  // the close-out request never sets these
     if (!restricted && order.fill_condition == 1) flags |= kOrderFlagAllOrNone;
-    if (order.validity == 2) flags |= kOrderFlagIoc;
-    if (!restricted && order.validity == 3) flags |= kOrderFlagGtc;
-    if (order.validity == 1) flags |= kOrderFlagDay;
+    if (order.validity == validity::kImmediateOrCancel) flags |= kOrderFlagIoc;
+    if (!restricted && order.validity == validity::kGoodTillCancelled) flags |= kOrderFlagGtc;
+    if (order.validity == validity::kDay) flags |= kOrderFlagDay;
     if (!restricted && order.trigger_kind == 3) flags |= kOrderFlagMarketIfTouched;
     if (!restricted && order.trigger_kind == 4) flags |= kOrderFlagStopLoss;
     if (variant == kAuction ? (order.price_kind == 'M' && order.price[0] != '\0')
@@ -169,15 +172,16 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     if (order.price_kind == 'A') flags |= kOrderFlagAtOpening;
     if (!restricted && modify) flags |= kOrderFlagModify;
     if (!restricted && order.fill_condition == 2 &&
-        (order.book_type == 2 ||
-         ((order.book_type == 3 || order.book_type == 10) && Number(order.min_fill_quantity) != 0)))
+        (order.book_type == book::kSpecialTerms ||
+         ((order.book_type == book::kStopLoss || order.book_type == book::kMarketIfTouched) &&
+          Number(order.min_fill_quantity) != 0)))
         flags |= kOrderFlagMinimumFill;
     PutFlagsLe16(r.flags, flags);
 
     // Contract.
     PutText(r.instrument, order.instrument_name, sizeof order.instrument_name);
     PutText(r.symbol, order.symbol, sizeof order.symbol);
-    const std::string strike = Text(order.strike_price);
+    const std::string strike = FieldText(order.strike_price);
     if (IsFutureStrike(strike)) {
         std::memcpy(order.strike_price, "-1", 3);
         PutBe32(r.strike, -1);
@@ -186,20 +190,20 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
         PutBe32(r.strike, variant == kAuction ? Number(strike) : Price(strike));
         PutText(r.option_type, order.option_type, sizeof order.option_type);
     }
-    PutBe32(r.expiry, variant == kAuction ? -1 : CUtility::ExpiryTextToExchTime(Text(order.expiry_date).c_str()));
+    PutBe32(r.expiry, variant == kAuction ? -1 : CUtility::ExpiryTextToExchTime(FieldText(order.expiry_date).c_str()));
     PutBe16(r.ca_level, order.ca_level);
     PutBe32(r.token, order.token);
 
     // Account and PAN.
-    const std::string account = Text(order.account);
-    const std::string pan = Text(order.pan);
+    const std::string account = FieldText(order.account);
+    const std::string pan = FieldText(order.pan);
     const bool client = order.pro_client == 2;
     if (client) {
         const bool placeholder = StartsWithNoCase(account, "ACCOUNT");
         PutText(r.account, placeholder ? "CLI" : account.c_str());
         if (!pan.empty() && !placeholder) PutText(r.pan, pan.c_str()); else PutBlanks(r.pan);
     } else {
-        PutText(r.account, variant == kCloseOut ? Text(order.participant).c_str() : brokerId.c_str());
+        PutText(r.account, variant == kCloseOut ? FieldText(order.participant).c_str() : brokerId.c_str());
         if (!pan.empty()) PutText(r.pan, pan.c_str()); else PutBlanks(r.pan);
     }
     if (variant == kAuction) std::memset(r.pan, 0, sizeof r.pan);
@@ -219,11 +223,12 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
         PutBe32(r.min_fill, minFill);
     }
     PutBe16(r.side, order.side == 1 ? 1 : 2);
-    const std::string participant = Text(order.participant);
+    const std::string participant = FieldText(order.participant);
     if (EqualsNoCase(participant, "PARTICIPANT")) PutBlanks(r.participant); else PutText(r.participant, participant.c_str());
     r.open_close[0] = static_cast<uint8_t>(variant == kAuction ? 'O' : order.open_close);
     r.fixed_mark[0] = 'P';
-    if (order.book_type == 4 && variant == kNormal) PutText(r.counterparty, order.counterparty_id, sizeof order.counterparty_id);
+    if (order.book_type == book::kNegotiated && variant == kNormal)
+        PutText(r.counterparty, order.counterparty_id, sizeof order.counterparty_id);
     else PutBlanks(r.counterparty);
     PutBe16(r.settlement, auctionBook && variant != kCloseOut ? order.settlement_choice : session->m_SystemValues70[0]);
     if (variant == kNormal) {

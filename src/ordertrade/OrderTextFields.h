@@ -16,10 +16,7 @@
 
 namespace ordertrade {
 
-template <size_t N>
-inline std::string Text(const char (&f)[N]) {
-    return localdb::FieldText(f);
-}
+using localdb::FieldText;
 // Copies a text into an area of a record in use, cut to fit and NUL-ended;
 // the bytes after the NUL keep what the record held (a zeroed record takes
 // localdb::SetText instead).
@@ -51,7 +48,7 @@ inline int32_t Number(const std::string& s) {
 }
 template <size_t N>
 inline int32_t Number(const char (&f)[N]) {
-    return Number(Text(f));
+    return Number(FieldText(f));
 }
 inline bool HasDigit(const std::string& s) {
     for (char c : s)
@@ -62,7 +59,7 @@ inline bool HasDigit(const std::string& s) {
 inline int32_t Price(const std::string& s) { return static_cast<int32_t>(runtime::HostUnits(s)); }
 template <size_t N>
 inline int32_t Price(const char (&f)[N]) {
-    return Price(Text(f));
+    return Price(FieldText(f));
 }
 // "HH:MM" as minutes.
 inline int32_t PeriodMinutes(const std::string& s) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
@@ -200,7 +201,7 @@ int COTHostHelperFOImpl::StoreSpreadStep(HostMessage m) {
             record.activity = step == SpreadStep::kModify ? 2 : 5;
             record.current_flag = 1;
             if (step != SpreadStep::kModify) std::memcpy(record.activity_code, "OC", 2);
-            if (step == SpreadStep::kSystemCancel) record.order_kind = 1;
+            if (step == SpreadStep::kSystemCancel) record.order_kind = spreadkind::kSpread;
             break;
         case SpreadStep::kReject:
             record.activity = 6;

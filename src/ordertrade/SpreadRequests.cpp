@@ -30,7 +30,7 @@ void Reverse(uint8_t* p, size_t n) {
     for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
 }
 
-bool IsMarket(const char (&price)[16]) { return Text(price) == "MARKET"; }
+bool IsMarket(const char (&price)[16]) { return FieldText(price) == "MARKET"; }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void COTHostHelperFOImpl::FillSpreadOrderRequest(const SPREAD_ORDER_BLOCK& b, SP
                          : b.kind == 3 ? TC_THREE_LEG_ENTRY : TC_SPREAD_ENTRY;
     PutNative(r.header.code, code);
     PutNative(r.header.length, static_cast<int16_t>(sizeof req));
-    const std::string symbol = Text(l1.symbol);
+    const std::string symbol = FieldText(l1.symbol);
     r.header.initials[0] = symbol.size() > 0 ? static_cast<uint8_t>(symbol[0]) : ' ';
     r.header.initials[1] = symbol.size() > 1 ? static_cast<uint8_t>(symbol[1]) : ' ';
     PutBe16(r.reason, g_OfflineSending.load() ? 1 : 0);
@@ -78,9 +78,9 @@ void COTHostHelperFOImpl::FillSpreadOrderRequest(const SPREAD_ORDER_BLOCK& b, SP
     PutNative(r.ca_level, static_cast<int16_t>(l1.ca_level));
     PutBlanks(r.counterparty);
     PutNative(r.price_kind, static_cast<int16_t>(IsMarket(l1.price) ? 2 : 0));
-    const std::string brokerId = s != nullptr ? Text(s->m_MemberId) : std::string();
+    const std::string brokerId = s != nullptr ? FieldText(s->m_MemberId) : std::string();
     const bool client = b.client == 1;
-    PutText(r.account, client ? Text(b.account).c_str() : brokerId.c_str());
+    PutText(r.account, client ? FieldText(b.account).c_str() : brokerId.c_str());
     PutNative(r.book_type, static_cast<int16_t>(1));
     PutNative(r.side, static_cast<int16_t>(l1.side));
     PutNative(r.remaining, l1.quantity);
@@ -99,15 +99,15 @@ void COTHostHelperFOImpl::FillSpreadOrderRequest(const SPREAD_ORDER_BLOCK& b, SP
     PutNative(r.branch, static_cast<int16_t>(ownIds ? b.branch_id : (s != nullptr ? s->m_UserTraderNumber : 0)));
     PutNative(r.user, ownIds ? b.user_id : (s != nullptr ? s->m_UserId : 0));
     PutText(r.broker, brokerId.c_str());
-    const std::string remarks = Text(b.remarks);
+    const std::string remarks = FieldText(b.remarks);
     if (EqualsNoCase(remarks, "REMARKS")) PutBlanks(r.remarks); else PutText(r.remarks, remarks.c_str());
     r.open_close[0] = 'O';
-    PutText(r.participant, client ? Text(b.participant).c_str() : brokerId.c_str());
+    PutText(r.participant, client ? FieldText(b.participant).c_str() : brokerId.c_str());
     PutNative(r.pro_client, static_cast<int16_t>(client ? 1 : 2));
     PutNative(r.settlement, static_cast<int16_t>(s != nullptr ? s->m_SystemValues70[0] : 0));
     r.additional_flags[0] = additional;
     r.fixed_mark[0] = 'P';
-    const std::string pan = Text(b.pan);
+    const std::string pan = FieldText(b.pan);
     if (pan.empty()) PutBlanks(r.pan); else PutText(r.pan, pan.c_str());
     PutNative(r.algo_id, b.algo_id);
     PutNative(r.algo_category, b.algo_category);

@@ -5,6 +5,7 @@
 // that cannot be retired keeps its current version and gets no second one.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
@@ -50,7 +51,7 @@ void TellOrderLog(COTHostLink& link, const double& orderNumber) {
     if (log != nullptr && log->IsLoaded()) link.PostOrderBookChanged(log, 0, &orderNumber, sizeof orderNumber);
 }
 
-bool IsOpenOrder(int16_t status) { return status >= 1 && status <= 3; }
+bool IsOpenOrder(int16_t status) { return status >= orderstatus::kEntered && status <= orderstatus::kPartlyTraded; }
 
 }  // namespace
 
@@ -63,7 +64,7 @@ void COTHostHelperFOImpl::OnStopNotification(HostMessage m) {
     std::memcpy(&t, m.data, kStopNotificationBytes);
     STOP_NOTIFICATION block{};
     block.key.order_number = GetBeDouble(t.order_number);
-    block.key.row_kind = 1;
+    block.key.row_kind = rowkind::kCurrent;
     block.market = kCd;
     block.delete_flag = (GetFlagsLe16(t.terms) & kTermsDeleted) ? 1 : 0;
     block.book_type = static_cast<int16_t>(t.book_type[0] - '0');
@@ -92,17 +93,17 @@ int COTHostHelperFOImpl::CancelOrdersOnOutage(HostMessage m) {
     for (const auto& entry : open) {
         ORDER_INDEX_B_KEY key{};
         key.order_number = entry->order_number;
-        key.row_kind = 1;
+        key.row_kind = rowkind::kCurrent;
         ldb_order_info current{};
         {
             ordertrade::RecordTransaction txn(*db, REC_USR_ORDER);
             if (!txn.Open() || db->ReadOrderTradeIndexB(&key, &current, kCd, 0) != 0) continue;
             if (!IsOpenOrder(current.status)) continue;  // changed since the list was read
             ldb_order_info retired = current;
-            retired.row_kind = 0;
+            retired.row_kind = rowkind::kSuperseded;
             if (db->RewriteOrdTrdLDB_Ptr_sIndexB(&key, &retired, kCd, 0) != 0) continue;
-            current.status = 5;
-            current.row_kind = 1;
+            current.status = orderstatus::kCancelled;
+            current.row_kind = rowkind::kCurrent;
             std::memset(current.activity_code, 0, sizeof current.activity_code);
             std::memcpy(current.activity_code, "OC", 2);
             current.activity_time = logTime;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/records/OrderKeys.h"
 #include "ordertrade/OrderWindowNotices.h"
@@ -44,8 +45,8 @@ void CarrySpreadOrderFields(CKorvexDB& db, bool typeSix, bool outcome, ldb_order
     if (db.ReadSpdOrderTrade(spreadKey, &spread, kCd) != 0) return;
     r.pro_client = spread.order_field_b;
     r.signed_trigger_price = spread.leg1.trigger_price;
-    std::memcpy(r.confirmation_text_128, spread.remarks, sizeof spread.remarks);
-    r.confirmation_value_172 = spread.order_field_c;
+    std::memcpy(r.remarks, spread.remarks, sizeof spread.remarks);
+    r.settlement_period = spread.order_field_c;
     r.version_time = typeSix ? 0 : spread.confirmation_time;
     if (outcome) r.fill_time = spread.activity_time;
 }
@@ -130,7 +131,7 @@ bool COTHostHelperFOImpl::HostTradeFieldsOf(HostMessage m, ldb_order_info* recor
     CopyTrimmedText(r.option_type, t.option_type);
     r.ca_level = GetBe16(t.value_162);
     CopyTrimmedText(r.participant_code, t.participant);
-    std::memcpy(r.confirmation_text_292, t.pan, sizeof t.pan);
+    std::memcpy(r.pan, t.pan, sizeof t.pan);
     r.giveup_state = static_cast<char>(t.value_208[0]);
 
     // The terms word travels least significant byte first: read as it lies.
@@ -143,7 +144,7 @@ bool COTHostHelperFOImpl::HostTradeFieldsOf(HostMessage m, ldb_order_info* recor
     r.market_type = static_cast<int16_t>(CUtility::GetMarketType(r.book_type));
     r.open_close = static_cast<char>(t.open_close[0]);
     r.cover_uncover = 'U';
-    r.confirmation_value_260 = TradeBranchNumber(m);
+    r.branch_number = TradeBranchNumber(m);
     return true;
 }
 
@@ -167,7 +168,7 @@ void COTHostHelperFOImpl::HostTradeToOrderRecord(HostMessage m, ldb_order_info* 
                          code == TC_TRADE_MODIFY_REJECTED;
     ORDER_INDEX_B_KEY key{};
     key.order_number = r.order_number;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     if (code == TC_TRADE_MODIFIED) {
         key.row_kind = kCurrentTrade;
         key.fill_time = r.fill_time;
@@ -199,7 +200,7 @@ int COTHostHelperFOImpl::ApplyTradeToOrder(const ldb_order_info& trade, ldb_orde
                       order.order_number, fill, open);
         link->WriteAppLog(text);
     }
-    order.row_kind = 1;
+    order.row_kind = rowkind::kCurrent;
     order.trade_version_flag = '1';
     return db->AddOrdConOutLDB(&order, kCd, 0);
 }
@@ -249,7 +250,7 @@ int COTHostHelperFOImpl::ApplyTradeToSpreadOrder(const ldb_order_info& trade, in
     s.activity_time = trade.activity_time;
     std::memcpy(s.host_stamp, trade.confirmation_value_304, sizeof s.host_stamp);
     s.current_flag = 1;
-    s.activity = s.order_kind == 1 ? 3 : 5;
+    s.activity = s.order_kind == spreadkind::kSpread ? 3 : 5;
     const Leg& leg = legs[match];
     const int32_t fill = trade.fill_quantity;
     leg.figures->filled_quantity = trade.confirmation_value_252;
@@ -314,7 +315,7 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
 
     ORDER_INDEX_B_KEY key{};
     key.order_number = trade.order_number;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     ldb_order_info order{};
     const int read = db->ReadOrderTradeIndexB(&key, &order, kCd, 0);
     const bool typeSix = TypeSixSession();
@@ -324,7 +325,7 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
         char code[sizeof order.counter_broker_id];
         std::memcpy(code, order.counter_broker_id, sizeof code);
         ldb_order_info retired = order;
-        retired.row_kind = 0;
+        retired.row_kind = rowkind::kSuperseded;
         if (db->RewriteOrdTrdLDB_Ptr_sIndexB(&key, &retired, kCd, 0) != 0) return notStored();
         if (ApplyTradeToOrder(trade, order) != 0) return notStored();
         trade.pro_client = proClient;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/OrderKinds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/HostWire.h"
@@ -31,9 +32,9 @@ template <typename Order>
 void CarryOrderFields(const Order& found, bool typeSix, bool outcome, Order& r) {
     r.pro_client = found.pro_client;
     r.signed_trigger_price = found.signed_trigger_price;
-    std::memcpy(r.confirmation_text_128, found.confirmation_text_128, sizeof r.confirmation_text_128);
+    std::memcpy(r.remarks, found.remarks, sizeof r.remarks);
     r.confirmation_char_168 = found.confirmation_char_168;
-    r.confirmation_value_172 = found.confirmation_value_172;
+    r.settlement_period = found.settlement_period;
     r.version_time = typeSix ? 0 : found.version_time;
     if (outcome) r.fill_time = found.fill_time;
 }
@@ -52,7 +53,7 @@ bool ApplyFillFigures(Order& order, int32_t fill, bool lowerDisclosed) {
     if (fill > remaining) {
         remaining = 0;
         disclosedLeft = 0;
-        order.status = 4;
+        order.status = orderstatus::kFullyTraded;
         return false;
     }
     remaining -= fill;

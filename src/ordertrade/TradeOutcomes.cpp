@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
@@ -77,7 +78,7 @@ const OutcomeRow* RowOf(int16_t code) {
 ORDER_INDEX_B_KEY TradeKey(const TRADE_CONFIRMATION& t) {
     ORDER_INDEX_B_KEY key{};
     key.order_number = GetBeDouble(t.order_number);
-    key.row_kind = 2;
+    key.row_kind = rowkind::kFill;
     key.fill_time = GetBe32(t.activity_time);
     key.fill_number = GetBe32(t.fill_number);
     return key;
@@ -106,7 +107,7 @@ struct TradeFamily<ldb_order_info> {
     }
     // The fields only this book keeps: the PAN and the host's 8-byte value of 236.
     static bool SameBookFields(const ldb_order_info& a, const ldb_order_info& b) {
-        return std::memcmp(a.confirmation_text_292, b.confirmation_text_292, sizeof a.confirmation_text_292) == 0 &&
+        return std::memcmp(a.pan, b.pan, sizeof a.pan) == 0 &&
                std::memcmp(a.confirmation_value_304, b.confirmation_value_304, sizeof a.confirmation_value_304) == 0;
     }
     static int16_t& TradeKind(ldb_order_info& r) { return r.trade_type; }
@@ -146,7 +147,7 @@ int RetireTrade(CKorvexDB& db, HostMessage m, Record* old, int16_t code) {
     const OutcomeRow* row = RowOf(code);
     if (row == nullptr || !row->retire) return 1;
     Record retired = *old;
-    retired.row_kind = 0;
+    retired.row_kind = rowkind::kSuperseded;
     return F::Rewrite(db, key, &retired) == 0 ? 1 : 0;
 }
 
@@ -154,7 +155,8 @@ int RetireTrade(CKorvexDB& db, HostMessage m, Record* old, int16_t code) {
 // trade or a rejection's history, as the rebuild at logon counts them.
 template <typename Record>
 int32_t CountedQuantity(const Record& r) {
-    return r.status >= 13 && r.status <= 16 ? 0 : r.fill_quantity;
+    return r.status >= orderstatus::kFillCancelled && r.status <= orderstatus::kFillCancelRejected ? 0
+                                                                                                   : r.fill_quantity;
 }
 
 // A replay is the same outcome's bytes again: a record of the fill with the

@@ -5,6 +5,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/OrderFlags.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostWire.h"
@@ -23,7 +24,7 @@ void StartRequest(R& r, int16_t code) {
 
 template <size_t N>
 void PutInitials(uint8_t (&f)[2], const char (&text)[N]) {
-    const std::string s = Text(text);
+    const std::string s = FieldText(text);
     f[0] = s.size() > 0 ? static_cast<uint8_t>(s[0]) : ' ';
     f[1] = s.size() > 1 ? static_cast<uint8_t>(s[1]) : ' ';
 }
@@ -34,10 +35,10 @@ uint8_t COTHostHelperFOImpl::ComputeTradeModMarks(const TRADE_INFO& m, const TRA
     const bool buy = m.side == 1 || m.side == 3;
     const bool sell = m.side == 2 || m.side == 3;
     uint8_t marks = 0;
-    if (buy && Text(m.buy_account) != Text(b.buy_account)) marks |= kTradeMarkBuyAccount;
-    if (sell && Text(m.sell_account) != Text(b.sell_account)) marks |= kTradeMarkSellAccount;
-    if (buy && Text(m.buy_participant) != Text(b.buy_participant)) marks |= kTradeMarkBuyParticipant;
-    if (sell && Text(m.sell_participant) != Text(b.sell_participant)) marks |= kTradeMarkSellParticipant;
+    if (buy && FieldText(m.buy_account) != FieldText(b.buy_account)) marks |= kTradeMarkBuyAccount;
+    if (sell && FieldText(m.sell_account) != FieldText(b.sell_account)) marks |= kTradeMarkSellAccount;
+    if (buy && FieldText(m.buy_participant) != FieldText(b.buy_participant)) marks |= kTradeMarkBuyParticipant;
+    if (sell && FieldText(m.sell_participant) != FieldText(b.sell_participant)) marks |= kTradeMarkSellParticipant;
     if (buy && m.buy_open_close != b.buy_open_close) marks |= kTradeMarkBuyOpenClose;
     if (sell && m.sell_open_close != b.sell_open_close) marks |= kTradeMarkSellOpenClose;
     if (buy && m.buy_cover_uncover != b.buy_cover_uncover) marks |= kTradeMarkBuyCover;
@@ -49,16 +50,18 @@ int COTHostHelperFOImpl::SendTradeRequest(const TRADE_INFO& t, const TRADE_INFO*
     TRADE_MOD_REQUEST r;
     StartRequest(r, booked != nullptr ? TC_TRADE_MODIFY : TC_TRADE_CANCEL);
     // The instrument name is followed by zero bytes, not blanks.
-    const std::string instrument = Text(t.instrument_name);
+    const std::string instrument = FieldText(t.instrument_name);
     std::memcpy(r.instrument, instrument.data(), std::min(instrument.size(), sizeof r.instrument));
     PutText(r.symbol, t.symbol, sizeof t.symbol);
     if (fullContract) {
-        PutBe32(r.expiry, CUtility::ExpiryTextToExchTime(Text(t.expiry_date).c_str()));
-        const std::string strike = Text(t.strike_price);
+        PutBe32(r.expiry, CUtility::ExpiryTextToExchTime(FieldText(t.expiry_date).c_str()));
+        const std::string strike = FieldText(t.strike_price);
         PutBe32(r.strike, strike == "-1" ? -1 : Price(strike));
         PutText(r.option_type, t.option_type, sizeof t.option_type);
-        if (Text(t.buy_pan).empty()) PutBlanks(r.buy_pan); else PutText(r.buy_pan, t.buy_pan, sizeof t.buy_pan);
-        if (Text(t.sell_pan).empty()) PutBlanks(r.sell_pan); else PutText(r.sell_pan, t.sell_pan, sizeof t.sell_pan);
+        if (FieldText(t.buy_pan).empty()) PutBlanks(r.buy_pan);
+        else PutText(r.buy_pan, t.buy_pan, sizeof t.buy_pan);
+        if (FieldText(t.sell_pan).empty()) PutBlanks(r.sell_pan);
+        else PutText(r.sell_pan, t.sell_pan, sizeof t.sell_pan);
         PutBlanks(r.reserved_174);
     } else {
         PutBe32(r.expiry, -1);
@@ -140,21 +143,26 @@ int COTHostHelperFOImpl::SendRequest1730(ORDER_INFO order) {
     PutBe32(r.token, order.token);
     PutText(r.instrument, order.instrument_name, sizeof order.instrument_name);
     PutText(r.symbol, order.symbol, sizeof order.symbol);
-    PutBe32(r.expiry, order.book_type == 7 ? -1 : CUtility::ExpiryTextToExchTime(Text(order.expiry_date).c_str()));
-    const std::string strike = Text(order.strike_price);
+    PutBe32(r.expiry, order.book_type == book::kAuction
+                          ? -1
+                          : CUtility::ExpiryTextToExchTime(FieldText(order.expiry_date).c_str()));
+    const std::string strike = FieldText(order.strike_price);
     PutBe32(r.strike, strike == "-1" ? -1 : Price(strike));
     PutText(r.option_type, order.option_type, sizeof order.option_type);
     PutBe16(r.ca_level, order.ca_level);
     r.side[0] = order.side >= 1 && order.side <= 3 ? static_cast<uint8_t>('0' + order.side) : 0;
     r.open_close[0] = order.open_close >= '0' && order.open_close <= '2' ? static_cast<uint8_t>(order.open_close) : 0;
-    PutBe16(r.book_type, order.book_type == 10 ? 3 : (order.book_type >= 1 && order.book_type <= 8 ? order.book_type : 0));
-    PutBe16(r.trigger_mark, order.book_type == 10 ? 1 : 0);
+    PutBe16(r.book_type,
+            order.book_type == book::kMarketIfTouched
+                ? 3
+                : (order.book_type >= book::kRegularLot && order.book_type <= book::kAllBooks ? order.book_type : 0));
+    PutBe16(r.trigger_mark, order.book_type == book::kMarketIfTouched ? 1 : 0);
     PutText(r.broker, s->m_MemberId, sizeof s->m_MemberId);
     PutBe16(r.branch, Number(order.branch_id));
     PutBe32(r.user, Number(order.user_id));
     if (order.pro_client == 2) {
-        const std::string filter = Text(order.account_filter);
-        const std::string second = Text(order.second_account);
+        const std::string filter = FieldText(order.account_filter);
+        const std::string second = FieldText(order.second_account);
         PutText(r.account, (EqualsNoCase(filter, "ACCOUNT") ? second : filter).c_str());
         uint8_t secondField[10];
         PutText(secondField, second.c_str());

@@ -7,6 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "common/InquirySessionValues.h"
+#include "common/OrderKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/OrderQueryTypes.h"
@@ -202,7 +203,7 @@ int CPortfolioMonitor::LoadTodaysTrades(const PM_FILTER& criteria, PositionMap& 
   auto byCode = [&](std::int16_t code, const std::string& account) {
     if (!db) return;
     TRADES_DATA_BLOCK block{};
-    block.row_kind = 2;
+    block.row_kind = rowkind::kFill;
     block.pro_client = code;
     PutText(block.account_number, account.substr(0, 11));
     block.out = &trades;
@@ -260,8 +261,8 @@ void CPortfolioMonitor::AddParticipantGiveUps(const PM_FILTER& criteria, std::ve
 
 void CPortfolioMonitor::GiveUpToTrade(ldb_order_info& t, const ldb_gvup_info& g) {
   std::memset(&t, 0, sizeof t);
-  t.status = 17;
-  t.row_kind = 2;
+  t.status = orderstatus::kGiveUpApproved;
+  t.row_kind = rowkind::kFill;
   std::memcpy(t.participant_code, g.participant, std::min(sizeof t.participant_code, sizeof g.participant));
   t.participant_code[sizeof t.participant_code - 1] = '\0';
   std::memcpy(t.instrument_name, g.instrument_name, sizeof t.instrument_name);

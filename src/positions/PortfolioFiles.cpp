@@ -141,7 +141,7 @@ void CPortfolioMonitor::BuildCumulativeFromTrades(const std::vector<ldb_order_in
       r.expiry_date = t.expiry_date;
       r.strike_price = t.strike_price;
       r.user_id = t.user_id;
-      r.branch_id = t.confirmation_value_260;
+      r.branch_id = t.branch_number;
       r.pro_client = t.pro_client;
       CopyWithin(r.account_number, FieldText(t.account_number, sizeof t.account_number), 10);
       CopyWithin(r.participant, FieldText(t.participant_code, sizeof t.participant_code), 12);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
 #include "platform/sys/File.h"
@@ -63,7 +64,7 @@ void CPortfolioMonitor::LoadContractTrades(const ST_NET_POS_DATA& row, std::vect
   if (db->GetSecurityStatus(&desc, &contract) == 0 && db->IsSameContract(desc, contract))
     key.ca_level = contract.ca_level;
   key.market_type = 1;
-  key.row_kind = 2;
+  key.row_kind = rowkind::kFill;
   db->GetContractTrades(&key, trades);
 }
 
@@ -71,7 +72,7 @@ void CPortfolioMonitor::FilterTrades(const PM_FILTER& filter, std::vector<ldb_or
   const std::string account = FieldText(filter.Account, sizeof filter.Account);
   const std::string participant = FieldText(filter.Participant, sizeof filter.Participant);
   std::erase_if(trades, [&](const ldb_order_info& t) {
-    if (t.confirmation_value_260 != filter.BranchId || t.user_id != filter.UserId) return true;
+    if (t.branch_number != filter.BranchId || t.user_id != filter.UserId) return true;
     switch (filter.View) {
       case kViewProprietary:
         return t.pro_client != kProprietaryCode;

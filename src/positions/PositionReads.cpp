@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "runtime/CUtility.h"
 
@@ -28,7 +29,10 @@ std::string Cut(const std::string& text, std::size_t n) {
   return blank == std::string::npos ? t : t.substr(0, blank);
 }
 
-bool IsTradedState(std::int16_t status) { return status == 11 || status == 12 || status == 18; }
+bool IsTradedState(std::int16_t status) {
+  return status == orderstatus::kTraded || status == orderstatus::kFillModified ||
+         status == orderstatus::kGiveUpRejected;
+}
 
 std::int64_t PriceOf(const char* instrument, std::int32_t price) {
   return std::strncmp(instrument, "FUTIRT", 7) == 0 ? BillPriceFromQuote(price) : price;
@@ -146,7 +150,9 @@ std::int64_t CDbContractCatalog::Multiplier(const std::string& symbol) {
 
 // ---- Records to typed inputs -------------------------------------------------------------------
 
-bool IsTradeOfDay(const ldb_order_info& record) { return record.row_kind == 2 && IsTradedState(record.status); }
+bool IsTradeOfDay(const ldb_order_info& record) {
+  return record.row_kind == rowkind::kFill && IsTradedState(record.status);
+}
 
 OwnTrade OwnTradeOf(const ldb_order_info& r, CDbContractCatalog& catalog) {
   OwnTrade t;
@@ -212,7 +218,7 @@ OwnRecords ReadOwnRecords(CKorvexDB& db, CDbContractCatalog& catalog, std::int32
     return out;
   }
   for (const ldb_order_info& r : records) {
-    if (IsTradeOfDay(r) && r.user_id == userId && r.confirmation_value_260 == branchId)
+    if (IsTradeOfDay(r) && r.user_id == userId && r.branch_number == branchId)
       out.trades.push_back(OwnTradeOf(r, catalog));
   }
   std::vector<ldb_opnp_info> carried;
@@ -236,7 +242,7 @@ MemberRecords ReadMemberRecords(CKorvexDB& db, CDbContractCatalog& catalog, cons
     for (const ldb_order_info& r : records) {
       if (!IsTradeOfDay(r)) continue;
       if (criteria.user != 0 && r.user_id != criteria.user) continue;
-      if (criteria.branch != 0 && r.confirmation_value_260 != criteria.branch) continue;
+      if (criteria.branch != 0 && r.branch_number != criteria.branch) continue;
       if (FieldText(r.broker_id, sizeof r.broker_id) != criteria.memberId) continue;
       out.trades.push_back(MemberTradeOf(r, catalog));
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
 #include "posttrade/CExPlLink.h"
@@ -136,7 +137,7 @@ void CExPlHostHelperImpl::LogResult(const ldb_expl_info& r, const char* step, in
 int CExPlHostHelperImpl::AddConfirmedRecord(ldb_expl_info record) {
     CKorvexDB* db = m_Link != nullptr ? m_Link->Db() : nullptr;
     if (db == nullptr) return kLdbNotFound;
-    record.row_kind = 1;
+    record.row_kind = rowkind::kCurrent;
     record.request_status = kStatusEntered;
     // Only this thread writes these records, so the look and the add meet no
     // other writer: a repeated entry confirmation is shown and kept once.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/OrderEntrySettings.h"
+#include "common/OrderKinds.h"
 #include "common/OtInitInfo.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -447,7 +448,7 @@ void CMultipleTradeCxl::FillOrderNumbersByClient() {
     CBulkTradeLink* link = Link();
     if (link != nullptr && link->Db() != nullptr) {
         ACC_CP_BLOCK block{};
-        block.row_kind = 2;
+        block.row_kind = rowkind::kFill;
         std::snprintf(block.account_number, sizeof block.account_number, "%s", account.c_str());
         std::snprintf(block.participant_code, sizeof block.participant_code, "%s", participant.c_str());
         block.map = &numbers;

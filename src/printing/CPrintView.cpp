@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kTabColumns = 8;
+// A listing font's size is taken up to this (in 300-dot printer dots), which
+// keeps its scaling to the printer inside an int.
+constexpr LONG kMaxFontDots = 3000;
 
 std::string ExpandTabs(const std::string& line) {
     std::string out;
@@ -52,6 +55,7 @@ void CPrintView::EndPrintCycle() {
     if (!m_bPrinting || m_bPreviewing) return;
     // The printer failed before the first page: the lines go as after a print.
     m_lines.clear();
+    m_bLinesKept = 0;
     m_pFont.reset();
     m_bPrinting = 0;
     m_bUseHeadings = 1;
@@ -80,8 +84,17 @@ void CPrintView::PostNcDestroy() {
     CView::PostNcDestroy();
 }
 
-// The print font replaces whatever font a window leaves here when printing begins.
-void CPrintView::SetListingFont(HFONT) {}
+void CPrintView::SetListingFont(HFONT font) {
+    LOGFONT lf{};
+    FontSize size;
+    const auto usable = [](LONG v) { return v > 0 && v <= kMaxFontDots; };
+    if (font && ::GetObject(font, sizeof lf, &lf) == static_cast<int>(sizeof lf) && usable(lf.lfHeight) &&
+        usable(lf.lfWidth)) {
+        size.height = lf.lfHeight;
+        size.width = lf.lfWidth;
+    }
+    m_PendingSize = size;
+}
 
 void CPrintView::OnDraw(CDC*) {}
 
@@ -95,6 +108,11 @@ void CPrintView::ForgetHeadings() {
 BOOL CPrintView::OnPreparePrinting(CPrintInfo* info) {
     m_bWide = 0;
     m_nPagesAcross = 1;
+    // Fresh lines print at the size given with them; the main frame's print
+    // of lines a preview kept (headings already taken) at the preview's.
+    if (m_bUseHeadings || !m_bLinesKept) m_PrintSize = m_PendingSize.value_or(FontSize{});
+    m_PendingSize.reset();
+    m_bLinesKept = 0;
     // Nothing left after the headings: no dialog, no job, no preview.
     const size_t lines = m_lines.size();
     const size_t data = m_bUseHeadings && lines > 2 ? lines - 3 : lines;
@@ -116,7 +134,8 @@ BOOL CPrintView::OnPreparePrinting(CPrintInfo* info) {
 
 void CPrintView::CreatePrintFont(CDC* dc) {
     auto font = std::make_unique<CFont>();
-    font->CreateFont(dc->GetDeviceCaps(LOGPIXELSY) * 36 / 300, dc->GetDeviceCaps(LOGPIXELSX) * 22 / 300, 0, 0, 500,
+    font->CreateFont(dc->GetDeviceCaps(LOGPIXELSY) * m_PrintSize.height / 300,
+                     dc->GetDeviceCaps(LOGPIXELSX) * m_PrintSize.width / 300, 0, 0, 500,
                      FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      0x31,  // fixed pitch, modern family
                      nullptr);
@@ -231,6 +250,7 @@ void CPrintView::PrintPageFooter(CDC* dc, const std::string& text, int y, int pa
 
 void CPrintView::OnEndPrinting(CDC*, CPrintInfo* info) {
     if (!info || !info->m_bPreview) m_lines.clear();
+    m_bLinesKept = info && info->m_bPreview ? 1 : 0;
     m_pFont.reset();
     m_bPrinting = 0;
     m_bUseHeadings = 1;

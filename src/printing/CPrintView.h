@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ public:
 
     BOOL IsPrinting() const { return m_bPrinting; }
 
-    // The view as the utility object and the main frame reach it.
+    // The view as the utility object and the main frame reach it. The
+    // listing font sizes the print font of the lines given with it (in the
+    // dots of a 300-dot printer, as the session's fonts are made); the print
+    // font stays fixed-pitch, since the lines are laid out by characters. No
+    // font, or one without a size, gives the built-in 36 by 22.
     void SetListingFont(HFONT font) override;
     void SetUseHeadings(int value) override { m_bUseHeadings = value; }
     bool IsPreviewing() const override { return m_bPreviewing != 0; }
@@ -63,6 +68,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct FontSize {
+        int height = 36;
+        int width = 22;
+    };
     struct PageMetrics {
         int lineHeight = 1;
         int charsPerLine = 1;
@@ -78,6 +87,11 @@ private:
     void EndPrintCycle();
 
     BOOL m_bPreviewing = 0;
+    // The size a caller gave with its lines, taken when their cycle starts;
+    // lines a preview kept print again at the size it showed them in.
+    std::optional<FontSize> m_PendingSize;
+    FontSize m_PrintSize;
+    BOOL m_bLinesKept = 0;
 };
 
 // g_PrintView: the session's print view, null before the main frame makes it.

@@ -88,21 +88,21 @@ void COTPrintHandler::PrintGiveUpSlipOffline(ldb_gvup_info& g) {
 std::vector<std::string> COTPrintHandler::GiveUpTextLines(const TRADE_SLIP& s) {
     const CdTradeAmounts a = CdTradeAmounts::Of(s);
     const bool giveUp = IsGiveUpCode(s.code);
-    std::string contract = "\rQty: " + Printf("%ld", long{s.quantity}) + " in " + Text(s.instrument) + " " +
-                           Text(s.symbol) + " " + a.expiry;
-    if (a.hasStrike) contract += " " + a.strike + " " + Text(s.option_type);
+    std::string contract = "\rQty: " + Printf("%ld", long{s.quantity}) + " in " + FieldText(s.instrument) + " " +
+                           FieldText(s.symbol) + " " + a.expiry;
+    if (a.hasStrike) contract += " " + a.strike + " " + FieldText(s.option_type);
     std::vector<std::string> lines{
         "\n\r" + std::string(GiveUpTitle(s.code)) + " Trade No: " + Printf("%ld", long{s.trade_number}) + " " +
             OpenCloseWord(s.open_close) + " " + CoverWord(s.cover) + " " + (s.buy_sell == 1 ? "Bought" : "Sold") +
             "\n\r",
         contract + " @ Price: " + a.price + " Amt:" + a.value + " for \n\r",
         "\r" + std::string(giveUp || s.pro_client == 1 ? "CLI" : "PRO") + " Participant:" +
-            Text(s.giveup_participant) + " at:" + TimeText(s.trade_time) + " on " + DateText(0) + "\n\r",
+            FieldText(s.giveup_participant) + " at:" + TimeText(s.trade_time) + " on " + DateText(0) + "\n\r",
         "\rOrder Number:" + Printf("%.0f", s.order_number) + (giveUp ? "" : " at:" + TimeText(s.order_time)) +
-            " Remarks:" + Text(s.remarks) + "\n\r",
+            " Remarks:" + FieldText(s.remarks) + "\n\r",
     };
     if (!giveUp)
-        lines.push_back("\rRemarks:" + Printf("%-25s", Text(s.remarks).c_str()) + " UserId: " +
+        lines.push_back("\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) + " UserId: " +
                         Printf("%-5s", Printf("%d", s.user_id).c_str()) + " Branch: " +
                         Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
     lines.push_back("\n\r");
@@ -128,14 +128,14 @@ void COTPrintHandler::FormatGiveUpTable(const TRADE_SLIP& s) {
         Label(h, 4, 9, kTextSlipInstrumentName, bold);
         Label(h, 19, 9, kTextSlipSymbol, bold);
         Label(h, 34, 9, kTextSlipExpiryDate, bold);
-        Text(h, 4, 10, sliptext::Text(s.instrument), light);
-        Text(h, 19, 10, sliptext::Text(s.symbol), light);
+        Text(h, 4, 10, localdb::FieldText(s.instrument), light);
+        Text(h, 19, 10, localdb::FieldText(s.symbol), light);
         Text(h, 34, 10, a.expiry, light);
         if (a.hasStrike) {
             Label(h, 44, 9, kTextSlipStrikePrice, bold);
             Label(h, 59, 9, kTextSlipOptionType, bold);
             Text(h, 44, 10, a.strike, light);
-            Text(h, 59, 10, sliptext::Text(s.option_type), light);
+            Text(h, 59, 10, localdb::FieldText(s.option_type), light);
         }
         Label(h, 4, 12, kTextSlipOpenClose, bold);
         Text(h, 25, 12, OpenCloseWord(s.open_close), light);
@@ -146,7 +146,7 @@ void COTPrintHandler::FormatGiveUpTable(const TRADE_SLIP& s) {
         Text(h, 14, 20, "CLI", light);
         Text(h, 4, 22, "PARTICIPANT", bold);
         Text(h, 16, 22, "A/C NO.", bold);
-        Text(h, 4, 26, sliptext::Text(s.giveup_participant), light);
-        Text(h, 14, 26, sliptext::Text(s.account), light);
+        Text(h, 4, 26, localdb::FieldText(s.giveup_participant), light);
+        Text(h, 14, 26, localdb::FieldText(s.account), light);
     });
 }

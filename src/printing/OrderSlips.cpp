@@ -9,6 +9,7 @@
 #include "platform/sys/StringTable.h"
 #include "printing/COTPrintHandler.h"
 #include "printing/OrderSlips.h"
+#include "common/OrderKinds.h"
 #include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipText.h"
@@ -63,7 +64,7 @@ struct OrderWords {
 OrderWords WordsOf(const ORDER_SLIP& s, bool cd) {
     const Terms& t = cd ? kCdTerms : kCmTerms;
     const uint16_t bits = cd ? s.cd_terms : s.cm_terms;
-    const std::string symbol = Text(s.symbol);
+    const std::string symbol = FieldText(s.symbol);
     auto number = [&](int32_t v) { return cd ? CdPrice(v, symbol) : CmPrice(v); };
     OrderWords w;
     w.title = OrderTitle(s.transaction_code);
@@ -97,7 +98,7 @@ OrderWords WordsOf(const ORDER_SLIP& s, bool cd) {
         w.duration = Printf("%ld Days", long{s.good_till});
     }
     w.proClient = ProClientWord(s.pro_client);
-    w.counterParty = s.book_type == kBookNegotiated ? Text(s.counter_party) : "";
+    w.counterParty = s.book_type == kBookNegotiated ? FieldText(s.counter_party) : "";
     w.eventTime = TimeText(s.event_time);
     w.today = DateText(0);
     return w;
@@ -139,7 +140,7 @@ ORDER_SLIP FromStored(const ldb_order_info& o) {
     s.buy_sell = o.buy_sell;
     CopyText(s.account, o.account_number, sizeof o.account_number);
     s.book_type = o.book_type;
-    CopyText(s.remarks, o.confirmation_text_128, sizeof o.confirmation_text_128);
+    CopyText(s.remarks, o.remarks, sizeof o.remarks);
     CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
     CopyText(s.trading_member, o.broker_id, sizeof o.broker_id);
     s.pro_client = o.pro_client;
@@ -151,7 +152,8 @@ ORDER_SLIP FromStored(const ldb_order_info& o) {
 void COTPrintHandler::PrintKorvexOrderSlipOffline(const ldb_order_info& o) {
     ORDER_SLIP s = FromStored(o);
     CopyText(s.series, o.series, sizeof o.series);
-    const bool lastActivity = o.status == 5 || o.status == 7 || o.status == 8;
+    const bool lastActivity = o.status == orderstatus::kCancelled || o.status == orderstatus::kModifyRejected ||
+                              o.status == orderstatus::kCancelRejected;
     s.event_time = lastActivity ? o.activity_time : o.version_time;
     CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
              sizeof o.buy_participant_code);
@@ -159,7 +161,7 @@ void COTPrintHandler::PrintKorvexOrderSlipOffline(const ldb_order_info& o) {
     if (o.signed_trigger_price != 0) s.cm_terms |= kCmStopLoss;
     s.auction_number = o.order_key_part;
     s.participant_type = o.confirmation_char_168;
-    s.settlement_period = o.confirmation_value_172;
+    s.settlement_period = o.settlement_period;
     if (g_OfflineSlipTabular.load() != 0) {
         FormatKorvexOrderTable(s);
     } else {
@@ -173,7 +175,8 @@ void COTPrintHandler::PrintOrderSlipOffline(const ldb_order_info& o) {
     if (o.book_type != kBookAuction) s.expiry_date = o.expiry_date;
     s.strike_price = o.strike_price;
     CopyText(s.option_type, o.option_type, sizeof o.option_type);
-    const bool lastActivity = o.status == 5 || o.status == 6 || o.status == 7 || o.status == 8;
+    const bool lastActivity = o.status == orderstatus::kCancelled || o.status == orderstatus::kRejected ||
+                              o.status == orderstatus::kModifyRejected || o.status == orderstatus::kCancelRejected;
     s.event_time = lastActivity ? o.activity_time : o.version_time;
     CopyText(s.participant, o.participant_code, sizeof o.participant_code);
     s.cd_terms = StoredTerms(o, kCdTerms);
@@ -251,14 +254,14 @@ std::vector<std::string> COTPrintHandler::OrderLineLines(const ORDER_SLIP& s) {
     const std::string partType =
         s.book_type == kBookAuction && s.participant_type != 0 ? Printf("%c", s.participant_type) : "";
     return {
-        "\n\r" + w.buySell + " Order:" + Printf("%.0f", s.order_number) + " of TM:" + Text(s.trading_member) + " " +
-            Text(s.symbol) + " " + Text(s.series) + " " + w.bookType + " for Qty:" + quantity + "\n\r",
+        "\n\r" + w.buySell + " Order:" + Printf("%.0f", s.order_number) + " of TM:" + FieldText(s.trading_member) +
+            " " + FieldText(s.symbol) + " " + FieldText(s.series) + " " + w.bookType + " for Qty:" + quantity + "\n\r",
         "\r(DQ:" + w.disclosed + "MF/AON:" + w.mfAon + ") @Price:" + w.price + " (Trg:" + w.trigger +
             ") Dur:" + w.duration + " \n\r",
-        "\rfor " + w.proClient + " A/C:" + Text(s.account) + " CPId:" + w.counterParty + " AucNo:" + auction +
+        "\rfor " + w.proClient + " A/C:" + FieldText(s.account) + " CPId:" + w.counterParty + " AucNo:" + auction +
             " Part Type:" + partType + " Sett Period:" + Printf("%d", s.settlement_period) + " \n\r",
-        "\rSettlor:" + Text(s.participant) + " " + w.title + " at:" + w.eventTime + " \n\r",
-        "\rRemarks:" + Printf("%-25s", Text(s.remarks).c_str()) + "\n\r",
+        "\rSettlor:" + FieldText(s.participant) + " " + w.title + " at:" + w.eventTime + " \n\r",
+        "\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) + "\n\r",
         "\n\r",
         "\n\r",
     };
@@ -266,10 +269,10 @@ std::vector<std::string> COTPrintHandler::OrderLineLines(const ORDER_SLIP& s) {
 
 std::vector<std::string> COTPrintHandler::OrderTextLines(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, true);
-    const std::string symbol = Text(s.symbol);
-    std::string contract = "\rOrder:" + Printf("%.0f", s.order_number) + " of TM:" + Text(s.trading_member) + " " +
-                           Text(s.instrument_name) + " " + symbol + " " + ExpiryWord(s);
-    if (HasStrike(s)) contract += " " + CdPrice(s.strike_price, symbol) + " " + Text(s.option_type);
+    const std::string symbol = FieldText(s.symbol);
+    std::string contract = "\rOrder:" + Printf("%.0f", s.order_number) + " of TM:" + FieldText(s.trading_member) + " " +
+                           FieldText(s.instrument_name) + " " + symbol + " " + ExpiryWord(s);
+    if (HasStrike(s)) contract += " " + CdPrice(s.strike_price, symbol) + " " + FieldText(s.option_type);
     contract += " " + w.bookType + " \n\r";
     const bool numeric = w.price != "MKT" && w.price != "ATO" && w.price != "ATA";
     const std::string price = numeric ? Printf("%9s", w.price.c_str()) : w.price;
@@ -279,10 +282,9 @@ std::vector<std::string> COTPrintHandler::OrderTextLines(const ORDER_SLIP& s) {
         contract,
         "\rfor Qty:" + Printf("%-9s", Printf("%ld", long{s.quantity}).c_str()) + "(DQ:" + w.disclosed +
             "MF/AON:" + w.mfAon + ") @Price:" + price + " (Trg:" + w.trigger + ") \n\r",
-        "\rDur:" + w.duration + " OrdType:" + CUtility::GetCollateralTypeText(s.order_type, "None") +
-            " for A/C:" + Text(s.account) + " CPId:" + w.counterParty + " Participant:" + Text(s.participant) +
-            "\n\r",
-        "\rRemarks:" + Text(s.remarks) + "\n\r",
+        "\rDur:" + w.duration + " OrdType:" + CUtility::GetCollateralTypeText(s.order_type, "None") + " for A/C:" +
+            FieldText(s.account) + " CPId:" + w.counterParty + " Participant:" + FieldText(s.participant) + "\n\r",
+        "\rRemarks:" + FieldText(s.remarks) + "\n\r",
         "\n\r",
         "\n\r",
     };
@@ -305,7 +307,7 @@ void COTPrintHandler::FormatKorvexOrderTable(const ORDER_SLIP& s) {
         slipdraw::Label(h, 4, 7, kTextSlipProCli, bold);
         slipdraw::Text(h, 14, 7, w.proClient.empty() ? "" : " : " + w.proClient, light);
         slipdraw::Label(h, 24, 7, kTextSlipAccountNo, bold);
-        slipdraw::Text(h, 31, 7, " : " + Text(s.account), light);
+        slipdraw::Text(h, 31, 7, " : " + FieldText(s.account), light);
         slipdraw::Label(h, 4, 9, kTextSlipOrderDetails, bold);
         const struct {
             int column;
@@ -315,7 +317,7 @@ void COTPrintHandler::FormatKorvexOrderTable(const ORDER_SLIP& s) {
         for (const auto& head : heads) slipdraw::Label(h, head.column, 11, head.id, bold);
         slipdraw::Label(h, 70, 12, kTextSlipDuration, bold);
         slipdraw::Text(h, 4, 14, w.buySell, light);
-        slipdraw::Text(h, 14, 14, Text(s.symbol) + " " + Text(s.series), light);
+        slipdraw::Text(h, 14, 14, FieldText(s.symbol) + " " + FieldText(s.series), light);
         slipdraw::Text(h, 40, 14, w.price, light);
         slipdraw::Text(h, 50, 14, Printf("%ld", long{s.quantity}), light);
         slipdraw::Text(h, 60, 14, w.bookType, light);
@@ -343,14 +345,14 @@ void COTPrintHandler::FormatKorvexOrderTable(const ORDER_SLIP& s) {
         slipdraw::Text(h, 74, 22, w.counterParty, light);
         slipdraw::Label(h, 4, 24, kTextSlipParticipant, bold);
         slipdraw::Label(h, 24, 24, kTextSlipRemarks, bold);
-        slipdraw::Text(h, 4, 26, Text(s.participant), light);
-        slipdraw::Text(h, 24, 26, Text(s.remarks), light);
+        slipdraw::Text(h, 4, 26, FieldText(s.participant), light);
+        slipdraw::Text(h, 24, 26, FieldText(s.remarks), light);
     });
 }
 
 void COTPrintHandler::FormatOrderTable(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, true);
-    const std::string symbol = Text(s.symbol);
+    const std::string symbol = FieldText(s.symbol);
     PrintLabelledSlip("VRANCD - Order Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
         slipdraw::Title(h, 2, w.title, bold);
         slipdraw::Label(h, 54, 4, kTextSlipDate, bold);
@@ -360,21 +362,21 @@ void COTPrintHandler::FormatOrderTable(const ORDER_SLIP& s) {
         slipdraw::Label(h, 4, 6, kTextSlipOrderTime, bold);
         slipdraw::Text(h, 14, 6, " : " + w.eventTime, light);
         slipdraw::Label(h, 4, 7, kTextSlipAccountNo, bold);
-        slipdraw::Text(h, 14, 7, " : " + Text(s.account), light);
+        slipdraw::Text(h, 14, 7, " : " + FieldText(s.account), light);
         slipdraw::Label(h, 4, 8, kTextSlipProCliStatus, bold);
         slipdraw::Text(h, 19, 8, w.proClient.empty() ? "" : " : " + w.proClient, light);
         slipdraw::Label(h, 4, 10, kTextSlipOrderDetails, bold);
         slipdraw::Label(h, 4, 12, kTextSlipInstrumentName, bold);
         slipdraw::Label(h, 22, 12, kTextSlipSymbol, bold);
         slipdraw::Label(h, 34, 12, kTextSlipExpiryDate, bold);
-        slipdraw::Text(h, 4, 13, Text(s.instrument_name), light);
+        slipdraw::Text(h, 4, 13, FieldText(s.instrument_name), light);
         slipdraw::Text(h, 22, 13, symbol, light);
         slipdraw::Text(h, 34, 13, ExpiryWord(s), light);
         if (HasStrike(s)) {
             slipdraw::Label(h, 44, 12, kTextSlipStrikePrice, bold);
             slipdraw::Label(h, 59, 12, kTextSlipOptionType, bold);
             slipdraw::Text(h, 44, 13, CdPrice(s.strike_price, symbol), light);
-            slipdraw::Text(h, 59, 13, Text(s.option_type), light);
+            slipdraw::Text(h, 59, 13, FieldText(s.option_type), light);
         }
         slipdraw::Label(h, 4, 15, kTextSlipOpenClose, bold);
         slipdraw::Text(h, 25, 15, OpenCloseWord(s.open_close), light);
@@ -408,7 +410,7 @@ void COTPrintHandler::FormatOrderTable(const ORDER_SLIP& s) {
         slipdraw::Text(h, 44, 30, w.counterParty, light);
         slipdraw::Label(h, 4, 32, kTextSlipParticipant, bold);
         slipdraw::Label(h, 24, 32, kTextSlipRemarks, bold);
-        slipdraw::Text(h, 4, 34, Text(s.participant), light);
-        slipdraw::Text(h, 24, 34, Text(s.remarks), light);
+        slipdraw::Text(h, 4, 34, FieldText(s.participant), light);
+        slipdraw::Text(h, 24, 34, FieldText(s.remarks), light);
     });
 }

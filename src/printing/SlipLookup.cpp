@@ -37,14 +37,14 @@ bool CSlipLookup::ReadOrderDetails(double orderNumber, SLIP_ORDER_DETAILS& out) 
     if (db->ReadOrderTradeByOrderNo(&key, &order, kDerivatives) == 0) {
         out.entryTime = order.version_time;
         out.proClient = order.pro_client;
-        std::memcpy(out.remarks, order.confirmation_text_128, sizeof out.remarks);
+        std::memcpy(out.remarks, order.remarks, sizeof out.remarks);
         return true;
     }
     ldb_auction_order_info auction{};
     if (db->ReadAuctionOrderTrade(&key, &auction, kDerivatives) == 0) {
         out.entryTime = auction.version_time;
         out.proClient = auction.pro_client;
-        std::memcpy(out.remarks, auction.confirmation_text_128, sizeof out.remarks);
+        std::memcpy(out.remarks, auction.remarks, sizeof out.remarks);
         return true;
     }
     SPD_ORDER_NUMBER_KEY spreadKey{};

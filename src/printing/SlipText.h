@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/FieldText.h"
+
 namespace sliptext {
 
 // Copies up to count bytes into field (size bytes, zeroed first), dropping
@@ -28,12 +30,7 @@ void CopyTextKeepBlanks(char (&field)[N], const uint8_t* from, size_t count) {
 }
 
 // A terminated field as a string (never past its size).
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-    size_t n = 0;
-    while (n < N && field[n] != '\0') ++n;
-    return std::string(field, n);
-}
+using localdb::FieldText;
 
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

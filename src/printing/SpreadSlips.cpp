@@ -99,8 +99,9 @@ std::string LegWords(const SPREAD_SLIP_LEG& leg) {
 }
 
 std::string LegContract(const SPREAD_SLIP_LEG& leg, int decimals) {
-    std::string text = "\r" + Text(leg.instrument) + " " + Text(leg.symbol) + " " + ExpiryText(leg.expiryDate);
-    if (HasStrike(leg)) text += " " + CdPriceWith(leg.strikePrice, decimals) + " " + Text(leg.optionType);
+    std::string text =
+        "\r" + FieldText(leg.instrument) + " " + FieldText(leg.symbol) + " " + ExpiryText(leg.expiryDate);
+    if (HasStrike(leg)) text += " " + CdPriceWith(leg.strikePrice, decimals) + " " + FieldText(leg.optionType);
     return text;
 }
 
@@ -108,7 +109,7 @@ std::string Quantity(int32_t q) { return Printf("%-9s", Printf("%ld", long{q}).c
 
 std::string CollateralText(const SPREAD_ORDER_SLIP& s) { return CUtility::GetCollateralTypeText(s.collateralType, "None"); }
 
-int LegDecimals(const SPREAD_SLIP_LEG& leg) { return PriceDecimals(Text(leg.symbol)); }
+int LegDecimals(const SPREAD_SLIP_LEG& leg) { return PriceDecimals(FieldText(leg.symbol)); }
 
 }  // namespace
 
@@ -235,13 +236,13 @@ std::vector<std::string> COTPrintHandler::SpreadTextLines(const SPREAD_ORDER_SLI
     };
     const int p1 = LegDecimals(first);
     std::vector<std::string> lines{
-        "\n\r" + Heading(s) + " for order no.:" + Printf("%.0f", s.orderNumber) + "\n\r" + "  of TM:" +
-            Text(s.tradingMemberId) + "\n\r",
-        "\r for " + std::string(s.proClient == 1 ? "CLI" : "PRO") + " A/C No.:" + Text(s.accountNumber) +
-            " & Participant:" + Text(s.participant) + " at:" + TimeText(s.orderTime) + "\n\r",
-        "\r AON :" + std::string((first.terms & kAon) != 0 ? "YES" : "NO") + " IOC/DAY:" +
-            ((first.terms & kDay) != 0 ? "DAY" : "IOC") + " OrdType:" + CollateralText(s) + "\n\r" + " Remarks:" +
-            Text(s.remarks) + "\n\r",
+        "\n\r" + Heading(s) + " for order no.:" + Printf("%.0f", s.orderNumber) + "\n\r" +
+            "  of TM:" + FieldText(s.tradingMemberId) + "\n\r",
+        "\r for " + std::string(s.proClient == 1 ? "CLI" : "PRO") + " A/C No.:" + FieldText(s.accountNumber) +
+            " & Participant:" + FieldText(s.participant) + " at:" + TimeText(s.orderTime) + "\n\r",
+        "\r AON :" + std::string((first.terms & kAon) != 0 ? "YES" : "NO") +
+            " IOC/DAY:" + ((first.terms & kDay) != 0 ? "DAY" : "IOC") + " OrdType:" + CollateralText(s) + "\n\r" +
+            " Remarks:" + FieldText(s.remarks) + "\n\r",
         "\r" + std::string(FirstLegHeading(g)) + LegWords(first),
         legLine(first, p1),
     };
@@ -288,14 +289,14 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
             Label(h, 4, row, kTextSlipInstrumentName, bold);
             Label(h, 22, row, kTextSlipSymbol, bold);
             Label(h, 34, row, kTextSlipExpiryDate, bold);
-            Text(h, 4, row + 1, sliptext::Text(leg.instrument), light);
-            Text(h, 22, row + 1, sliptext::Text(leg.symbol), light);
+            Text(h, 4, row + 1, localdb::FieldText(leg.instrument), light);
+            Text(h, 22, row + 1, localdb::FieldText(leg.symbol), light);
             Text(h, 34, row + 1, ExpiryText(leg.expiryDate), light);
             if (HasStrike(leg)) {
                 Label(h, 44, row, kTextSlipStrikePrice, bold);
                 Label(h, 59, row, kTextSlipOptionType, bold);
                 Text(h, 44, row + 1, CdPriceWith(leg.strikePrice, decimals), light);
-                Text(h, 59, row + 1, sliptext::Text(leg.optionType), light);
+                Text(h, 59, row + 1, localdb::FieldText(leg.optionType), light);
             }
             Label(h, 4, row + 3, kTextSlipOpenClose, bold);
             Text(h, 25, row + 3, OpenCloseWord(leg.openClose), light);
@@ -324,13 +325,13 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
         Label(h, 4, 6, kTextSlipOrderTime, bold);
         Text(h, 14, 6, " : " + TimeText(s.orderTime), light);
         Text(h, 4, 7, "TM ID", bold);
-        Text(h, 14, 7, " : " + sliptext::Text(s.tradingMemberId), light);
+        Text(h, 14, 7, " : " + localdb::FieldText(s.tradingMemberId), light);
         Label(h, 4, 8, kTextSlipAccountNo, bold);
-        Text(h, 14, 8, " : " + sliptext::Text(s.accountNumber), light);
+        Text(h, 14, 8, " : " + localdb::FieldText(s.accountNumber), light);
         Label(h, 4, 9, kTextSlipProCliStatus, bold);
         Text(h, 19, 9, s.proClient == 1 ? " : CLI" : " : PRO", light);
         Label(h, 4, 10, kTextSlipParticipant, bold);
-        Text(h, 19, 10, " : " + sliptext::Text(s.participant), light);
+        Text(h, 19, 10, " : " + localdb::FieldText(s.participant), light);
         Label(h, 4, 12, kTextSlipAon, bold);
         Text(h, 14, 12, (s.legs[0].terms & kAon) != 0 ? "YES" : "NO", light);
         Label(h, 4, 14, kTextSlipOrderDetails, bold);
@@ -357,7 +358,7 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
         if (g == Group::Spread || g == Group::TwoLeg) {
             row += 2;
             Label(h, 4, row, kTextSlipRemarks, bold);
-            Text(h, 14, row, ": " + sliptext::Text(s.remarks), light);
+            Text(h, 14, row, ": " + localdb::FieldText(s.remarks), light);
         }
         if (g == Group::ThreeLeg) {
             const SPREAD_SLIP_LEG& leg = s.legs[2];
@@ -373,12 +374,12 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
                 Label(h, 59, row, kTextSlipOptionType, bold);
             }
             row += 1;
-            Text(h, 4, row, sliptext::Text(leg.instrument), light);
-            Text(h, 22, row, sliptext::Text(leg.symbol), light);
+            Text(h, 4, row, localdb::FieldText(leg.instrument), light);
+            Text(h, 22, row, localdb::FieldText(leg.symbol), light);
             Text(h, 34, row, ExpiryText(leg.expiryDate), light);
             if (HasStrike(leg)) {
                 Text(h, 44, row, CdPriceWith(leg.strikePrice, decimals), light);
-                Text(h, 59, row, sliptext::Text(leg.optionType), light);
+                Text(h, 59, row, localdb::FieldText(leg.optionType), light);
             }
             row += 2;
             Label(h, 4, row, kTextSlipOpenClose, bold);
@@ -397,6 +398,6 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
         }
         row += 2;
         Label(h, 4, row, kTextSlipRemarks, bold);
-        Text(h, 14, row, ": " + sliptext::Text(s.remarks), light);
+        Text(h, 14, row, ": " + localdb::FieldText(s.remarks), light);
     });
 }

@@ -14,6 +14,7 @@
 #include "printing/SlipText.h"
 #include "printing/TextIds.h"
 #include "printing/TradeSlips.h"
+#include "common/OrderKinds.h"
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
 
@@ -27,11 +28,11 @@ constexpr double kCdPriceScale = 10000000.0;
 
 int16_t CodeOfTradeStatus(int16_t status) {
     switch (status) {
-        case 11: return TC_TRADE_CONFIRMATION;
-        case 12: return TC_TRADE_MODIFIED;
-        case 13: return TC_TRADE_CANCELLED;
-        case 15: return TC_TRADE_CANCEL_REJECTED;
-        case 16: return TC_TRADE_MODIFY_REJECTED;
+        case orderstatus::kTraded: return TC_TRADE_CONFIRMATION;
+        case orderstatus::kFillModified: return TC_TRADE_MODIFIED;
+        case orderstatus::kFillCancelled: return TC_TRADE_CANCELLED;
+        case orderstatus::kFillModifyRejected: return TC_TRADE_CANCEL_REJECTED;
+        case orderstatus::kFillCancelRejected: return TC_TRADE_MODIFY_REJECTED;
         default: return 0;
     }
 }
@@ -99,7 +100,7 @@ void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
     s.book_type = o.book_type;
     s.order_time = o.version_time;
     s.trade_time = o.fill_time;
-    CopyText(s.remarks, o.confirmation_text_128, sizeof o.confirmation_text_128);
+    CopyText(s.remarks, o.remarks, sizeof o.remarks);
     CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
              sizeof o.buy_participant_code);
     CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
@@ -168,13 +169,13 @@ void COTPrintHandler::PrintTradeSlipOffline(const ldb_order_info& o) {
     s.book_type = o.book_type;
     s.order_time = o.version_time;
     s.trade_time = o.activity_time;
-    CopyText(s.remarks, o.confirmation_text_128, sizeof o.confirmation_text_128);
+    CopyText(s.remarks, o.remarks, sizeof o.remarks);
     CopyText(s.participant, o.participant_code, sizeof o.participant_code);
     CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
     s.pro_client = o.pro_client;
     s.open_close = o.open_close;
     s.user_id = o.user_id;
-    s.branch = o.confirmation_value_260;
+    s.branch = o.branch_number;
     s.cover = o.cover_uncover;
     if (g_OfflineSlipTabular.load() != 0) {
         FormatTradeTable(s);
@@ -187,12 +188,13 @@ std::vector<std::string> COTPrintHandler::TradeLineLines(const TRADE_SLIP& s) {
     const std::string title = TradeTitle(s.code, false);
     return {
         "\n\rTrade No: " + Printf("%ld", long{s.trade_number}) + " " + BoughtSold(s.buy_sell) +
-            " Qty: " + Printf("%ld", long{s.quantity}) + " in " + Text(s.symbol) + " " + Text(s.series) + " " +
-            CmBookLetter(s.book_type) + " @ Price: " + CmPrice(s.price) + " Amt:\n\r",
-        "\r" + CmValue(s) + " for A/C:" + Text(s.account) + " Settlor:" + Text(s.participant) + " " + title + "\n\r",
+            " Qty: " + Printf("%ld", long{s.quantity}) + " in " + FieldText(s.symbol) + " " + FieldText(s.series) +
+            " " + CmBookLetter(s.book_type) + " @ Price: " + CmPrice(s.price) + " Amt:\n\r",
+        "\r" + CmValue(s) + " for A/C:" + FieldText(s.account) + " Settlor:" + FieldText(s.participant) + " " + title +
+            "\n\r",
         "\rat:" + TimeText(s.trade_time) + " on " + DateText(0) + " Order Number:" + Printf("%.0f", s.order_number) +
-            " at:" + TimeText(s.order_time) + " CPId :" + Text(s.counter_party) + "\n\r",
-        "\rRemarks:" + Printf("%-25s", Text(s.remarks).c_str()) + "\n\r",
+            " at:" + TimeText(s.order_time) + " CPId :" + FieldText(s.counter_party) + "\n\r",
+        "\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) + "\n\r",
         "\n\r",
     };
 }
@@ -200,23 +202,23 @@ std::vector<std::string> COTPrintHandler::TradeLineLines(const TRADE_SLIP& s) {
 std::vector<std::string> COTPrintHandler::TradeTextLines(const TRADE_SLIP& s) {
     const CdTradeAmounts a = CdTradeAmounts::Of(s);
     const bool participant = IsParticipantTrade(s.code);
-    std::string contract = "\r" + Text(s.instrument) + " " + Text(s.symbol) + " " + a.expiry;
-    if (a.hasStrike) contract += " " + a.strike + " " + Text(s.option_type);
+    std::string contract = "\r" + FieldText(s.instrument) + " " + FieldText(s.symbol) + " " + a.expiry;
+    if (a.hasStrike) contract += " " + a.strike + " " + FieldText(s.option_type);
     std::vector<std::string> lines{
         "\n\r" + std::string(TradeTitle(s.code, true)) + " Trade No: " + Printf("%ld", long{s.trade_number}) + " " +
             OpenCloseWord(s.open_close) + " " + CoverWord(s.cover) + " " + BoughtSold(s.buy_sell) +
             " Qty: " + Printf("%ld", long{s.quantity}) + " in\n\r",
         contract + " @ Price: " + a.price + " Amt:" + a.value + " for " +
             (participant || s.pro_client == 1 ? "CLI" : "PRO") + "\n\r",
-        "\rA/C:" + Text(s.account) + " Participant:" + Text(s.participant) + " at:" + TimeText(s.trade_time) +
+        "\rA/C:" + FieldText(s.account) + " Participant:" + FieldText(s.participant) + " at:" + TimeText(s.trade_time) +
             " on " + DateText(0) + "\n\r",
         "\rOrder Number:" + Printf("%.0f", s.order_number) + (participant ? "" : " at:" + TimeText(s.order_time)) +
-            " CPId :" + Text(s.counter_party) + "\n\r",
+            " CPId :" + FieldText(s.counter_party) + "\n\r",
     };
     if (!participant)
-        lines.push_back("\rRemarks:" + Printf("%-25s", Text(s.remarks).c_str()) + " UserId: " +
-                        Printf("%-5s", Printf("%d", s.user_id).c_str()) + " Branch: " +
-                        Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
+        lines.push_back("\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) +
+                        " UserId: " + Printf("%-5s", Printf("%d", s.user_id).c_str()) +
+                        " Branch: " + Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
     lines.push_back("\n\r");
     return lines;
 }
@@ -243,9 +245,9 @@ void COTPrintHandler::FormatKorvexTradeTable(const TRADE_SLIP& s) {
         const std::string proClient = ProClientWord(s.pro_client);
         Text(h, 14, 7, proClient.empty() ? "" : " : " + proClient, light);
         Label(h, 24, 7, kTextSlipAccountNo, bold);
-        Text(h, 31, 7, sliptext::Text(s.account), light);
+        Text(h, 31, 7, localdb::FieldText(s.account), light);
         Label(h, 50, 7, kTextSlipCounterMember, bold);
-        Text(h, 65, 7, sliptext::Text(s.counter_party), light);
+        Text(h, 65, 7, localdb::FieldText(s.counter_party), light);
         Label(h, 4, 9, kTextSlipTradeDetails, bold);
         const struct {
             int column;
@@ -254,15 +256,15 @@ void COTPrintHandler::FormatKorvexTradeTable(const TRADE_SLIP& s) {
                      {50, kTextSlipQuantity}, {60, kTextSlipValue},    {76, kTextSlipMkt}};
         for (const auto& head : heads) Label(h, head.column, 11, head.id, bold);
         Text(h, 4, 13, BuySellWord(s.buy_sell), light);
-        Text(h, 14, 13, sliptext::Text(s.symbol) + " " + sliptext::Text(s.series), light);
+        Text(h, 14, 13, localdb::FieldText(s.symbol) + " " + localdb::FieldText(s.series), light);
         Text(h, 40, 13, CmPrice(s.price), light);
         Text(h, 50, 13, Printf("%ld", long{s.quantity}), light);
         Text(h, 60, 13, CmValue(s), light);
         Text(h, 76, 13, CmBookLetter(s.book_type), light);
         Label(h, 4, 15, kTextSlipParticipant, bold);
         Label(h, 24, 15, kTextSlipRemarks, bold);
-        Text(h, 4, 17, sliptext::Text(s.participant), light);
-        Text(h, 24, 17, sliptext::Text(s.remarks), light);
+        Text(h, 4, 17, localdb::FieldText(s.participant), light);
+        Text(h, 24, 17, localdb::FieldText(s.remarks), light);
     });
 }
 
@@ -285,9 +287,9 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
         Label(h, 50, 7, TradeTimeLabel(s.code), bold);
         Text(h, 65, 7, " : " + TimeText(s.trade_time), light);
         Label(h, 4, 8, kTextSlipAccountNo, bold);
-        Text(h, 14, 8, " : " + sliptext::Text(s.account), light);
+        Text(h, 14, 8, " : " + localdb::FieldText(s.account), light);
         Label(h, 50, 8, kTextSlipCounterMember, bold);
-        Text(h, 65, 8, " : " + sliptext::Text(s.counter_party), light);
+        Text(h, 65, 8, " : " + localdb::FieldText(s.counter_party), light);
         Label(h, 4, 9, kTextSlipProCliStatus, bold);
         Text(h, 19, 9, participant || s.pro_client == 1 ? " : CLI" : " : PRO", light);
         Label(h, 4, 10, kTextSlipUsr, bold);
@@ -298,14 +300,14 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
         Label(h, 4, 15, kTextSlipInstrumentName, bold);
         Label(h, 22, 15, kTextSlipSymbol, bold);
         Label(h, 34, 15, kTextSlipExpiryDate, bold);
-        Text(h, 4, 16, sliptext::Text(s.instrument), light);
-        Text(h, 22, 16, sliptext::Text(s.symbol), light);
+        Text(h, 4, 16, localdb::FieldText(s.instrument), light);
+        Text(h, 22, 16, localdb::FieldText(s.symbol), light);
         Text(h, 34, 16, a.expiry, light);
         if (a.hasStrike) {
             Label(h, 44, 15, kTextSlipStrikePrice, bold);
             Label(h, 59, 15, kTextSlipOptionType, bold);
             Text(h, 44, 16, a.strike, light);
-            Text(h, 59, 16, sliptext::Text(s.option_type), light);
+            Text(h, 59, 16, localdb::FieldText(s.option_type), light);
         }
         Label(h, 4, 18, kTextSlipOpenClose, bold);
         Text(h, 25, 18, OpenCloseWord(s.open_close), light);
@@ -313,10 +315,10 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
         Text(h, 32, 20, CoverWord(s.cover), light);
         DrawCdTradeRow(h, 22, s, a, light, bold);
         Label(h, 4, 26, kTextSlipParticipant, bold);
-        Text(h, 4, 28, sliptext::Text(s.participant), light);
+        Text(h, 4, 28, localdb::FieldText(s.participant), light);
         if (!participant) {
             Label(h, 24, 26, kTextSlipRemarks, bold);
-            Text(h, 24, 28, sliptext::Text(s.remarks), light);
+            Text(h, 24, 28, localdb::FieldText(s.remarks), light);
         }
     });
 }

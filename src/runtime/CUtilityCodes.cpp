@@ -3,6 +3,7 @@
 // three-letter codes, collateral and upload texts, price-scale groups.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "runtime/CUtility.h"
 #include "runtime/RuntimeTexts.h"
 #include "runtime/TextIds.h"
@@ -103,10 +104,10 @@ void CUtility::GetMarketStatusLetter(int status, int selector, char* buffer) {
     UINT id = 0;
     if (selector == 1) {
         constexpr UINT ids[] = {kTextMarketStatusP, kTextMarketStatusO, kTextMarketStatusS, kTextMarketStatusX};
-        if (status >= 1 && status <= 4) id = ids[status - 1];
+        if (status >= marketstatus::kPreOpen && status <= marketstatus::kPostClose) id = ids[status - 1];
     } else if (selector == 0) {
         constexpr UINT ids[] = {kTextAuctionStatusP, 0, kTextAuctionStatusS, kTextAuctionStatusP};
-        if (status >= 1 && status <= 4) id = ids[status - 1];
+        if (status >= marketstatus::kPreOpen && status <= marketstatus::kPostClose) id = ids[status - 1];
     }
     CopyText(buffer, id != 0 ? runtime::Text(id) : "", 14);
 }

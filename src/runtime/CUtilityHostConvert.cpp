@@ -2,6 +2,7 @@
 // confirmations) into the local order records the order and trade store keeps.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "localdb/records/UserRecords.h"
 #include "runtime/CUtility.h"
 #include "runtime/RuntimeDbReader.h"
@@ -128,13 +129,13 @@ int16_t FillCommon(const void* message, Record& r) {
     r.market_type = MarketTypeOfBook(book);
     r.activity_time = HostLong(message, kMsgActivityTime);
     CopyText(r.participant_code, message, kMsgParticipant, 12);
-    CopyText(r.confirmation_text_128, message, kMsgRemarks, 24);
+    CopyText(r.remarks, message, kMsgRemarks, 24);
     r.confirmation_char_168 = static_cast<char>(*At(message, kMsgFlagChar));
     r.open_close = static_cast<char>(*At(message, kMsgOpenClose));
     r.cover_uncover = 'U';
     r.giveup_state = static_cast<char>(*At(message, kMsgGiveUpState));
     r.yes_no_flag = (flags & 0x100) ? 'Y' : 'N';
-    r.confirmation_value_172 = HostShort(message, kMsgValue216);
+    r.settlement_period = HostShort(message, kMsgValue216);
     r.confirmation_value_252 = HostLong(message, kMsgValue136);
     r.pro_client = HostShort(message, kMsgProClient);
 
@@ -160,7 +161,7 @@ int16_t FillCommon(const void* message, Record& r) {
     else
         r.price_kind = '0';
 
-    r.confirmation_value_260 = HostShort(message, kMsgValue166);
+    r.branch_number = HostShort(message, kMsgValue166);
     r.user_id = HostLong(message, kMsgUserId);
 
     const uint8_t bits = *At(message, kMsgBits218);
@@ -190,7 +191,7 @@ void FillTimes(const void* message, Record& r, ReadStored readStored) {
     }
     ORDER_INDEX_B_KEY key{};
     key.order_number = r.order_number;
-    key.row_kind = 1;
+    key.row_kind = rowkind::kCurrent;
     Record stored{};
     if (readStored(key, stored) != 0) return;
     r.entry_time = stored.entry_time;
@@ -206,7 +207,7 @@ void CUtility::HostOrderToDisplay(const void* message, ldb_order_info* record) {
     std::memcpy(r.series, "XX", 3);
     r.expiry_date = HostLong(message, kMsgExpiry);
     r.good_till_date = HostLong(message, kMsgGoodTill);
-    CopyText(r.confirmation_text_292, message, kMsgText240, 10, false);
+    CopyText(r.pan, message, kMsgText240, 10, false);
     std::memcpy(r.confirmation_value_304, At(message, kMsgValue256), 8);
     ReverseBytes(r.confirmation_value_304, 8);
     FillTimes(message, r, [this](const ORDER_INDEX_B_KEY& key, ldb_order_info& out) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/sys/File.h"
 #include "platform/sys/StringTable.h"
@@ -175,7 +176,8 @@ CSnapShotPass::Result CSnapShotPass::Take() {
     db->ReadMarketInfoList(markets, keys, selectedOnly);
     for (const auto& record : markets) {
         const ldb_market_info& m = *record;
-        if (m.book_type != 1 && m.book_type != 5 && m.book_type != 6) continue;
+        if (m.book_type != book::kRegularLot && m.book_type != book::kOddLot && m.book_type != book::kRetailDebt)
+            continue;
         auto it = m_Cache.find(m.token);
         sec_file_info entry = it != m_Cache.end() ? it->second : BuildSecFileInfo(m.token, m.book_type);
         if (m.update_time == entry.last_stamp) continue;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
@@ -91,7 +92,7 @@ void CMultiLegOrderStatus::GetLegPriceText(int kind, int leg, const ldb_spd_orde
     if (!text) return;
     auto write = [text](const char* t) { std::snprintf(text, kOrderStatusTextSize, "%s", t); };
     CAppSession* s = GetAppSession();
-    const int decimals = s ? s->GetUtility().GetPriceDecimals(spread::Text(r.leg1_symbol)) : 7;
+    const int decimals = s ? s->GetUtility().GetPriceDecimals(localdb::FieldText(r.leg1_symbol)) : 7;
     char buffer[64] = {};
     if (kind == 1) {
         int32_t diff = r.price_difference;
@@ -134,7 +135,7 @@ int CMultiLegOrderStatus::LoadLegTrades(std::vector<LEG_TRD>& trades, const SPD_
     m_Work = record;
     ORDER_INDEX_B_KEY key{};
     key.order_number = record.order.order_number;
-    key.row_kind = 2;
+    key.row_kind = rowkind::kFill;
     if (!db) return -2;
     return db->GetSpdTradeData(trades, &m_Work, key, this, 1) == 0 ? 0 : -2;
 }
@@ -175,7 +176,7 @@ void CMultiLegOrderStatus::SumLegTrades(const ldb_order_info& t, double* laterSu
                                   Same(row.option_type, t.option_type, 3) && row.expiry_date == t.expiry_date &&
                                   row.strike_price == t.strike_price && row.ca_level == t.ca_level;
         if (!sameContract) return;
-        if (row.status == 11 && row.fill_number == t.fill_number) {
+        if (row.status == orderstatus::kTraded && row.fill_number == t.fill_number) {
             *laterSum += row.fill_quantity;
             return;
         }
@@ -205,7 +206,7 @@ void CMultiLegOrderStatus::AddLegTrade(std::vector<LEG_TRD>& rows, int leg, doub
     if (T < 0) return;
     const int32_t S = static_cast<int32_t>(leg == 1 ? laterSum : leg1LaterSum);
     const int32_t F = r.leg1.remaining_quantity;  // leg 1's cancelled quantity
-    if (r.order_kind == 1) {  // the record's log flag
+    if (r.order_kind == spreadkind::kSpread) {  // the record's log flag
         f.order_quantity = S + F;
         row.leg_quantity = f.order_quantity;
         const bool kind = r.activity == 1 || r.activity == 2 || r.activity == 3 || r.activity == 4 || r.activity == 7;

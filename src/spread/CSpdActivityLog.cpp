@@ -35,7 +35,7 @@ BEGIN_MESSAGE_MAP(CSpdActivityLog, CMDIChildView)
 END_MESSAGE_MAP()
 
 using spread::PutText;
-using spread::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -182,16 +182,16 @@ bool CSpdActivityLog::CtrlEnabled(int n) const {
 
 SPD_CONTRACTS_KEY CSpdActivityLog::BuildLogKey(const SPD_COMBINATION& c) {
     SPD_CONTRACTS_KEY k{};
-    PutText(k.leg1_instrument, Text(c.legs[0].instrument_name));
-    PutText(k.leg1_symbol, Text(c.legs[0].symbol));
+    PutText(k.leg1_instrument, FieldText(c.legs[0].instrument_name));
+    PutText(k.leg1_symbol, FieldText(c.legs[0].symbol));
     k.leg1_expiry = spread::LegExpiry(c.legs[0]);
     k.leg1_strike = spread::LegStrike(c.legs[0]);
-    PutText(k.leg1_option_type, Text(c.legs[0].option_type));
-    PutText(k.leg2_instrument, Text(c.legs[1].instrument_name));
-    PutText(k.leg2_symbol, Text(c.legs[1].symbol));
+    PutText(k.leg1_option_type, FieldText(c.legs[0].option_type));
+    PutText(k.leg2_instrument, FieldText(c.legs[1].instrument_name));
+    PutText(k.leg2_symbol, FieldText(c.legs[1].symbol));
     k.leg2_expiry = spread::LegExpiry(c.legs[1]);
     k.leg2_strike = spread::LegStrike(c.legs[1]);
-    PutText(k.leg2_option_type, Text(c.legs[1].option_type));
+    PutText(k.leg2_option_type, FieldText(c.legs[1].option_type));
     return k;
 }
 
@@ -218,17 +218,17 @@ int CSpdActivityLog::ShowCombination(const SPD_COMBINATION& c) {
     spread::FitFrameToFixedSize(GetFrame());
     m_pDescription->FillCells("", -1, 3);
     m_pDescription->UpdateWindow();
-    if (CAppSession* s = Session()) m_nPrecision = s->GetUtility().GetPriceDecimals(Text(c.legs[0].symbol));
+    if (CAppSession* s = Session()) m_nPrecision = s->GetUtility().GetPriceDecimals(FieldText(c.legs[0].symbol));
     for (int leg = 0; leg < 2; ++leg) {
         const INQ_CRITERIA_LEG& l = c.legs[leg];
         const int base = leg == 0 ? 0 : 7;
-        m_pDescription->SetCellText(0, base + 0, Text(l.book_type).c_str(), 1);
-        m_pDescription->SetCellText(0, base + 1, Text(l.instrument_name).c_str(), 1);
-        m_pDescription->SetCellText(0, base + 2, Text(l.symbol).c_str(), 1);
-        m_pDescription->SetCellText(0, base + 3, Text(l.expiry_date).c_str(), 1);
+        m_pDescription->SetCellText(0, base + 0, FieldText(l.book_type).c_str(), 1);
+        m_pDescription->SetCellText(0, base + 1, FieldText(l.instrument_name).c_str(), 1);
+        m_pDescription->SetCellText(0, base + 2, FieldText(l.symbol).c_str(), 1);
+        m_pDescription->SetCellText(0, base + 3, FieldText(l.expiry_date).c_str(), 1);
         if (!spread::IsFuturesLeg(l)) {
-            m_pDescription->SetCellText(0, base + 4, Text(l.strike_price).c_str(), 1);
-            m_pDescription->SetCellText(0, base + 5, Text(l.option_type).c_str(), 1);
+            m_pDescription->SetCellText(0, base + 4, FieldText(l.strike_price).c_str(), 1);
+            m_pDescription->SetCellText(0, base + 5, FieldText(l.option_type).c_str(), 1);
         }
     }
     m_pList->FillCells("", -1, 3);
@@ -306,8 +306,8 @@ void CSpdActivityLog::FillRow(int row, const ldb_spd_order_info& r, bool filtere
             break;
         default: break;
     }
-    text(kColParticipant, Text(r.participant));
-    text(kColAccount, Text(r.account_number));
+    text(kColParticipant, FieldText(r.participant));
+    text(kColAccount, FieldText(r.account_number));
     text(kColDuration, r.duration == '0' ? "DAY" : r.duration == '1' ? "IOC" : "");
     char time[16] = {};
     CUtility::ExchTimeToTimeText(r.activity_time, time);
@@ -342,7 +342,7 @@ void CSpdActivityLog::ApplyFilter(const std::string& filter, const std::string& 
     m_pList->SetRowCount(0);
     std::vector<const ldb_spd_order_info*> kept;
     for (const auto& r : records) {
-        const std::string member = Text(r->broker_id), own = Text(r->account_number);
+        const std::string member = FieldText(r->broker_id), own = FieldText(r->account_number);
         bool keep = true;
         if (filter == "PRO")
             keep = member == own;

@@ -124,12 +124,12 @@ void CSpdMBP::BuildRequest(const SPD_COMBINATION& c, int32_t userId, SPD_MBP_REQ
         const INQ_CRITERIA_LEG& leg = c.legs[i];
         SPD_MBP_REQ_LEG& l = out.legs[i];
         l.token = leg.token;
-        spread::PutText(l.instrument, spread::Text(leg.instrument_name), ' ');
-        spread::PutText(l.symbol, spread::Text(leg.symbol), ' ');
+        spread::PutText(l.instrument, localdb::FieldText(leg.instrument_name), ' ');
+        spread::PutText(l.symbol, localdb::FieldText(leg.symbol), ' ');
         std::memcpy(l.xx, "XX", 2);
         l.expiry = spread::LegExpiry(leg);
         l.strike = spread::LegStrike(leg);
-        spread::PutText(l.option_type, l.strike == -1 ? std::string("XX") : spread::Text(leg.option_type), ' ');
+        spread::PutText(l.option_type, l.strike == -1 ? std::string("XX") : localdb::FieldText(leg.option_type), ' ');
         l.zero = 0;
     }
     CUtility::ReverseBytes(&out.user_id, 4);

@@ -38,7 +38,7 @@ BEGIN_MESSAGE_MAP(CSpdMBPDetails, CMDIChildView)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
 END_MESSAGE_MAP()
 
-using spread::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -256,7 +256,7 @@ bool CSpdMBPDetails::LabelShown(int n) const {
 
 int CSpdMBPDetails::PricePrecision() const {
     CAppSession* s = Session();
-    return s ? s->GetUtility().GetPriceDecimals(Text(m_Combination.legs[0].symbol)) : 7;
+    return s ? s->GetUtility().GetPriceDecimals(FieldText(m_Combination.legs[0].symbol)) : 7;
 }
 
 std::string CSpdMBPDetails::PriceText(int32_t diff) const {
@@ -330,21 +330,21 @@ void CSpdMBPDetails::ShowLegs() {
     const INQ_CRITERIA_LEG& a = m_Combination.legs[0];
     const INQ_CRITERIA_LEG& b = m_Combination.legs[1];
     SetLabel(kLeg1Market, std::string(1, a.book_type[0]).substr(0, a.book_type[0] ? 1 : 0));
-    SetLabel(kLeg1Instrument, Text(a.instrument_name));
-    SetLabel(kLeg1Symbol, Text(a.symbol));
-    SetLabel(kLeg1Expiry, Text(a.expiry_date));
-    SetLabel(kLeg1Strike, Text(a.strike_price));
-    ShowLabel(kLeg1Strike, Text(a.strike_price) != "-1");
-    SetLabel(kLeg1Option, Text(a.option_type));
-    ShowLabel(kLeg1Option, Text(a.option_type) != "XX");
+    SetLabel(kLeg1Instrument, FieldText(a.instrument_name));
+    SetLabel(kLeg1Symbol, FieldText(a.symbol));
+    SetLabel(kLeg1Expiry, FieldText(a.expiry_date));
+    SetLabel(kLeg1Strike, FieldText(a.strike_price));
+    ShowLabel(kLeg1Strike, FieldText(a.strike_price) != "-1");
+    SetLabel(kLeg1Option, FieldText(a.option_type));
+    ShowLabel(kLeg1Option, FieldText(a.option_type) != "XX");
     SetLabel(kLeg2Market, std::string(1, b.book_type[0]).substr(0, b.book_type[0] ? 1 : 0));
-    SetLabel(kLeg2Instrument, Text(b.instrument_name));
-    SetLabel(kLeg2Symbol, Text(b.symbol));
-    SetLabel(kLeg2Expiry, Text(b.expiry_date));
-    SetLabel(kLeg2Strike, Text(b.strike_price));
-    ShowLabel(kLeg2Strike, Text(b.strike_price) != "-1");
-    SetLabel(kLeg2Option, Text(b.option_type));
-    ShowLabel(kLeg2Option, Text(b.option_type) != "XX");
+    SetLabel(kLeg2Instrument, FieldText(b.instrument_name));
+    SetLabel(kLeg2Symbol, FieldText(b.symbol));
+    SetLabel(kLeg2Expiry, FieldText(b.expiry_date));
+    SetLabel(kLeg2Strike, FieldText(b.strike_price));
+    ShowLabel(kLeg2Strike, FieldText(b.strike_price) != "-1");
+    SetLabel(kLeg2Option, FieldText(b.option_type));
+    ShowLabel(kLeg2Option, FieldText(b.option_type) != "XX");
 }
 
 // ---- Hooks ------------------------------------------------------------------------------------

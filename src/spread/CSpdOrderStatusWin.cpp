@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/OrderKinds.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -38,7 +39,7 @@ BEGIN_MESSAGE_MAP(CSpdOrderStatusWin, CMDIChildView)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
 END_MESSAGE_MAP()
 
-using spread::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -308,7 +309,7 @@ int CSpdOrderStatusWin::LookUpOrder(int16_t market, double orderNumber) {
     int messageId = 0;
     if (!m_pStatus->CheckMarketLogon(market, messageId)) return messageId;
     const int found = m_pStatus->ReadSpreadOrder(orderNumber, static_cast<uint16_t>(market), &message);
-    if (s) m_nPriceDecimals = s->GetUtility().GetPriceDecimals(Text(message.order.leg1_symbol));
+    if (s) m_nPriceDecimals = s->GetUtility().GetPriceDecimals(FieldText(message.order.leg1_symbol));
     if (found != 1) return kTextOrderStatusNotAvailable;
     if (!s || s->GetUtility().PostPooledMessage(this, WM_MSG_AREA_TEXT, 0, &message, sizeof message) != 1)
         return kTextOrderStatusNotAvailable;
@@ -340,8 +341,8 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
         put(1, c.buy_sell == 1 ? "B" : "S");
         put(2, c.flags[0] == 'O' ? "O" : "C");
         put(3, c.flags[1] == 'U' ? "U" : "V");
-        put(4, Text(c.instrument));
-        put(5, Text(c.symbol));
+        put(4, FieldText(c.instrument));
+        put(5, FieldText(c.symbol));
         char date[32] = {};
         if (c.expiry != -1) u.ExchTimeToDateText(c.expiry, date);
         put(6, date);
@@ -349,9 +350,9 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
         if (c.strike != -1)
             std::snprintf(strike, sizeof strike, BuildFloatFormat(-1, m_nPriceDecimals, 1).c_str(), c.strike / 1e7);
         put(7, strike);
-        put(8, Text(c.option_type) == "XX" ? "" : Text(c.option_type));
+        put(8, FieldText(c.option_type) == "XX" ? "" : FieldText(c.option_type));
     }
-    m_bSpreadShown = r.order_kind == 1;
+    m_bSpreadShown = r.order_kind == spreadkind::kSpread;
     CRect q;
     const double s = XScale();
     if (m_bSpreadShown) {
@@ -384,8 +385,8 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
     order.SetCellText(0, 4, "N", 0);
     const bool client = r.order_field_a == 1;
     order.SetCellText(0, 5, client ? "CLI" : "PRO", 0);
-    order.SetCellText(0, 6, (client ? Text(r.account_number) : Text(r.broker_id)).c_str(), 0);
-    order.SetCellText(0, 7, (client ? Text(r.participant) : Text(r.broker_id)).c_str(), 0);
+    order.SetCellText(0, 6, (client ? FieldText(r.account_number) : FieldText(r.broker_id)).c_str(), 0);
+    order.SetCellText(0, 7, (client ? FieldText(r.participant) : FieldText(r.broker_id)).c_str(), 0);
     order.SetCellText(0, 8, GetSysTime().GetTimeText().c_str(), 0);
     order.SetCellText(0, 9, CUtility::GetCollateralTypeText(r.order_type, " ").c_str(), 0);
 
@@ -419,7 +420,7 @@ void CSpdOrderStatusWin::ShowTradeRow(int gridRow) {
     if (t.fill_number <= 0) return;
     CGridCtrl& g = *m_pGrids[kTrades];
     g.SetCellInt(gridRow, 0, t.fill_number, 0);
-    g.SetCellText(gridRow, 1, Text(t.leg).c_str(), 0);
+    g.SetCellText(gridRow, 1, FieldText(t.leg).c_str(), 0);
     g.SetCellInt(gridRow, 2, t.fill_quantity, 0);
     char price[64] = {};
     CUtility::FormatPriceText(t.fill_price, price, m_nPriceDecimals, 1);
@@ -427,7 +428,7 @@ void CSpdOrderStatusWin::ShowTradeRow(int gridRow) {
     char date[32] = {}, time[32] = {};
     CUtility::ExchTimeToDateTimeText(t.fill_time, date, time);
     g.SetCellText(gridRow, 4, time, 0);
-    g.SetCellText(gridRow, 5, Text(t.activity_code).c_str(), 0);
+    g.SetCellText(gridRow, 5, FieldText(t.activity_code).c_str(), 0);
 }
 
 void CSpdOrderStatusWin::NextTradePage() {

@@ -66,7 +66,7 @@ int CMultiLegOrderWindow::FillInstrumentList(int control) {
     }
     for (const auto& i : all)
         if (i && i->instrument_id > 200)
-            AddCtrlListItem(control, orderentry::Text(i->instrument_name).c_str(),
+            AddCtrlListItem(control, localdb::FieldText(i->instrument_name).c_str(),
                             static_cast<UINT>(i->instrument_id));
     if (CGEdit* e = Edit(control)) e->SelectListItem("FUTCUR", 0, FALSE);
     SetCtrlListWrap(control, TRUE);
@@ -111,13 +111,13 @@ int CMultiLegOrderWindow::FillPriceModeList(int control) {
 }
 
 int CMultiLegOrderWindow::ShowSecondContract(const OT_INIT_INFO& r) {
-    using orderentry::Text;
-    if (CGEdit* e = Edit(ML_LEG2_INSTRUMENT)) e->SelectListItem(Text(r.instrument2).c_str(), 0, TRUE);
-    SetFieldText(ML_LEG2_SYMBOL, Text(r.symbol2));
-    SetFieldText(ML_LEG2_SERIES, Text(r.series2));
-    SetFieldText(ML_LEG2_EXPIRY, Text(r.expiry2));
-    SetFieldText(ML_LEG2_STRIKE, Text(r.strike2));
-    const std::string option = Text(r.optionType2);
+    using localdb::FieldText;
+    if (CGEdit* e = Edit(ML_LEG2_INSTRUMENT)) e->SelectListItem(localdb::FieldText(r.instrument2).c_str(), 0, TRUE);
+    SetFieldText(ML_LEG2_SYMBOL, localdb::FieldText(r.symbol2));
+    SetFieldText(ML_LEG2_SERIES, localdb::FieldText(r.series2));
+    SetFieldText(ML_LEG2_EXPIRY, localdb::FieldText(r.expiry2));
+    SetFieldText(ML_LEG2_STRIKE, localdb::FieldText(r.strike2));
+    const std::string option = localdb::FieldText(r.optionType2);
     if (option.empty() || option == "XX") SetFieldText(ML_LEG2_OPTION_TYPE, "");
     else if (CGEdit* e = Edit(ML_LEG2_OPTION_TYPE)) e->SelectListItem(option.c_str(), 0, TRUE);
     return 1;
@@ -429,7 +429,7 @@ int CMultiLegOrderWindow::DefaultQuantitySet() const {
     CAppSession* s = GetAppSession();
     if (!s) return 0;
     const ldb_ord_default_info& d = s->GetOrderDefaultHolder().GetOrderDefault(1);
-    return d.quantity_mode == 2 && std::atoi(orderentry::Text(d.default_quantity).c_str()) != 0 ? 1 : 0;
+    return d.quantity_mode == 2 && std::atoi(localdb::FieldText(d.default_quantity).c_str()) != 0 ? 1 : 0;
 }
 
 std::string CMultiLegOrderWindow::DefaultQuantity() const { return GetDefaultQtyText(); }

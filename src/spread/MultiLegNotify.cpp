@@ -26,7 +26,7 @@
 
 using namespace multileg;
 using orderentry::StringText;
-using orderentry::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -344,7 +344,7 @@ void CMultiLegOrderWindow::SetPriceDiffPlaceholder() {
         text = StringText(kTextPriceDiffField);
     } else {
         // The spread price the active market watch offers for the side.
-        if (m_pRequest && Text(m_pRequest->quantity) != StringText(kTextOrderQtyField))
+        if (m_pRequest && localdb::FieldText(m_pRequest->quantity) != StringText(kTextOrderQtyField))
             text = CUtility::GetSelectedRowColumnText(m_pRequest->side);
         if (m_pRequest && m_pRequest->iocValue == 3) text.clear();
         if (text.empty()) text = StringText(kTextPriceDiffField);
@@ -355,7 +355,7 @@ void CMultiLegOrderWindow::SetPriceDiffPlaceholder() {
 
 int CMultiLegOrderWindow::CheckInstrument() {
     if (!m_pRequest) return 0;
-    const int code = InstrumentCode(Text(m_pRequest->instrument).substr(0, 6));
+    const int code = InstrumentCode(localdb::FieldText(m_pRequest->instrument).substr(0, 6));
     const bool cm = CmLoggedOn(), cd = CdLoggedOn();
     if (!cd && cm) return 0;
     if (cd && !cm && code < 201) {

@@ -21,7 +21,7 @@
 
 using namespace multileg;
 using orderentry::StringText;
-using orderentry::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -87,26 +87,26 @@ void CMultiLegOrderWindow::PrefillLegs(const OT_INIT_INFO& request) {
     const int type = OrderTypeShown();
     if (type == kTypeTwoLeg || type == kTypeThreeLeg) {
         static const std::string kNoPrice = std::string(StringText(kTextNoPrice)) + "." + StringText(kTextNoPriceDecimals);
-        if (leg == 0 && Text(m_pRequest->price) == kNoPrice)
+        if (leg == 0 && localdb::FieldText(m_pRequest->price) == kNoPrice)
             Copy(m_pRequest->price, IsFresh(FieldText(FLD_SYMBOL)) ? StringText(kTextPriceDiffField) : "");
         else if (leg == 1)
             Copy(m_pRequest->price, "");
     }
     m_RequestLegs.kind = type < 0 ? 0 : type;
     SPREAD_ENTRY_LEG& l = m_RequestLegs.legs[leg];
-    Copy(l.instrument_name, Text(request.instrument));
-    Copy(l.symbol, Text(request.symbol));
-    l.expiry = ExpiryOf(Text(request.expiry));
-    l.strike = StrikeOf(Text(request.strike));
-    Copy(l.option_type, request.optionType[0] ? Text(request.optionType) : "XX");
+    Copy(l.instrument_name, localdb::FieldText(request.instrument));
+    Copy(l.symbol, localdb::FieldText(request.symbol));
+    l.expiry = ExpiryOf(localdb::FieldText(request.expiry));
+    l.strike = StrikeOf(localdb::FieldText(request.strike));
+    Copy(l.option_type, request.optionType[0] ? localdb::FieldText(request.optionType) : "XX");
     l.entry_ca_level = 99;
     if (second) {
         SPREAD_ENTRY_LEG& two = m_RequestLegs.legs[1];
-        Copy(two.instrument_name, Text(request.instrument2));
-        Copy(two.symbol, Text(request.symbol2));
-        two.expiry = ExpiryOf(Text(request.expiry2));
-        two.strike = StrikeOf(Text(request.strike2));
-        Copy(two.option_type, request.optionType2[0] ? Text(request.optionType2) : "XX");
+        Copy(two.instrument_name, localdb::FieldText(request.instrument2));
+        Copy(two.symbol, localdb::FieldText(request.symbol2));
+        two.expiry = ExpiryOf(localdb::FieldText(request.expiry2));
+        two.strike = StrikeOf(localdb::FieldText(request.strike2));
+        Copy(two.option_type, request.optionType2[0] ? localdb::FieldText(request.optionType2) : "XX");
         two.entry_ca_level = 99;
         leg = 1;
     }
@@ -134,19 +134,19 @@ void CMultiLegOrderWindow::PrefillFromCrossCurrencyRow(const OT_INIT_INFO& reque
     SetLegSide(1, StringText(request.side == 2 ? kTextSideBuy : kTextSideSell));
     if (OrderTypeShown() == kTypeTwoLeg) m_RequestLegs.kind = kTypeTwoLeg;
     SPREAD_ENTRY_LEG& l = m_RequestLegs.legs[leg];
-    Copy(l.instrument_name, Text(request.instrument));
-    Copy(l.symbol, Text(request.symbol));
-    l.expiry = ExpiryOf(Text(request.expiry));
-    l.strike = StrikeOf(Text(request.strike));
-    Copy(l.option_type, request.optionType[0] ? Text(request.optionType) : "XX");
+    Copy(l.instrument_name, localdb::FieldText(request.instrument));
+    Copy(l.symbol, localdb::FieldText(request.symbol));
+    l.expiry = ExpiryOf(localdb::FieldText(request.expiry));
+    l.strike = StrikeOf(localdb::FieldText(request.strike));
+    Copy(l.option_type, request.optionType[0] ? localdb::FieldText(request.optionType) : "XX");
     l.entry_ca_level = 99;
     if (second) {
         SPREAD_ENTRY_LEG& two = m_RequestLegs.legs[1];
-        Copy(two.instrument_name, Text(request.instrument2));
-        Copy(two.symbol, Text(request.symbol2));
-        two.expiry = ExpiryOf(Text(request.expiry2));
-        two.strike = StrikeOf(Text(request.strike2));
-        Copy(two.option_type, request.optionType2[0] ? Text(request.optionType2) : "XX");
+        Copy(two.instrument_name, localdb::FieldText(request.instrument2));
+        Copy(two.symbol, localdb::FieldText(request.symbol2));
+        two.expiry = ExpiryOf(localdb::FieldText(request.expiry2));
+        two.strike = StrikeOf(localdb::FieldText(request.strike2));
+        Copy(two.option_type, request.optionType2[0] ? localdb::FieldText(request.optionType2) : "XX");
         two.entry_ca_level = 99;
         leg = 1;
     }
@@ -187,17 +187,17 @@ int CMultiLegOrderWindow::PrefillFromRequest() {
         SelectListEntry(FLD_PRO_CLI, r.proClient == 1 ? "PRO" : "CLI");
         if (r.proClient == 1) SetProAccountFields();
         else ShowParticipantFields();
-        const std::string account = Text(r.account);
+        const std::string account = localdb::FieldText(r.account);
         SetFieldText(FLD_ACCOUNT, account.empty() ? StringText(kTextAccount) : account);
         const CLIENT_DETAIL& kept = g_ClientDetail[1];
         std::string participant;
-        if (kept.remember_participant == 1 && kept.participant[0] != 0) participant = Text(kept.participant);
+        if (kept.remember_participant == 1 && kept.participant[0] != 0) participant = localdb::FieldText(kept.participant);
         else LookupParticipant(account, participant);
         if (!participant.empty()) SetFieldText(FLD_PARTICIPANT, participant);
     }
     const int leg = ChooseTargetLeg();
     const int instrument = LegInstrument(leg);
-    const std::string name = Text(r.instrument);
+    const std::string name = localdb::FieldText(r.instrument);
     int code = InstrumentCode(name);
     if (code < 201) {
         RefreshForm();
@@ -216,14 +216,14 @@ int CMultiLegOrderWindow::PrefillFromRequest() {
         if (code < 201) return 0;
         SetFieldText(instrument + 2, "");
         ShowField(instrument + 2, false);
-        SetFieldText(instrument + 3, Text(r.expiry));
+        SetFieldText(instrument + 3, localdb::FieldText(r.expiry));
         EnableField(instrument + 3, true);
         if (code > 1000) {
-            const std::string strike = Text(r.strike);
+            const std::string strike = localdb::FieldText(r.strike);
             SetFieldText(instrument + 4, strike.empty() ? StringText(kTextStrikeField) : strike);
             EnableField(instrument + 4, true);
             FillOptionTypeList(instrument + 5);
-            if (CGEdit* e = Edit(instrument + 5)) e->SelectListItem(Text(r.optionType).c_str(), 0, TRUE);
+            if (CGEdit* e = Edit(instrument + 5)) e->SelectListItem(localdb::FieldText(r.optionType).c_str(), 0, TRUE);
             EnableField(instrument + 5, true);
         } else {
             SetFieldText(instrument + 4, "");
@@ -231,7 +231,7 @@ int CMultiLegOrderWindow::PrefillFromRequest() {
             SetFieldText(instrument + 5, "");
             EnableField(instrument + 5, false);
         }
-        SetFieldText(instrument + 1, Text(r.symbol));
+        SetFieldText(instrument + 1, localdb::FieldText(r.symbol));
         const int type = OrderTypeShown();
         const bool spread = type == kTypeBsp || type == kTypeSsp;
         const bool buys = FieldText(LegBase(leg)) == StringText(kTextSideBuy);
@@ -239,24 +239,24 @@ int CMultiLegOrderWindow::PrefillFromRequest() {
         if (spread) {
             if (leg == 0) {
                 const bool given = (r.source == 4 || r.source == 24) || DefaultQuantitySet();
-                SetFieldText(FLD_QUANTITY, given ? Text(r.quantity) : StringText(kTextOrderQtyField));
+                SetFieldText(FLD_QUANTITY, given ? localdb::FieldText(r.quantity) : StringText(kTextOrderQtyField));
             }
         } else if (m_CrossRow && type == kTypeTwoLeg) {
-            SetFieldText(FLD_QUANTITY, Text(r.quantity));
-            SetFieldText(ML_LEG2_QUANTITY, Text(r.quantity2));
+            SetFieldText(FLD_QUANTITY, localdb::FieldText(r.quantity));
+            SetFieldText(ML_LEG2_QUANTITY, localdb::FieldText(r.quantity2));
         } else {
-            SetFieldText(LegQuantity(leg), buys ? Text(r.quantity) : Text(r.quantity2));
+            SetFieldText(LegQuantity(leg), buys ? localdb::FieldText(r.quantity) : localdb::FieldText(r.quantity2));
         }
         // Price.
         if (spread) {
-            const std::string price = Text(r.price);
+            const std::string price = localdb::FieldText(r.price);
             if ((r.source == 4 || r.source == 24) && price != StringText(kTextPriceDiffField) && leg == 0)
                 SetFieldText(FLD_PRICE_INT, price);
         } else if (m_CrossRow && type == kTypeTwoLeg) {
-            SetFieldText(FLD_PRICE_INT, Text(r.price));
-            SetFieldText(ML_LEG2_PRICE, Text(r.price2));
+            SetFieldText(FLD_PRICE_INT, localdb::FieldText(r.price));
+            SetFieldText(ML_LEG2_PRICE, localdb::FieldText(r.price2));
         } else {
-            std::string price = buys ? Text(r.price) : Text(r.price2);
+            std::string price = buys ? localdb::FieldText(r.price) : localdb::FieldText(r.price2);
             if (leg > 0 && price.empty()) price = StringText(kTextOrderPriceField);
             SetFieldText(LegPrice(leg), price);
         }

@@ -29,7 +29,7 @@
 
 using namespace multileg;
 using orderentry::StringText;
-using orderentry::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -165,7 +165,7 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
         if (m_CrossRow) PrefillFromCrossCurrencyRow(*m_pRequest);
         else PrefillLegs(*m_pRequest);
         NewOrderObject();
-        const std::string expiry = Text(request.expiry);
+        const std::string expiry = localdb::FieldText(request.expiry);
         int error = 0;
         if (!expiry.empty() && expiry != StringText(kTextNoDate))
             error = m_pOrder->LoadSpreadLegs(&m_RequestLegs, m_LastLeg);
@@ -229,7 +229,7 @@ LRESULT CMultiLegOrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     ORDER_INFO q{};
     q.operation = static_cast<int16_t>(kind);
     q.side = m_pRequest ? m_pRequest->side : 1;
-    q.book_type = static_cast<int16_t>(orderwindow::BookTypeCode(m_pRequest ? Text(m_pRequest->bookType) : ""));
+    q.book_type = static_cast<int16_t>(orderwindow::BookTypeCode(m_pRequest ? localdb::FieldText(m_pRequest->bookType) : ""));
     MULTILEG_ORDER_DETAILS details{};
     int32_t replyCode = 0;
     std::string text;
@@ -319,26 +319,26 @@ void CMultiLegOrderWindow::ShowReplyRecord() {
     } else {
         SelectListEntry(FLD_PRO_CLI, "CLI");
         ShowParticipantFields();
-        SetFieldText(FLD_ACCOUNT, Text(r.account));
+        SetFieldText(FLD_ACCOUNT, localdb::FieldText(r.account));
     }
-    SetFieldText(FLD_PARTICIPANT, Text(r.participant));
+    SetFieldText(FLD_PARTICIPANT, localdb::FieldText(r.participant));
     auto sideText = [](int32_t side) { return StringText(side == 1 ? kTextSideBuy : kTextSideSell); };
     auto showLeg = [&](int leg, bool amounts) {
         const SPREAD_ENTRY_LEG& l = r.legs[leg];
         const int instrument = LegInstrument(leg);
         if (CGEdit* e = Edit(LegBase(leg))) e->SelectListItem(sideText(l.side), 0, TRUE);
-        if (CGEdit* e = Edit(instrument)) e->SelectListItem(Text(l.instrument_name).c_str(), 0, TRUE);
-        SetFieldText(instrument + 1, Text(l.symbol));
+        if (CGEdit* e = Edit(instrument)) e->SelectListItem(localdb::FieldText(l.instrument_name).c_str(), 0, TRUE);
+        SetFieldText(instrument + 1, localdb::FieldText(l.symbol));
         SetFieldText(instrument + 3, DateText(l.expiry));
         SetFieldText(instrument + 4, StrikeText(l.strike));
-        const std::string option = Text(l.option_type);
+        const std::string option = localdb::FieldText(l.option_type);
         if (option != "XX")
             if (CGEdit* e = Edit(instrument + 5)) e->SelectListItem(option.c_str(), 0, TRUE);
         if (amounts) {
             char q[16];
             std::snprintf(q, sizeof q, "%d", l.quantity);
             SetFieldText(instrument + 6, q);
-            SetFieldText(LegPrice(leg), Text(l.price));
+            SetFieldText(LegPrice(leg), localdb::FieldText(l.price));
         }
     };
     showLeg(0, true);
@@ -357,13 +357,13 @@ void CMultiLegOrderWindow::TakeReplyRecord(const SPREAD_ENTRY& record) {
     q.orderNumber = record.order_number;
     q.source = static_cast<int16_t>(m_RequestMode);
     q.market = 1;
-    Copy(q.instrument, Text(record.legs[0].instrument_name));
-    Copy(q.symbol, Text(record.legs[0].symbol));
+    Copy(q.instrument, localdb::FieldText(record.legs[0].instrument_name));
+    Copy(q.symbol, localdb::FieldText(record.legs[0].symbol));
     Copy(q.series, "XX");
     Copy(q.expiry, DateText(record.legs[0].expiry));
     Copy(q.strike, StrikeText(record.legs[0].strike));
-    Copy(q.optionType, Text(record.legs[0].option_type));
+    Copy(q.optionType, localdb::FieldText(record.legs[0].option_type));
     q.proClient = static_cast<int16_t>(record.client == 2 ? 1 : 2);
-    Copy(q.account, record.client == 2 ? std::string() : Text(record.account));
-    Copy(q.remarks, Text(record.remarks));
+    Copy(q.account, record.client == 2 ? std::string() : localdb::FieldText(record.account));
+    Copy(q.remarks, localdb::FieldText(record.remarks));
 }

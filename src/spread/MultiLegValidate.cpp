@@ -26,7 +26,7 @@
 
 using namespace multileg;
 using orderentry::StringText;
-using orderentry::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -193,7 +193,7 @@ void CMultiLegOrderWindow::RunValidation() {
             return stop(StringText(kTextAccountDebarred), 12);
         if (m_RequestMode != 1) CheckClientAccount(g_ClientAcWarning[1].load(), m_RequestMode == 0 ? 1 : 0);
         const std::string participant = FieldText(FLD_PARTICIPANT);
-        if (participant != Text(m_Order.participant)) Copy(m_Order.participant, participant);
+        if (participant != localdb::FieldText(m_Order.participant)) Copy(m_Order.participant, participant);
     }
     if (!ConvertForValidation(ML_LEG2_INSTRUMENT, ML_LEG2_PRICE, 18, 43, 1)) return;
     if (const int r = m_pOrder->ValidateSpreadLegs(&m_Order)) {
@@ -212,7 +212,7 @@ void CMultiLegOrderWindow::RunValidation() {
                 std::memcpy(key.symbol, l.symbol, sizeof key.symbol);
                 std::memcpy(key.series, "XX", 2);
                 key.expiry_date = l.expiry;
-                const int code = CUtility::LookupNameCode(Text(l.instrument_name));
+                const int code = CUtility::LookupNameCode(localdb::FieldText(l.instrument_name));
                 if (code >= 201 && code <= 1000) {
                     key.strike_price = -1;
                     std::memcpy(key.option_type, "XX", 2);
@@ -237,7 +237,7 @@ void CMultiLegOrderWindow::RunValidation() {
                 std::vector<ldb_spdcontract_info> combos;
                 for (const auto& c : read)
                     if (c) combos.push_back(*c);
-                if (m_pOrder->CheckComboPriceRange(combos, std::atof(Text(m_Order.legs[0].price).c_str()), 0) != 0)
+                if (m_pOrder->CheckComboPriceRange(combos, std::atof(localdb::FieldText(m_Order.legs[0].price).c_str()), 0) != 0)
                     return objectStop();
             }
         }

@@ -27,7 +27,7 @@
 #include "ui/UiServices.h"
 
 using spread::PutText;
-using spread::Text;
+using localdb::FieldText;
 
 namespace {
 
@@ -133,13 +133,13 @@ void CSpdMBPDetails::OpenSpreadOrder(int side, int sideValue) {
     request.multiLegSide = sideValue;
     const INQ_CRITERIA_LEG& a = m_Combination.legs[0];
     const INQ_CRITERIA_LEG& b = m_Combination.legs[1];
-    PutText(request.bookType, Text(a.book_type));
-    PutText(request.instrument, Text(a.instrument_name));
-    PutText(request.symbol, Text(a.symbol));
-    PutText(request.expiry, Text(a.expiry_date));
-    PutText(request.instrument2, Text(b.instrument_name));
-    PutText(request.symbol2, Text(b.symbol));
-    PutText(request.expiry2, Text(b.expiry_date));
+    PutText(request.bookType, FieldText(a.book_type));
+    PutText(request.instrument, FieldText(a.instrument_name));
+    PutText(request.symbol, FieldText(a.symbol));
+    PutText(request.expiry, FieldText(a.expiry_date));
+    PutText(request.instrument2, FieldText(b.instrument_name));
+    PutText(request.symbol2, FieldText(b.symbol));
+    PutText(request.expiry2, FieldText(b.expiry_date));
 
     // Leg 1's instrument code decides whether the quantity is cumulative; an
     // instrument missing from the database takes the row's quantity alone.
@@ -147,7 +147,7 @@ void CSpdMBPDetails::OpenSpreadOrder(int side, int sideValue) {
     CAppSession* s = GetAppSession();
     if (s && s->m_pDatabase) {
         ldb_instrument_info instrument{};
-        if (s->m_pDatabase->GetInstrumentInfo(Text(a.instrument_name).c_str(), &instrument) == 0)
+        if (s->m_pDatabase->GetInstrumentInfo(FieldText(a.instrument_name).c_str(), &instrument) == 0)
             instrumentCode = instrument.instrument_id;
     }
     const bool fromBuy = side == 2;

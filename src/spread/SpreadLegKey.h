@@ -6,17 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "common/FieldText.h"
 #include "common/InquiryRecords.h"
 
 namespace spread {
 
 // The text of a fixed-width, zero-terminated field.
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-    size_t n = 0;
-    while (n < N && field[n]) ++n;
-    return std::string(field, n);
-}
+using localdb::FieldText;
 
 // Writes text into a fixed field, zero-padded (cut at N - 1 when pad is 0,
 // at N when it is a blank-padded host field).

@@ -15,7 +15,7 @@ HWND CAppSchemeSession::GetHandle(int kind, int index) const { return m_Session.
 
 int CAppSchemeSession::WindowCount(int kind) const { return m_Session.g_WindowList.Count(kind); }
 
-int CAppSchemeSession::WindowLimit(int kind) const { return CWindowRegistry::Capacity(kind); }
+int CAppSchemeSession::WindowLimit(int kind) const { return CWindowRegistry::SchemeInstances(kind); }
 
 std::string CAppSchemeSession::GetSchemeName() const { return m_Session.m_ColorSchemeName; }
 

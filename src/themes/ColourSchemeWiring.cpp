@@ -64,7 +64,7 @@ bool WriteBuiltInSchemeFile(const std::string& folder) {
     };
     for (int number = 1; number <= 5; ++number) put(kKindMarketWatch, number);
     for (int kind : kSchemeWriteOrder)
-        for (int i = 0; i < CWindowRegistry::Capacity(kind); ++i) put(kind, i);
+        for (int i = 0; i < CWindowRegistry::SchemeInstances(kind); ++i) put(kind, i);
     return WriteWholeFile(folder + "\\VranCD.ncf", bytes);
 }
 

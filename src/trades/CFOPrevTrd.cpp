@@ -7,6 +7,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/InquirySessionValues.h"
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/TextIds.h"
@@ -44,7 +45,10 @@ void CaLevelText(char (&out)[3], int16_t level) {
     out[2] = '\0';
 }
 
-bool IsTradeActivity(int16_t status) { return status == 11 || status == 12 || status == 17 || status == 18; }
+bool IsTradeActivity(int16_t status) {
+    return status == orderstatus::kTraded || status == orderstatus::kFillModified ||
+           status == orderstatus::kGiveUpApproved || status == orderstatus::kGiveUpRejected;
+}
 
 }  // namespace
 
@@ -206,7 +210,7 @@ void CFOPrevTrd::BuildKey() {
     m_Key.auction_number = KeyAuctionNumber();
     m_Key.market_type = m_MarketType;
     m_Key.buy_sell = 1;
-    m_Key.row_kind = 2;
+    m_Key.row_kind = rowkind::kFill;
 }
 
 PrevTradesRoute CFOPrevTrd::SearchRoute() const {
@@ -299,7 +303,7 @@ void CFOPrevTrd::ClearPage() {
 void CFOPrevTrd::StartPass(const Pass& p) {
     m_PassSide = p.side;
     m_Key.buy_sell = p.side;
-    m_Key.row_kind = 2;
+    m_Key.row_kind = rowkind::kFill;
     m_Key.fill_time = p.from.time;
     m_Key.fill_number = p.from.number;
 }
@@ -385,7 +389,7 @@ bool CFOPrevTrd::Passes(const ldb_order_info& r) const {
     // The order record carries no branch: the local trades are the branch's
     // that the terminal logged on under.
     if (m_BranchId != 0 && m_BranchId != InquirySessionValues::BranchId(m_Session)) return false;
-    if (!SameContract(r) || r.row_kind != 2 || !IsTradeActivity(r.status)) return false;
+    if (!SameContract(r) || r.row_kind != rowkind::kFill || !IsTradeActivity(r.status)) return false;
     if (m_Criteria.start_time != 0 && r.fill_time <= m_Criteria.start_time) return false;
     if (m_Criteria.end_time != 0 && r.fill_time >= m_Criteria.end_time) return false;
     const std::string account = Trimmed(r.account_number, sizeof r.account_number);
@@ -404,16 +408,15 @@ bool CFOPrevTrd::Passes(const ldb_order_info& r) const {
 int CFOPrevTrd::TestRecord(ldb_order_info* r, int, int) { return TestCommon(*r); }
 
 ldb_order_info CFOPrevTrd::AsOrderRecord(const ldb_auction_order_info& a) {
-    static_assert(offsetof(ldb_auction_order_info, confirmation_text_292) ==
-                  offsetof(ldb_order_info, confirmation_text_292));
+    static_assert(offsetof(ldb_auction_order_info, pan) == offsetof(ldb_order_info, pan));
     ldb_order_info r{};
-    std::memcpy(&r, &a, offsetof(ldb_order_info, confirmation_text_292));
+    std::memcpy(&r, &a, offsetof(ldb_order_info, pan));
     return r;
 }
 
 int CFOPrevTrd::TestCommon(ldb_order_info& record) {
     ldb_order_info* r = &record;
-    if (!SameContract(*r) || r->buy_sell != m_PassSide || r->row_kind != 2) return PassEnd();
+    if (!SameContract(*r) || r->buy_sell != m_PassSide || r->row_kind != rowkind::kFill) return PassEnd();
     if (!Passes(*r)) return 0;
     if (m_Counting) {
         ++m_Count;
@@ -491,7 +494,7 @@ void CFOPrevTrd::Totals() {
     std::memcpy(key.option_type, m_Key.option_type, sizeof key.option_type);
     key.ca_level = m_Key.ca_level;
     key.market_type = m_Key.market_type;
-    key.row_kind = 2;
+    key.row_kind = rowkind::kFill;
     AddTotals(key);
 }
 
@@ -710,8 +713,8 @@ int CFOPrevTrd::PreviousPage() {
 
 bool CFOPrevTrd::BrowseCandidate(const ldb_order_info& r, int16_t side, bool skipCurrent) const {
     const INQ_CRITERIA_LEG& c = *m_Criteria.contract;
-    if (r.buy_sell != side || r.row_kind != 2 || r.market_type != m_MarketType) return false;
-    if (r.status != 11 && r.status != 12) return false;
+    if (r.buy_sell != side || r.row_kind != rowkind::kFill || r.market_type != m_MarketType) return false;
+    if (r.status != orderstatus::kTraded && r.status != orderstatus::kFillModified) return false;
     if (std::strncmp(r.instrument_name, c.instrument_name, sizeof r.instrument_name) != 0) return false;
     if (!BrowseOptionTypeTaken(r)) return false;
     if (skipCurrent && SameContract(r)) return false;  // the contract shown now
@@ -756,7 +759,7 @@ int CFOPrevTrd::Browse(BrowseStep step) {
         } else if (step != kBrowseFirst) {
             from = m_Key;
             from.buy_sell = step == kBrowseNext ? 3 : 0;  // past or before the contract's trades
-            from.row_kind = 0;
+            from.row_kind = rowkind::kSuperseded;
             from.fill_time = 0;
             from.fill_number = 0;
         }

@@ -45,8 +45,6 @@ BEGIN_MESSAGE_MAP(CPreviousTradesInq, CComInquiryWnd)
     ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnDataArrived)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
-    ON_MESSAGE(WM_COLOURS_CHANGED, OnColourChange)
-    ON_MESSAGE(WM_CLIENT_PICKED, OnClientSelected)
     ON_MESSAGE(WM_ROW_ACTION, OnRowAction)
 END_MESSAGE_MAP()
 
@@ -96,6 +94,8 @@ int32_t HostNow() {
 
 CPreviousTradesInq::CPreviousTradesInq() {
     m_nWindowKind = kKindPreviousTradesInq;
+    m_nNumberBase = kNumberBasePreviousTrades;
+    m_nClientControl = kFor;
     m_Controls.assign(26, nullptr);
     m_Labels.assign(30, nullptr);
     const float x = inquiry::ScreenFactorX();
@@ -625,28 +625,6 @@ void CPreviousTradesInq::OnEscape() {
     ShowStatusText(0);
     ShowResults(false);
     ShowCriteria(true);
-}
-
-LRESULT CPreviousTradesInq::OnClientSelected(WPARAM wParam, LPARAM lParam) {
-    if (wParam == 1 || lParam == 0) {
-        FocusCtrl(kFor);
-        return 1;
-    }
-    const CPooledMessage message(lParam);
-    if (const auto* picked = message.data<const ldb_client_info>()) {
-        const std::string account = FieldText(picked->account_number);
-        if (!account.empty()) {
-            SetCtrlText(kFor, account);
-            if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
-        }
-    }
-    FocusCtrl(kFor);
-    return 1;
-}
-
-int CPreviousTradesInq::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return 33000 + (s ? s->GetWindowCount(kKindPreviousTradesInq) : 0);
 }
 
 void CPreviousTradesInq::InitFrameDefaults() {

@@ -68,7 +68,6 @@ public:
     int ShowView(int mode, int extra) override;
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
-    int GetWindowKind() override;
     void OnDefaultAction() override;
     void OnEscape() override;
     void OnArrowKey(int id) override;
@@ -131,8 +130,6 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnClientSelected(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRowAction(WPARAM wParam, LPARAM lParam);
 
 private:
@@ -174,7 +171,7 @@ private:
     void SelectTradeRow(int row);
     void ToggleColumn(int col);
     void ShowContextMenu();
-    void ApplyColours();
+    void ApplyColours() override;
     void SetFrameModes(int mode);
     int ColumnOfCommand(UINT id) const;
 

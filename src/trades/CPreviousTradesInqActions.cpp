@@ -510,11 +510,6 @@ void CPreviousTradesInq::ApplyColours() {
     if (m_hWnd) Invalidate();
 }
 
-LRESULT CPreviousTradesInq::OnColourChange(WPARAM, LPARAM) {
-    ApplyColours();
-    return 1;
-}
-
 // ---- The host connection ---------------------------------------------------------------------------------
 
 bool CPrevTradesHostSender::Post(const uint8_t* bytes, size_t length) {

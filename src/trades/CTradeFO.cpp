@@ -103,13 +103,13 @@ void CTradeFO::FillTradeSide(const ldb_order_info& r, TRADE_INFO& t) {
         t.buy_cover_uncover = r.cover_uncover;
         PutText(t.buy_account, FieldText(r.account_number));
         PutText(t.buy_participant, FieldText(r.participant_code));
-        PutText(t.buy_pan, FieldText(r.confirmation_text_292));
+        PutText(t.buy_pan, FieldText(r.pan));
     } else if (r.buy_sell == 2) {
         t.sell_open_close = r.open_close;
         t.sell_cover_uncover = r.cover_uncover;
         PutText(t.sell_account, FieldText(r.account_number));
         PutText(t.sell_participant, FieldText(r.participant_code));
-        PutText(t.sell_pan, FieldText(r.confirmation_text_292));
+        PutText(t.sell_pan, FieldText(r.pan));
     }
 }
 

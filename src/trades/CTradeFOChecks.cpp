@@ -8,6 +8,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/ClientTypes.h"
 #include "orderentry/COrderEntryLink.h"
@@ -68,11 +69,11 @@ int CTrade::CheckQuantity(int16_t) {
     }
     const long quantity = std::atol(text.c_str());
     int32_t lot = m_Contract.price_param_2;
-    if (m_Working.book_type == 5 && lot == 0) {
+    if (m_Working.book_type == book::kOddLot && lot == 0) {
         const CMarketSession* s = CdSession();
         lot = s ? s->m_SystemValues88[0] : 0;
     }
-    if (m_Working.book_type == 5) {
+    if (m_Working.book_type == book::kOddLot) {
         if (quantity >= lot) {
             SetError(kTextOddLotBelowRegularLot, 97);
             return 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/FieldText.h"
+#include "common/OrderKinds.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -134,10 +135,10 @@ double RoundedValue(double value, bool scaled, double multiplier) {
 
 std::string StatusLetter(int16_t status) {
     switch (status) {
-        case 1: return "P";
-        case 2: return "O";
-        case 3: return "S";
-        case 4: return "X";
+        case marketstatus::kPreOpen: return "P";
+        case marketstatus::kOpen: return "O";
+        case marketstatus::kSuspended: return "S";
+        case marketstatus::kPostClose: return "X";
         default: return "";
     }
 }

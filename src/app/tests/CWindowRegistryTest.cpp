@@ -19,8 +19,11 @@ CWnd* W(int n) {
 
 TEST(CWindowRegistry, CapacitiesPerKind) {
     for (int kind = 0; kind < kWindowKindCount; ++kind) {
-        int expected = (kind == 4 || kind == 5) ? 2 : kind == 7 ? 5 : 1;
+        // Kind 6 holds the asset window and the index window after it.
+        int expected = (kind == 4 || kind == 5 || kind == 6) ? 2 : kind == 7 ? 5 : 1;
         EXPECT_EQ(CWindowRegistry::Capacity(kind), expected) << kind;
+        // A scheme file keeps its one record of kind 6.
+        EXPECT_EQ(CWindowRegistry::SchemeInstances(kind), kind == 6 ? 1 : expected) << kind;
     }
     EXPECT_EQ(CWindowRegistry::Capacity(81), 0);
     EXPECT_EQ(CWindowRegistry::Capacity(-1), 0);

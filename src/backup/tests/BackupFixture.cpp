@@ -78,7 +78,7 @@ ldb_order_info BackupTest::Order(double number, int16_t status) {
     r.market_type = 1;
     r.entry_time = ExchTime("17DEC2026", "10:00:00");
     r.open_close = 'O';
-    r.confirmation_value_260 = 7;  // branch id
+    r.branch_number = 7;  // branch id
     r.user_id = 4711;
     return r;
 }

@@ -87,7 +87,7 @@ std::vector<OrderCase> OrderCases() {
              r.good_till_date = ExchTime("20DEC2026", "14:30:00");
              r.all_or_none = '1';
              r.validity = '2';
-             Put(r.confirmation_text_128, "HEDGE");
+             Put(r.remarks, "HEDGE");
              r.version_time = ExchTime("17DEC2026", "10:05:00");
          }},
         {"good till in days still a date-time", [](auto& r, auto&) { r.good_till_date = 5; }},

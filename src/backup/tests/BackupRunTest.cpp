@@ -59,7 +59,7 @@ protected:
         ldb_order_info h = Order(1008);  // EURINR, account CLI002, branch 8
         Put(h.symbol, "EURINR");
         Put(h.account_number, "CLI002");
-        h.confirmation_value_260 = 8;
+        h.branch_number = 8;
         AddOrder(h);
     }
     void SeedTrades() {

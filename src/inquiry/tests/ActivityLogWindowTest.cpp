@@ -368,15 +368,6 @@ TEST_F(ActivityLogWindowTest, ThePickedAccountFillsFor) {
     EXPECT_EQ(log->GetCtrlText(A::kFor), "AC77");
 }
 
-// The pooled blocks in use, over every pool.
-int PooledBlocksInUse() {
-    CKXMemoryMgr* mm = GetMemoryManager();
-    int n = 0;
-    for (int32_t id : {mm->GetSmallPoolId(), mm->GetMediumPoolId(), mm->GetLargePoolId()})
-        if (CMsgPoolMgr* pool = mm->FindPool(id)) n += pool->GetAllocatedCount() - pool->GetFreeCount();
-    return n;
-}
-
 // A cancelled pick (wParam 1) that still carries a buffer leaves the field
 // alone but gives the buffer back.
 TEST_F(ActivityLogWindowTest, ACancelledPickGivesItsBufferBack) {

@@ -32,6 +32,8 @@
 #include "platform/gfx/Images.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
+#include "runtime/CKXMemoryMgr.h"
+#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
@@ -159,6 +161,15 @@ public:
 private:
     TaskLog& m_Log;
 };
+
+// The pooled blocks in use, over every pool.
+inline int PooledBlocksInUse() {
+    CKXMemoryMgr* mm = GetMemoryManager();
+    int n = 0;
+    for (int32_t id : {mm->GetSmallPoolId(), mm->GetMediumPoolId(), mm->GetLargePoolId()})
+        if (CMsgPoolMgr* pool = mm->FindPool(id)) n += pool->GetAllocatedCount() - pool->GetFreeCount();
+    return n;
+}
 
 class InquiryTest : public ldbtest::LdbTest {
 protected:

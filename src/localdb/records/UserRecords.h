@@ -274,13 +274,13 @@ static_assert(offsetof(ldb_user_logon_info, status_flag) == 16 && offsetof(ldb_u
     char reserved_118[2];                                                                                    \
     int32_t entry_time;                                                                                      \
     int32_t activity_time;                                                                                   \
-    char confirmation_text_128[26];                                                                          \
+    char remarks[26];                                                                                        \
     char open_close;                                                                                         \
     char participant_code[13];                                                                               \
     char confirmation_char_168;                                                                              \
     char reserved_169;                                                                                       \
     int16_t order_key_part;                                                                                  \
-    int16_t confirmation_value_172;                                                                          \
+    int16_t settlement_period;                                                                               \
     char cover_uncover;                                                                                      \
     char giveup_state;                                                                                       \
     int32_t fill_number;                                                                                     \
@@ -301,7 +301,7 @@ static_assert(offsetof(ldb_user_logon_info, status_flag) == 16 && offsetof(ldb_u
     char validity;                                                                                           \
     char price_kind;                                                                                         \
     char reserved_259;                                                                                       \
-    int16_t confirmation_value_260;                                                                          \
+    int16_t branch_number;                                                                                   \
     char reserved_262[2];                                                                                    \
     int32_t sort_price;                                                                                      \
     int32_t user_id;                                                                                         \
@@ -314,7 +314,7 @@ static_assert(offsetof(ldb_user_logon_info, status_flag) == 16 && offsetof(ldb_u
 // the same layout.
 struct ldb_order_info {
     LDB_ORDER_COMMON_FIELDS
-    char confirmation_text_292[11];
+    char pan[11];
     char reserved_303;
     uint8_t confirmation_value_304[8];
 };
@@ -328,7 +328,7 @@ static_assert(offsetof(ldb_order_info, fill_number) == 176 && offsetof(ldb_order
 static_assert(offsetof(ldb_order_info, fill_time) == 192 && offsetof(ldb_order_info, fill_value_200) == 200);
 static_assert(offsetof(ldb_order_info, buy_participant_code) == 225 && offsetof(ldb_order_info, trade_version_flag) == 251);
 static_assert(offsetof(ldb_order_info, all_or_none) == 256 && offsetof(ldb_order_info, sort_price) == 264);
-static_assert(offsetof(ldb_order_info, version_time) == 284 && offsetof(ldb_order_info, confirmation_text_292) == 292);
+static_assert(offsetof(ldb_order_info, version_time) == 284 && offsetof(ldb_order_info, pan) == 292);
 static_assert(offsetof(ldb_order_info, trade_type) == 288);
 using ldb_tmp_order_info = ldb_order_info;
 
@@ -336,7 +336,7 @@ using ldb_tmp_order_info = ldb_order_info;
 // order record, so slips can print them as order records.
 struct ldb_auction_order_info {
     LDB_ORDER_COMMON_FIELDS
-    char confirmation_text_292[4];
+    char pan[4];
 };
 static_assert(sizeof(ldb_auction_order_info) == 296);
 static_assert(offsetof(ldb_auction_order_info, sort_price) == 264 && offsetof(ldb_auction_order_info, trade_type) == 288);

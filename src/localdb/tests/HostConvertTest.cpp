@@ -105,8 +105,8 @@ TEST_F(HostConvertTest, OrderMessageFillsTheOrderRow) {
     EXPECT_EQ(r.giveup_state, 'P');
     EXPECT_EQ(r.confirmation_value_290, 3);
     EXPECT_STREQ(r.participant_code, "PART01");
-    EXPECT_STREQ(r.confirmation_text_128, "remarks here");
-    EXPECT_EQ(std::string(r.confirmation_text_292, 10), "TEXT  10  ");  // not trimmed
+    EXPECT_STREQ(r.remarks, "remarks here");
+    EXPECT_EQ(std::string(r.pan, 10), "TEXT  10  ");  // not trimmed
     EXPECT_EQ(r.counter_broker_id[0], '\0');                            // only for the negotiated book
     EXPECT_EQ(r.entry_time, 777);
     EXPECT_EQ(r.version_time, 777);

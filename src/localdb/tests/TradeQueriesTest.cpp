@@ -156,11 +156,11 @@ TEST_F(TradeQueriesTest, PreviousTradesPagerCallsItsHooks) {
 }
 
 // The auction record holds the order record's fields at the same places.
-static_assert(offsetof(ldb_auction_order_info, confirmation_text_292) ==
-              offsetof(ldb_order_info, confirmation_text_292));
+static_assert(offsetof(ldb_auction_order_info, pan) ==
+              offsetof(ldb_order_info, pan));
 ldb_auction_order_info AsAuction(const ldb_order_info& o) {
     ldb_auction_order_info a{};
-    std::memcpy(&a, &o, offsetof(ldb_auction_order_info, confirmation_text_292));
+    std::memcpy(&a, &o, offsetof(ldb_auction_order_info, pan));
     return a;
 }
 

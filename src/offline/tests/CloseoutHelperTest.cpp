@@ -131,10 +131,10 @@ TEST_F(CloseoutHelper, AnEditedOrderBecomesItsFixedLineAndSavesAs176ByteLines) {
     market.validity = 3;
     closeout->AddOrder(market, -1);
     const CLOSEOUT_OFF_LINE_ORDER_FO& second = *closeout->Line(1);
-    EXPECT_EQ(Slot(second.Price), "MKT");
-    EXPECT_EQ(Slot(second.StrikePrice), "74.5");
-    EXPECT_EQ(Slot(second.ColFlag), "1");
-    EXPECT_EQ(Slot(second.Instruction), "2");
+    EXPECT_EQ(TrimmedField(second.Price), "MKT");
+    EXPECT_EQ(TrimmedField(second.StrikePrice), "74.5");
+    EXPECT_EQ(TrimmedField(second.ColFlag), "1");
+    EXPECT_EQ(TrimmedField(second.Instruction), "2");
 
     ASSERT_EQ(closeout->SaveOrderFile(Path("closeoutoffln.csv")), kOfflnOk);
     const std::string disk = Disk("closeoutoffln.csv");
@@ -164,8 +164,8 @@ TEST_F(CloseoutHelper, ReplacingKeepsTheTagAndAPositionPastTheEndChangesNothing)
     ASSERT_EQ(Load({f}), kOfflnOk);
     const CLOSEOUT_OFFLN_DISPLAY row = closeout->AddOrder(EditedOrder(), 0);
     EXPECT_EQ(row.Index, 0);
-    EXPECT_EQ(Slot(closeout->Line(0)->RecordTag), "7");
-    EXPECT_EQ(Slot(closeout->Line(0)->BuySell), "2");
+    EXPECT_EQ(TrimmedField(closeout->Line(0)->RecordTag), "7");
+    EXPECT_EQ(TrimmedField(closeout->Line(0)->BuySell), "2");
     const CLOSEOUT_OFFLN_DISPLAY none = closeout->AddOrder(EditedOrder(), 1);
     const CLOSEOUT_OFFLN_DISPLAY zero{};
     EXPECT_EQ(std::memcmp(&none, &zero, sizeof none), 0);
@@ -191,18 +191,18 @@ TEST_F(CloseoutHelper, HandWrittenLinesArePaddedUpperCasedAndCut) {
     EXPECT_STREQ(closeRows[0].AccountNo, "CL01");  // every blank removed
     EXPECT_STREQ(closeRows[0].Note, "");
     const CLOSEOUT_OFF_LINE_ORDER_FO& b = *closeout->Line(1);
-    EXPECT_EQ(Slot(b.Quantity), "20");
-    EXPECT_EQ(Slot(b.Price), "");
-    EXPECT_EQ(Slot(b.Instruction), "");
-    EXPECT_EQ(Slot(b.ColFlag), "");
+    EXPECT_EQ(TrimmedField(b.Quantity), "20");
+    EXPECT_EQ(TrimmedField(b.Price), "");
+    EXPECT_EQ(TrimmedField(b.Instruction), "");
+    EXPECT_EQ(TrimmedField(b.ColFlag), "");
     EXPECT_EQ(b.LineEnd[0], '\r');
     EXPECT_STREQ(closeRows[1].AccountNo, "");  // CLI-less line without a PRO mark shows what it has
     const CLOSEOUT_OFF_LINE_ORDER_FO& c = *closeout->Line(2);
-    EXPECT_EQ(Slot(c.BrokerId), "TM004");
-    EXPECT_EQ(Slot(c.PanId), "ABCDE1234F");
-    EXPECT_EQ(Slot(c.Price), "MKT");
-    EXPECT_EQ(Slot(c.OrderNumber), "");  // results of a line never handed over are blanked
-    EXPECT_EQ(Slot(c.ResultText), "");
+    EXPECT_EQ(TrimmedField(c.BrokerId), "TM004");
+    EXPECT_EQ(TrimmedField(c.PanId), "ABCDE1234F");
+    EXPECT_EQ(TrimmedField(c.Price), "MKT");
+    EXPECT_EQ(TrimmedField(c.OrderNumber), "");  // results of a line never handed over are blanked
+    EXPECT_EQ(TrimmedField(c.ResultText), "");
     EXPECT_STREQ(closeRows[2].AccountNo, "");  // PRO
     EXPECT_EQ(closeRows[2].Index, 2);
 }

@@ -217,11 +217,11 @@ TEST_F(CloseoutSheet, TheEditPagesChecks) {
     ASSERT_EQ(sheet->GetActivePage(), &Page());
     EXPECT_EQ(Status(), "Order added");
     const CLOSEOUT_OFF_LINE_ORDER_FO& line = *Page().Helper().Line(0);
-    EXPECT_EQ(Slot(line.BookType), "1");
-    EXPECT_EQ(Slot(line.Instruction), "5");
-    EXPECT_EQ(Slot(line.ColFlag), "2");
-    EXPECT_EQ(Slot(line.BrokerId), "TM002");
-    EXPECT_EQ(Slot(line.Price), "80.5000");
+    EXPECT_EQ(TrimmedField(line.BookType), "1");
+    EXPECT_EQ(TrimmedField(line.Instruction), "5");
+    EXPECT_EQ(TrimmedField(line.ColFlag), "2");
+    EXPECT_EQ(TrimmedField(line.BrokerId), "TM002");
+    EXPECT_EQ(TrimmedField(line.Price), "80.5000");
     // Modify: a COL/BOC value of 3 shows COL unchecked; unchanged is refused.
     Select({0});
     Click(L::kModify);
@@ -234,14 +234,14 @@ TEST_F(CloseoutSheet, TheEditPagesChecks) {
     std::string col3 = Line();
     col3.replace(col3.rfind(",2,"), 3, ",3,");
     LoadLines({col3});
-    ASSERT_EQ(Slot(Page().Helper().Line(0)->ColFlag), "3");
+    ASSERT_EQ(TrimmedField(Page().Helper().Line(0)->ColFlag), "3");
     Select({0});
     Click(L::kModify);
     ASSERT_EQ(sheet->GetActivePage(), &Edit());
     EXPECT_EQ(::SendMessage(::GetDlgItem(Edit().m_hWnd, E::kCol), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     Edit().OnOK();
     EXPECT_EQ(Status(), "Order modified");
-    EXPECT_EQ(Slot(Page().Helper().Line(0)->ColFlag), "2");
+    EXPECT_EQ(TrimmedField(Page().Helper().Line(0)->ColFlag), "2");
 }
 
 TEST_F(CloseoutSheet, ASelectionFillsANewOrderAndALaterOneOnlyItsContractAndPrice) {

@@ -73,7 +73,7 @@ TEST_F(OfflineChecks, FormatOfANormalLine) {
             EXPECT_EQ(offline->ErrorCode(), c.code) << c.name;
         }
         if (ok) {
-            EXPECT_EQ(Slot(line.Remark), "") << c.name;  // never sent
+            EXPECT_EQ(TrimmedField(line.Remark), "") << c.name;  // never sent
         }
     }
     // Good-till-cancel is refused while the host allows no good-till days.
@@ -109,8 +109,8 @@ TEST_F(OfflineChecks, PriceDecimalsCutAtTheContractsPrecision) {
         OFF_LINE_ORDER_FO line = NormalLine(f);
         EXPECT_EQ(offline->CheckPriceText(line), 1) << c.symbol << " " << c.price;
         EXPECT_EQ(offline->CheckTriggerPriceText(line), 1) << c.symbol << " " << c.price;
-        EXPECT_EQ(Slot(line.Price), c.kept) << c.symbol;
-        EXPECT_EQ(Slot(line.TriggerPrice), c.kept) << c.symbol;
+        EXPECT_EQ(TrimmedField(line.Price), c.kept) << c.symbol;
+        EXPECT_EQ(TrimmedField(line.TriggerPrice), c.kept) << c.symbol;
         EXPECT_EQ(line.sep112, ',');  // the line keeps its shape
     }
     // The price difference keeps a minus and is cut at leg 1's precision,
@@ -132,7 +132,7 @@ TEST_F(OfflineChecks, PriceDecimalsCutAtTheContractsPrecision) {
         s.priceDiff = c.diff;
         SPD_OFF_LINE_ORDER line = SpreadLine(s);
         EXPECT_EQ(offline->CheckPriceDiffText(line), c.ok) << c.symbol << " " << c.diff;
-        EXPECT_EQ(Slot(line.PriceDiff), c.kept) << c.symbol << " " << c.diff;
+        EXPECT_EQ(TrimmedField(line.PriceDiff), c.kept) << c.symbol << " " << c.diff;
     }
 }
 
@@ -308,7 +308,7 @@ TEST_F(OfflineChecks, SpreadLineInFullAtLoad) {
         SPD_OFF_LINE_ORDER line = SpreadLine(s);
         EXPECT_EQ(offline->ValidateSpdOrder(line), c.code == 0 ? 1 : 0) << c.name;
         const std::string mark = c.code == 0 ? "" : "ERR #" + std::to_string(c.code);
-        EXPECT_EQ(Slot(line.ResultText), mark) << c.name;
+        EXPECT_EQ(TrimmedField(line.ResultText), mark) << c.name;
     }
     // The debarred list is asked only while it has entries.
     offlineLink->debarred = 0;
@@ -317,7 +317,7 @@ TEST_F(OfflineChecks, SpreadLineInFullAtLoad) {
     s.account = "BADACC";
     SPD_OFF_LINE_ORDER line = SpreadLine(s);
     offline->ValidateSpdOrder(line);
-    EXPECT_EQ(Slot(line.ResultText), "ERR #18237");  // on to the PAN, which it lacks
+    EXPECT_EQ(TrimmedField(line.ResultText), "ERR #18237");  // on to the PAN, which it lacks
 }
 
 TEST_F(OfflineChecks, AccountMissingFromTheClientMasterAsks) {

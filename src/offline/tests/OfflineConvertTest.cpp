@@ -139,7 +139,7 @@ TEST_F(OfflineConvert, ConvertedFileAndBoxes) {
     std::vector<OFFLN_DISPLAY> loaded;
     offline->RemoveAllOrders();
     ASSERT_EQ(offline->LoadOrderFile(Path("orders_conv.txt"), loaded), kOfflnOk);
-    EXPECT_EQ(Slot(offline->Line(2)->ResultText), "");
+    EXPECT_EQ(TrimmedField(offline->Line(2)->ResultText), "");
 
     boxes.Clear();
     PutDisk("a.b.txt", pro.Text() + "\r\n");

@@ -114,10 +114,7 @@ inline SPD_OFF_LINE_ORDER SpreadLine(const SpreadFields& f) {
     offline::ParseLine(f.Text(), line);
     return line;
 }
-template <size_t N>
-std::string Slot(const char (&f)[N]) {
-    return offline::SlotText(f);
-}
+using localdb::TrimmedField;
 
 class OfflineTest : public OrderEntryTest {
 protected:

@@ -229,9 +229,9 @@ TEST_F(OfflineLines, FileLinesOfEveryShape) {
     ASSERT_EQ(offline->LoadOrderFile(Path("shapes.txt"), rows), kOfflnOk);
     ASSERT_EQ(rows.size(), 5u);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(Slot(offline->Line(i)->Symbol), "USDINR") << i;
-        EXPECT_EQ(Slot(offline->Line(i)->ColFlag), "0") << i;
-        EXPECT_EQ(Slot(offline->Line(i)->ResultText), "") << i;
+        EXPECT_EQ(TrimmedField(offline->Line(i)->Symbol), "USDINR") << i;
+        EXPECT_EQ(TrimmedField(offline->Line(i)->ColFlag), "0") << i;
+        EXPECT_EQ(TrimmedField(offline->Line(i)->ResultText), "") << i;
         EXPECT_EQ(std::string(offline->Line(i)->LineEnd, 2), "\r\n") << i;
     }
 
@@ -245,9 +245,9 @@ TEST_F(OfflineLines, FileLinesOfEveryShape) {
     longer.remark = std::string(40, 'r');
     const std::string shortLine = good.substr(0, good.find(",10,"));  // ends before the quantity
     ASSERT_EQ(LoadNormal({longer.Text(), shortLine}), kOfflnOk);
-    EXPECT_EQ(Slot(offline->Line(0)->Remark), std::string(24, 'r'));
-    EXPECT_EQ(Slot(offline->Line(1)->Quantity), "");
-    EXPECT_EQ(Slot(offline->Line(1)->ProCli), "");
+    EXPECT_EQ(TrimmedField(offline->Line(0)->Remark), std::string(24, 'r'));
+    EXPECT_EQ(TrimmedField(offline->Line(1)->Quantity), "");
+    EXPECT_EQ(TrimmedField(offline->Line(1)->ProCli), "");
 
     // A blank record tag gets the digit 1.
     NormalFields blankTag;
@@ -304,15 +304,15 @@ TEST_F(OfflineLines, ResultFileLoadsBackBlankButPlacedLines) {
     placed.orderNumber = "1100000000012345";
     plain.orderNumber = "not a number";
     ASSERT_EQ(LoadNormal({refused.Text(), sent.Text(), placed.Text(), plain.Text()}, "offlnres.txt"), kOfflnOk);
-    EXPECT_EQ(Slot(offline->Line(0)->ResultText), "");
+    EXPECT_EQ(TrimmedField(offline->Line(0)->ResultText), "");
     EXPECT_FALSE(offline->IsPlaced(0));
-    EXPECT_EQ(Slot(offline->Line(1)->ResultText), "SENT");
+    EXPECT_EQ(TrimmedField(offline->Line(1)->ResultText), "SENT");
     EXPECT_TRUE(offline->IsPlaced(1));
     EXPECT_STREQ(rows[1].result_text, "SENT");
-    EXPECT_EQ(Slot(offline->Line(2)->OrderNumber), "1100000000012345");
+    EXPECT_EQ(TrimmedField(offline->Line(2)->OrderNumber), "1100000000012345");
     EXPECT_TRUE(offline->IsPlaced(2));
     EXPECT_STREQ(rows[2].order_number, "1100000000012345");
-    EXPECT_EQ(Slot(offline->Line(3)->OrderNumber), "");
+    EXPECT_EQ(TrimmedField(offline->Line(3)->OrderNumber), "");
     EXPECT_FALSE(offline->IsPlaced(3));
     EXPECT_STREQ(rows[3].order_number, "");
 
@@ -325,10 +325,10 @@ TEST_F(OfflineLines, ResultFileLoadsBackBlankButPlacedLines) {
     spreadSent.side2 = "1";
     spreadPlaced.orderNumber = "1100000000000777";
     ASSERT_EQ(LoadSpread({good.Text(), wrong.Text(), spreadSent.Text(), spreadPlaced.Text()}), kOfflnOk);
-    EXPECT_EQ(Slot(offline->SpdLine(0)->ResultText), "");
-    EXPECT_EQ(Slot(offline->SpdLine(1)->ResultText), "ERR #16633");
+    EXPECT_EQ(TrimmedField(offline->SpdLine(0)->ResultText), "");
+    EXPECT_EQ(TrimmedField(offline->SpdLine(1)->ResultText), "ERR #16633");
     EXPECT_STREQ(spreadRows[1].note, "ERR #16633");
-    EXPECT_EQ(Slot(offline->SpdLine(2)->ResultText), "SENT");
+    EXPECT_EQ(TrimmedField(offline->SpdLine(2)->ResultText), "SENT");
     EXPECT_TRUE(offline->IsSpdPlaced(2));
     EXPECT_FALSE(offline->IsSpdPlaced(1));
     EXPECT_STREQ(spreadRows[3].order_number, "1100000000000777");
@@ -347,8 +347,8 @@ TEST_F(OfflineLines, PositionsCloseUpAndMissingOnesChangeNothing) {
     }
     EXPECT_EQ(offline->DeleteOrder(0), 0);
     EXPECT_EQ(offline->OrderCount(), 2);
-    EXPECT_EQ(Slot(offline->Line(0)->Remark), "one");
-    EXPECT_EQ(Slot(offline->Line(1)->Remark), "two");
+    EXPECT_EQ(TrimmedField(offline->Line(0)->Remark), "one");
+    EXPECT_EQ(TrimmedField(offline->Line(1)->Remark), "two");
     EXPECT_EQ(offline->DeleteOrder(2), -1);
     EXPECT_EQ(offline->DeleteSpdOrder(0), -1);
 
@@ -360,7 +360,7 @@ TEST_F(OfflineLines, PositionsCloseUpAndMissingOnesChangeNothing) {
     const OFFLN_DISPLAY replaced = offline->AddOrder(OrderB(), 2);
     EXPECT_EQ(replaced.Index, 2);
     EXPECT_EQ(std::string(offline->Line(2)->RecordTag, 4), "7ABC");
-    EXPECT_EQ(Slot(offline->Line(2)->InstrumentName), "OPTCUR");
+    EXPECT_EQ(TrimmedField(offline->Line(2)->InstrumentName), "OPTCUR");
 
     // No line at the position: nothing changes, the answers are zero.
     const OFFLN_DISPLAY none = offline->AddOrder(OrderA(), 9);

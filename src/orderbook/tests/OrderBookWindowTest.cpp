@@ -130,6 +130,26 @@ TEST_F(OrderBookWindowTest, EscFromThePageShowsTheCriteriaAndFromTheCriteriaRese
     EXPECT_TRUE(sender.sent.empty()) << "the dealer's own orders are read locally";
 }
 
+// The client pick list's answer fills "For"; a cancelled pick (wParam 1)
+// leaves it alone but still gives its buffer back.
+TEST_F(OrderBookWindowTest, ThePickedClientFillsForAndACancelledPickGivesItsBufferBack) {
+    book->ShowView(4, 0);
+    PumpPending();
+    ldb_client_info picked{};
+    localdb::SetText(picked.account_number, "AC77");
+    session.GetUtility().PostPooledMessage(book, WM_CLIENT_PICKED, 0, &picked, sizeof picked);
+    PumpPending();
+    EXPECT_EQ(book->GetCtrlText(B::kFor), "AC77");
+
+    localdb::SetText(picked.account_number, "AC88");
+    const int before = inqtest::PooledBlocksInUse();
+    MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(&picked, sizeof picked);
+    ASSERT_NE(node, nullptr);
+    book->SendMessage(WM_CLIENT_PICKED, 1, reinterpret_cast<LPARAM>(node));
+    EXPECT_EQ(book->GetCtrlText(B::kFor), "AC77");
+    EXPECT_EQ(inqtest::PooledBlocksInUse(), before);
+}
+
 TEST_F(OrderBookWindowTest, HostEndOfListIsShownAgainWithoutAnotherRequest) {
     session.GetMarketSession(1).m_UserType = 1;  // control users always ask the host
     Ask();

@@ -43,9 +43,9 @@ ldb_order_info Stored() {
     r.validity = '0';
     r.price_kind = '0';
     r.user_id = 1234;
-    r.confirmation_value_260 = 7;  // the branch (32 bits from 260)
+    r.branch_number = 7;  // the branch (32 bits from 260)
     r.confirmation_value_290 = 1;
-    Put(r.confirmation_text_292, "ABCDE1234F");
+    Put(r.pan, "ABCDE1234F");
     for (int i = 0; i < 8; ++i) r.confirmation_value_304[i] = static_cast<uint8_t>(0x20 + i);
     return r;
 }
@@ -196,7 +196,7 @@ TEST_F(LoadTest, StoredVariantsFillTheirRows) {
         {"option", [](ldb_order_info& s) { Put(s.instrument_name, "OPTCUR"); s.strike_price = 745000000;
                                            Put(s.option_type, "CE"); },
          [](const ORDER_INFO& r) { EXPECT_EQ(localdb::FieldText(r.strike_price), "74.5000"); EXPECT_EQ(localdb::FieldText(r.option_type), "CE"); }},
-        {"remarks", [](ldb_order_info& s) { Put(s.confirmation_text_128, "HELLO"); },
+        {"remarks", [](ldb_order_info& s) { Put(s.remarks, "HELLO"); },
          [](const ORDER_INFO& r) { EXPECT_EQ(localdb::FieldText(r.remarks), "HELLO"); }},
         {"not carried", [](ldb_order_info& s) { s.yes_no_flag = 'N'; },
          [](const ORDER_INFO& r) { EXPECT_EQ(r.carried_flag, 0); }},

@@ -41,7 +41,7 @@ ldb_order_info Stored() {
     r.price_kind = '0';
     r.user_id = 1234;
     r.confirmation_value_290 = 1;
-    Put(r.confirmation_text_292, "ABCDE1234F");
+    Put(r.pan, "ABCDE1234F");
     return r;
 }
 

@@ -251,8 +251,8 @@ TEST_F(QuickCancelMarketsTest, TheAuctionBookTakesTheAuctionContractAndLeavingIt
         // The criteria record names the restored contract, without the auction's series.
         ORDER_INFO q{};
         window->FillQuickCancelInfo(&q);
-        EXPECT_EQ(orderentry::Text(q.instrument_name), c.instrument);
-        EXPECT_NE(orderentry::Text(q.series), "GS");
+        EXPECT_EQ(localdb::FieldText(q.instrument_name), c.instrument);
+        EXPECT_NE(localdb::FieldText(q.series), "GS");
         window->OnEscape();
     }
     EXPECT_TRUE(Requests().empty());

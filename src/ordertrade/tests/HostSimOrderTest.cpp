@@ -602,7 +602,7 @@ TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
     EXPECT_EQ(current->buy_sell, 1);
     EXPECT_EQ(current->signed_price, -Be32(confirmed, 140));
     EXPECT_EQ(current->user_id, 1234);
-    EXPECT_EQ(current->confirmation_value_260, 7);  // the logged-on user's branch
+    EXPECT_EQ(current->branch_number, 7);  // the logged-on user's branch
     EXPECT_EQ(current->book_type, 1);  // as the host sent it: the formatter turns nothing in place
 
     char numberText[32];

@@ -124,7 +124,7 @@ TEST_F(OrderRecordStepTest, EachCodeLeavesItsVersions) {
         EXPECT_EQ(added->status, s.status);
         EXPECT_EQ(added->row_kind, s.versionFlag);
         EXPECT_STREQ(added->activity_code, s.marker);
-        EXPECT_EQ(added->confirmation_value_260, s.branch);
+        EXPECT_EQ(added->branch_number, s.branch);
         EXPECT_EQ(added->user_id, s.user);
         EXPECT_EQ(added->entry_time, 500);  // carried from the entry confirmation
     }
@@ -243,7 +243,7 @@ TEST_F(OrderRecordStepTest, QuickCancellationRejection) {
                 EXPECT_EQ(r.status, 6);
                 EXPECT_EQ(r.row_kind, k.addedFlag);
                 EXPECT_EQ(r.user_id, 99);
-                EXPECT_EQ(r.confirmation_value_260, 9);
+                EXPECT_EQ(r.branch_number, 9);
             } else if (k.retiredStatus < 0) {
                 EXPECT_EQ(r.row_kind, 1);
                 EXPECT_EQ(r.status, k.currentStatus);
@@ -313,9 +313,9 @@ TEST_F(OrderRecordStepTest, UnpackOrderRecordReadsNoStoredRecord) {
     EXPECT_STREQ(r.symbol, "USDINR");
     EXPECT_EQ(r.quantity, 100);
     EXPECT_EQ(r.entry_time, 500);  // the message's own time, not the stored record's
-    EXPECT_EQ(r.confirmation_text_292[0], '\0');
+    EXPECT_EQ(r.pan[0], '\0');
     EXPECT_EQ(r.confirmation_value_290, 0);
-    EXPECT_EQ(r.confirmation_value_260, 7);
+    EXPECT_EQ(r.branch_number, 7);
     EXPECT_EQ(r.user_id, 1234);
     EXPECT_EQ(r.status, 0);
     // The confirmation itself is unchanged.
@@ -559,7 +559,7 @@ TEST_F(AuctionStepTest, ConfirmationsKeepOneCurrentAuctionRecord) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].status, 1);
     EXPECT_EQ(rows[0].user_id, 1234);  // the logged-on user's
-    EXPECT_EQ(rows[0].confirmation_value_260, 7);
+    EXPECT_EQ(rows[0].branch_number, 7);
     EXPECT_STREQ(rows[0].series, "GS");
     EXPECT_STREQ(rows[0].activity_code, "  ");
     EXPECT_TRUE(Rows().empty());  // not in the normal book's records

@@ -205,8 +205,8 @@ TEST_F(TradeConfirmTest, PartFillWritesTheLinesTheRecordsAndTheTotals) {
     EXPECT_EQ(f.market_type, 1);
     EXPECT_EQ(f.validity, '0');
     EXPECT_EQ(f.cover_uncover, 'U');
-    EXPECT_EQ(f.confirmation_value_260, 7);
-    EXPECT_EQ(std::string(f.confirmation_text_292, 10), "ABCDE1234F");
+    EXPECT_EQ(f.branch_number, 7);
+    EXPECT_EQ(std::string(f.pan, 10), "ABCDE1234F");
     EXPECT_EQ(std::string(f.broker_id), "DEM01");
     int history = 0;
     for (const auto& row : Rows()) history += row.row_kind == 0;
@@ -284,7 +284,7 @@ TEST_F(TradeConfirmTest, StoredFieldsOfUnknownBookAndUserTypeSix) {
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].book_type, 9);
     EXPECT_EQ(fills[0].market_type, -1);
-    EXPECT_EQ(fills[0].confirmation_value_260, 300);
+    EXPECT_EQ(fills[0].branch_number, 300);
     EXPECT_EQ(fills[0].version_time, 0);  // the order reference is not kept for user type 6
 }
 
@@ -510,9 +510,9 @@ TEST_F(TradeConfirmTest, AFillCarriesItsOrdersFields) {
     ldb_order_info o = OpenOrder(500);
     o.pro_client = 1;
     o.signed_trigger_price = 123;
-    dbtest::Put(o.confirmation_text_128, "ORDER TEXT");
+    dbtest::Put(o.remarks, "ORDER TEXT");
     o.confirmation_char_168 = 'Z';
-    o.confirmation_value_172 = 55;
+    o.settlement_period = 55;
     o.version_time = 777;
     Seed(o);
     HostBytes t = Trade(100, 400);
@@ -521,9 +521,9 @@ TEST_F(TradeConfirmTest, AFillCarriesItsOrdersFields) {
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].pro_client, 1);
     EXPECT_EQ(fills[0].signed_trigger_price, 123);
-    EXPECT_STREQ(fills[0].confirmation_text_128, "ORDER TEXT");
+    EXPECT_STREQ(fills[0].remarks, "ORDER TEXT");
     EXPECT_EQ(fills[0].confirmation_char_168, 'Z');
-    EXPECT_EQ(fills[0].confirmation_value_172, 55);
+    EXPECT_EQ(fills[0].settlement_period, 55);
     EXPECT_EQ(fills[0].version_time, 777);
     EXPECT_EQ(fills[0].fill_time, kFillTime);
 
@@ -540,8 +540,8 @@ TEST_F(TradeConfirmTest, AFillCarriesItsOrdersFields) {
     fills = Fills();
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].signed_trigger_price, 321);
-    EXPECT_STREQ(fills[0].confirmation_text_128, "SPREAD TEXT");
-    EXPECT_EQ(fills[0].confirmation_value_172, 66);
+    EXPECT_STREQ(fills[0].remarks, "SPREAD TEXT");
+    EXPECT_EQ(fills[0].settlement_period, 66);
     EXPECT_EQ(fills[0].version_time, 888);
     EXPECT_EQ(fills[0].trade_type, 1);
 }

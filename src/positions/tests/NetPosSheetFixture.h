@@ -203,7 +203,7 @@ class NetPosSheetTest : public ldbtest::LdbTest {
     r.open_close = 'O';
     r.giveup_state = t.status;
     r.user_id = t.user;
-    r.confirmation_value_260 = t.branch;
+    r.branch_number = t.branch;
     ASSERT_EQ(Add(1, REC_USR_ORDER, r), 0);
   }
 

@@ -264,7 +264,7 @@ class PortfolioBench : public ldbtest::LdbTest {
     Put(r.participant_code, t.participant);
     Put(r.broker_id, "DEM01");
     r.user_id = t.user;
-    r.confirmation_value_260 = t.branch;
+    r.branch_number = t.branch;
     ASSERT_EQ(Add(1, REC_USR_ORDER, r), 0);
   }
 

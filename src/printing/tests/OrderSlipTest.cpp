@@ -232,7 +232,7 @@ ldb_order_info StoredCdOrder() {
     o.validity = '0';
     o.price_kind = '0';
     std::memcpy(o.account_number, "ACC7", 4);
-    std::memcpy(o.confirmation_text_128, "stored remark", 13);
+    std::memcpy(o.remarks, "stored remark", 13);
     o.open_close = 'O';
     o.cover_uncover = 'V';
     o.version_time = kNineFifteen;

@@ -10,6 +10,7 @@
 #include "platform/display/Display.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/Framework.h"
+#include "platform/gfx/GdiObjects.h"
 #include "printing/CPrintView.h"
 #include "printing/tests/PdfFolder.h"
 #include "test-support/OutputPath.h"
@@ -150,6 +151,42 @@ TEST_F(PrintViewTest, AWideFirstLineSpreadsEveryLineAcrossPageColumns) {
     EXPECT_EQ(pages, 3);  // A4 portrait holds about a hundred characters a line
 }
 
+// The listing font sizes the print font of the lines given with it: the
+// session's report font (36 by 22) prints as the view's own, a narrower one
+// puts a first line a little wider than the page on one page across, and
+// the next lines given without a font print at the view's own size again.
+TEST_F(PrintViewTest, TheListingFontSizesThePrintOfItsOwnLines) {
+    // About 108 characters hold an A4 portrait line at 22 dots of 300: 115 spill over.
+    const std::vector<std::string> lines{std::string(114, 'a') + "Z", "ROW 1001"};
+    CFont report, narrow, screen;
+    ASSERT_TRUE(report.CreateFont(36, 22, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, FF_MODERN | FIXED_PITCH, ""));
+    ASSERT_TRUE(narrow.CreateFont(36, 20, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, FF_MODERN | FIXED_PITCH, ""));
+    // A font without a width (the screen's kind) gives no size of its own.
+    ASSERT_TRUE(screen.CreateFont(12, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, FF_SWISS, "Verdana"));
+    struct Case {
+        const char* name;
+        CFont* font;
+        int pages;
+    };
+    const Case cases[] = {{"none", nullptr, 2}, {"report", &report, 2}, {"narrow", &narrow, 1},
+                          {"none after narrow", nullptr, 2}, {"screen", &screen, 2}};
+    size_t printed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill("Wide", "End", "Heading", lines);
+        if (c.font) view->SetListingFont(static_cast<HFONT>(c.font->GetSafeHandle()));
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+        const auto pdfs = Pdfs();
+        ASSERT_EQ(pdfs.size(), ++printed);
+        EXPECT_EQ(Pages(pdfs.back()), c.pages);
+        const std::string first = Text(pdfs.back(), 1);
+        EXPECT_EQ(first.find('Z') != std::string::npos, c.pages == 1) << first;
+    }
+}
+
 TEST_F(PrintViewTest, TwoLinesAreDataAndKeepThePreviousHeadings) {
     Fill("Net Position", "End", "Symbol", {"USDINR 100"});
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
@@ -192,7 +229,14 @@ TEST_F(PrintViewTest, APrinterThatFailsLeavesTheViewIdle) {
 }
 
 TEST_F(PrintViewTest, PreviewThenPrintGivesThePreviewedPages) {
-    Fill("  Market Watch ", "End of Market Watch", "Contract      Bid      Ask", Numbered(120));
+    // A first line that holds one page across at the narrow listing font alone.
+    std::vector<std::string> lines{std::string(114, 'a') + "Z"};
+    for (const std::string& line : Numbered(120)) lines.push_back(line);
+    Fill("  Market Watch ", "End of Market Watch", "Contract      Bid      Ask", lines);
+    CFont narrow;
+    ASSERT_TRUE(narrow.CreateFont(36, 20, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, FF_MODERN | FIXED_PITCH, ""));
+    view->SetListingFont(static_cast<HFONT>(narrow.GetSafeHandle()));
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     HWND preview = platform::fw::PreviewWindow();
     ASSERT_NE(preview, nullptr);
@@ -219,6 +263,7 @@ TEST_F(PrintViewTest, PreviewThenPrintGivesThePreviewedPages) {
     EXPECT_NE(text.find("Market Watch"), std::string::npos) << text;
     EXPECT_NE(text.find("Contract"), std::string::npos) << text;  // the heading the preview took
     EXPECT_NE(text.find("ROW 1001"), std::string::npos) << text;
+    EXPECT_NE(text.find('Z'), std::string::npos) << "printed at the preview's font: " << text;
     EXPECT_NE(Text(pdfs[0]).find("End of Market Watch"), std::string::npos);
 }
 

@@ -255,13 +255,13 @@ ldb_order_info StoredTrade() {
     o.activity_time = kNineFifteen + 180;
     o.fill_time = kNineFifteen + 60;
     o.version_time = kNineFifteen;
-    std::memcpy(o.confirmation_text_128, "stored remark", 13);
+    std::memcpy(o.remarks, "stored remark", 13);
     std::memcpy(o.participant_code, "SETTLOR", 7);
     std::memcpy(o.buy_participant_code, "BUYER", 5);
     o.open_close = 'C';
     o.cover_uncover = 'V';
     o.user_id = 1002;
-    o.confirmation_value_260 = 33;  // the branch stored with the trade
+    o.branch_number = 33;  // the branch stored with the trade
     return o;
 }
 

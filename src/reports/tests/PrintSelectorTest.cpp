@@ -71,6 +71,34 @@ TEST_F(PrintSelector, EnterAndTheMnemonicsAnswer) {
     }
 }
 
+// The Save box is reached by keys: Shift+Tab from Yes, Space ticks it, and
+// Alt+Y answers Yes with the choice to be saved.
+TEST_F(PrintSelector, TheSaveBoxIsTickedByKeys) {
+    CPrintSelector d;
+    d.m_Prompt = "Do you want to print Broadcast Reports ?";
+    HWND focused = nullptr, saveBox = nullptr;
+    Run(d, {[&] {
+                saveBox = ::GetDlgItem(d.GetSafeHwnd(), CPrintSelector::kSave);
+                Press(VK_TAB, VK_SHIFT);
+                return true;
+            },
+            [&] {
+                focused = ::GetFocus();
+                if (focused != saveBox) return false;
+                Press(VK_SPACE);
+                return true;
+            },
+            [&] {
+                if (d.SendDlgItemMessage(CPrintSelector::kSave, BM_GETCHECK, 0, 0) != BST_CHECKED) return false;
+                Press('Y', VK_MENU);
+                return true;
+            },
+            [&] { return d.m_Closed == 1; }});
+    EXPECT_EQ(focused, saveBox);
+    EXPECT_EQ(d.GetPrintChoice(), 1);
+    EXPECT_EQ(d.GetSaveChoice(), 1);
+}
+
 // Escape does nothing; the close box answers No, not saved, whatever the box.
 TEST_F(PrintSelector, EscapeIsSwallowedAndTheCloseBoxSaysNo) {
     CPrintSelector d;

@@ -157,9 +157,11 @@ TEST_F(AssetLayoutTest, TheSettingsStringComesBackAndRowOneIsNotKept) {
     w.SendMessage(WM_SAVE_USER_SETTINGS, 1, 1);
     EXPECT_EQ(Fields(Value("IndexWindow-0"))[2], "Mine");
 
-    // A window the kind-6 list does not hold restores nothing.
+    // A window the kind-6 list does not hold (it holds two) restores nothing.
     CAssetWindow& second = OpenFrame();
-    EXPECT_EQ(second.RestoreSettings(), 0);
+    EXPECT_EQ(second.RestoreSettings(), 1);
+    CAssetWindow& third = OpenFrame();
+    EXPECT_EQ(third.RestoreSettings(), 0);
 }
 
 TEST_F(AssetLayoutTest, AShortValueAppliesTheFieldsItHas) {

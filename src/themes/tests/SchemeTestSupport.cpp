@@ -87,7 +87,7 @@ bool FakeSession::GetEntry(int kind, int index, TASK_INFO& out) const {
 }
 HWND FakeSession::GetHandle(int kind, int index) const { return registry.GetHandle(kind, index); }
 int FakeSession::WindowCount(int kind) const { return registry.Count(kind); }
-int FakeSession::WindowLimit(int kind) const { return CWindowRegistry::Capacity(kind); }
+int FakeSession::WindowLimit(int kind) const { return CWindowRegistry::SchemeInstances(kind); }
 
 std::vector<int> FakeSession::FreeMarketWatchNumbers() const {
     std::vector<int> used, free;

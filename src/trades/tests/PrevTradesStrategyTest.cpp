@@ -151,7 +151,7 @@ protected:
         f.user_id = 1001;
         Put(f.account_number, "ACC1");
         ldb_auction_order_info a{};
-        std::memcpy(&a, &f, offsetof(ldb_auction_order_info, confirmation_text_292));
+        std::memcpy(&a, &f, offsetof(ldb_auction_order_info, pan));
         ASSERT_EQ(db_.AddAuctionOrdTrdLDB(&a, 1), 0);
     }
     CFOPrevTrd& StartCm() {

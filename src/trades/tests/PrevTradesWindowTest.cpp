@@ -366,6 +366,26 @@ TEST_F(PrevTradesWindowTest, CriteriaFormFollowsTheDealer) {
     SaveTrades("prev_trades_criteria.png");
 }
 
+// The client pick list's answer fills "For"; a cancelled pick (wParam 1)
+// leaves it alone but still gives its buffer back.
+TEST_F(PrevTradesWindowTest, ThePickedClientFillsForAndACancelledPickGivesItsBufferBack) {
+    trades->ShowView(6, 0);
+    PumpPending();
+    ldb_client_info picked{};
+    localdb::SetText(picked.account_number, "AC77");
+    session.GetUtility().PostPooledMessage(trades, WM_CLIENT_PICKED, 0, &picked, sizeof picked);
+    PumpPending();
+    EXPECT_EQ(trades->GetCtrlText(P::kFor), "AC77");
+
+    localdb::SetText(picked.account_number, "AC88");
+    const int before = inqtest::PooledBlocksInUse();
+    MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(&picked, sizeof picked);
+    ASSERT_NE(node, nullptr);
+    trades->SendMessage(WM_CLIENT_PICKED, 1, reinterpret_cast<LPARAM>(node));
+    EXPECT_EQ(trades->GetCtrlText(P::kFor), "AC77");
+    EXPECT_EQ(inqtest::PooledBlocksInUse(), before);
+}
+
 TEST_F(PrevTradesWindowTest, TheAuctionNumberOpensForAnAuctionOfTheCapitalMarket) {
     session.GetMarketSession(0).m_LoggedOn.store(1);
     trades->ShowView(6, 0);

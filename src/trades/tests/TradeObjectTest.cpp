@@ -60,7 +60,7 @@ protected:
         r.pro_client = 1;
         Put(r.account_number, account);
         Put(r.participant_code, participant);
-        Put(r.confirmation_text_292, std::string(account) == "ACC1" ? "ABCDE1234F" : "");
+        Put(r.pan, std::string(account) == "ACC1" ? "ABCDE1234F" : "");
         r.market_type = 1;
         r.book_type = 1;
         r.open_close = 'O';
@@ -224,7 +224,7 @@ TEST_F(TradeObjectTest, BlankFilledPanIsNoPan) {
     r.buy_sell = 1;
     Put(r.account_number, "DEM01");
     Put(r.participant_code, "DEM01");
-    std::memset(r.confirmation_text_292, ' ', 10);
+    std::memset(r.pan, ' ', 10);
     r.fill_number = 808;
     r.fill_quantity = 5;
     ASSERT_EQ(Add(1, REC_USR_ORDER, r), 0);

@@ -99,7 +99,7 @@ protected:
         r.pro_client = 1;
         Put(r.account_number, account);
         Put(r.participant_code, participant);
-        Put(r.confirmation_text_292, std::string(account) == "ACC1" ? "ABCDE1234F" : "");
+        Put(r.pan, std::string(account) == "ACC1" ? "ABCDE1234F" : "");
         r.market_type = 1;
         r.book_type = 1;
         r.open_close = 'O';

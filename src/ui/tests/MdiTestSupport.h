@@ -31,14 +31,14 @@
 namespace mditest {
 
 // The registry as the session keeps it: per kind a fixed number of entries
-// (two for the message window and market by price, five for the market
-// watch, one for the rest), filled at the first hole and closed up as a
-// window is taken out.
+// (two for the message window, market by price and the asset window with
+// the index window, five for the market watch, one for the rest), filled at
+// the first hole and closed up as a window is taken out.
 class FakeWindowList {
 public:
     static int Capacity(int kind) {
         if (kind < 0 || kind >= kWindowKindCount) return 0;
-        if (kind == kKindMessageWindow || kind == kKindMBP) return 2;
+        if (kind == kKindMessageWindow || kind == kKindMBP || kind == kKindAssetWindow) return 2;
         return kind == kKindMarketWatch ? 5 : 1;
     }
     int Register(int kind, CWnd* window, DWORD threadId, int shown = 1);
