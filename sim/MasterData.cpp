@@ -93,7 +93,7 @@ void MasterData::Generate(uint32_t baseTime) {
     const uint32_t expiryBase = baseTime - baseTime % 86400u + 52200u;
     // An asset and its own contract line (tokens below 1001 name assets): a
     // contract without expiry, of the instrument traded by series.
-    auto addAsset = [&](int32_t token, const char* name, int32_t price) -> const Asset& {
+    auto addAsset = [&](int32_t token, const char* name, int32_t price) -> Asset& {
         Asset as;
         as.token = token;
         as.name = name;
@@ -168,6 +168,28 @@ void MasterData::Generate(uint32_t baseTime) {
         f.basePrice = kTBillQuote - (m - 1) * 50000;
         contracts.push_back(f);
     }
+    // A ten-year government bond, its coupon and maturity on its master line,
+    // and interest-rate futures on it for the three expiries.
+    {
+        Asset& bond = addAsset(6, kBondSymbol, kBondPrice);
+        bond.coupon = kBondCoupon;
+        bond.maturity = baseTime - baseTime % 86400u + kBondLifeDays * 86400u;
+        const Asset b = bond;
+        for (int m = 1; m <= 3; ++m) {
+            Contract f;
+            f.token = next++;
+            f.assetToken = b.token;
+            f.instrument = "FUTIRC";
+            f.symbol = b.name;
+            f.series = "XX";
+            f.expiry = expiryBase + uint32_t(m) * 30u * 86400u;
+            f.strike = -1;
+            f.optionType = "XX";
+            f.updateTime = baseTime - 86400 + uint32_t(f.token);
+            f.basePrice = kBondPrice - m * 250000;
+            contracts.push_back(f);
+        }
+    }
     participants.push_back({"PART00000001", "First Clearing Member", 'A', baseTime - 86400, false});
     participants.push_back({"PART00000002", "Second Clearing Member", 'A', baseTime - 86400, false});
     GenerateDerived(baseTime);
@@ -224,6 +246,10 @@ bool MasterData::LoadFolder(const std::string& folder, uint32_t baseTime, std::s
                 a.token = k.token;
                 a.name = k.symbol;
                 a.updateTime = k.updateTime;
+                if (c.size() > 28) {
+                    a.coupon = int32_t(Num(c[13]));
+                    a.maturity = Num(c[28]) > 0 ? uint32_t(Num(c[28])) : 0u;
+                }
                 assets.push_back(a);
             }
             contracts.push_back(k);
@@ -312,9 +338,14 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         col[8] = k.optionType;
         col[9] = "4";  // price decimals
         col[10] = std::to_string(k.caLevel);
-        col[13] = k.token < 1001 ? "4" : "1";
+        const Asset* asset = nullptr;
+        for (const Asset& a : assets)
+            if (k.token < 1001 && a.token == k.token) asset = &a;
+        // An asset line's columns 14 and 29: its interest-rate value and date
+        // (a bond's coupon and maturity; none for a currency).
+        col[13] = k.token < 1001 ? std::to_string(asset ? asset->coupon : 0) : "1";
         col[23] = k.token < 1001 ? "2" : "1";
-        col[28] = std::to_string(k.expiry);  // the date the carrying cost reads
+        col[28] = std::to_string(asset && asset->maturity ? asset->maturity : k.expiry);  // the date the carrying cost reads
         col[31] = std::to_string(k.regularLot);
         col[32] = std::to_string(k.tickSize);
         col[33] = std::to_string(static_cast<long long>(k.issuedCapital));

@@ -84,6 +84,10 @@ struct Asset {
     int16_t kind = 1;
     int32_t price = 0;  // host units
     uint32_t updateTime = 0;
+    // A bond's coupon (percent times 100) and maturity (exchange time): the
+    // interest-rate value and date of its master line (columns 14 and 29).
+    int32_t coupon = 0;
+    uint32_t maturity = 0;
 };
 
 struct IndexMap {
@@ -100,6 +104,11 @@ constexpr const char* kSeriesInstrument = "UNDCUR";
 constexpr const char* kTBillInstrument = "FUTIRT";
 constexpr const char* kTBillSymbol = "TBILL91";
 constexpr int32_t kTBillQuote = 950000000;  // 95.0000
+// The government bond under the interest-rate futures (FUTIRC).
+constexpr const char* kBondSymbol = "GS2033";
+constexpr int32_t kBondCoupon = 726;            // 7.26 percent
+constexpr int32_t kBondPrice = 1005000000;      // 100.5000 per 100 of face
+constexpr uint32_t kBondLifeDays = 3652;        // ten years
 // The price decimals of every contract (master column 9).
 constexpr int kPriceDecimals = 4;
 // The contract multiplier of every contract (value = price x quantity x

@@ -1,14 +1,19 @@
-// The two bond calculators in the running terminal: the demo dealer logs on
-// against the host simulator; Ctrl+Shift+Y opens the yield calculator, where
-// the dealer picks the yield, types 8 and presses Calculate; Ctrl+Y opens the
-// future price/yield calculator once, with its instrument and the price as
-// the given quantity.
+// The two bond calculators in the running terminal: the demo dealer uploads
+// the host's master files and logs on against the host simulator;
+// Ctrl+Shift+Y opens the yield calculator, where the dealer picks the yield,
+// types 8 and presses Calculate; Ctrl+Y opens the future price/yield
+// calculator once, with its instrument and the price as the given quantity,
+// and from a FUTIRC row of the market watch filled with the bond's maturity
+// and coupon from the asset master.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
 #include "LogonEndToEnd.h"
+#include "OptionContractEndToEnd.h"
+#include "localdb/CKorvexDB.h"
+#include "runtime/CUtility.h"
 #include "app/CAppSession.h"
 #include "options/CPriceYieldCalc.h"
 #include "options/CYieldCalculator.h"
@@ -28,33 +33,18 @@ using testsupport::WindowText;
 using P = CPriceYieldCalc;
 using Y = CYieldCalculator;
 
-class BondCalculatorsEndToEnd : public logone2e::LogonEndToEnd {
+class BondCalculatorsEndToEnd : public logone2e::OptionContractEndToEnd {
 protected:
     void SetUp() override {
-        LogonEndToEnd::SetUp();
+        OptionContractEndToEnd::SetUp();
         if (HasFatalFailure()) return;
-        LogOnAndWaitForDownloads();
+        LogOn();
         platform::MessageBoxService::Instance().Clear();
     }
     void TearDown() override {
         if (Y* y = Y::GetOpen()) y->DestroyWindow();
         if (P* p = P::GetOpen()) p->DestroyWindow();
-        LogonEndToEnd::TearDown();
-    }
-    // A key as the dealer presses it: the frame's accelerators first.
-    void PressKey(UINT key, std::initializer_list<UINT> held) {
-        for (UINT h : held) {
-            platform::display::InjectKey(h, true, 0);
-            PumpUntil([h] { return ::GetKeyState(static_cast<int>(h)) < 0; }, 5000);
-        }
-        const HWND focus = ::GetFocus();
-        MSG m{focus ? focus : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, key, 0, 0, {}};
-        if (!AfxGetApp()->PreTranslateMessage(&m)) {
-            ::TranslateMessage(&m);
-            ::DispatchMessage(&m);
-        }
-        for (UINT h : held) platform::display::InjectKey(h, false, 0);
-        PumpPending();
+        OptionContractEndToEnd::TearDown();
     }
     static void Press(UINT key) {
         platform::display::InjectKeyPress(key);
@@ -110,6 +100,50 @@ TEST_F(BondCalculatorsEndToEnd, CtrlYOpensThePriceYieldCalculatorOnce) {
     t.Frame()->SetFocus();
     PressKey('Y', {VK_CONTROL});
     EXPECT_EQ(P::GetOpen(), p);
+}
+
+// The interest-rate future on the host's ten-year bond, picked in the market
+// watch: Ctrl+Y fills the calculator from the row, the bond's maturity and
+// coupon coming from its asset master line, its price from the broadcast.
+TEST_F(BondCalculatorsEndToEnd, CtrlYOnAFutircRowFillsTheBondFromTheAssetMaster) {
+    CAppSession& s = t.Session();
+    const hostmaster::ContractLine* future = Future("FUTIRC");
+    ASSERT_NE(future, nullptr);
+    const int32_t assetToken = std::atoi(future->fields[1].c_str());
+    const hostmaster::ContractLine* bond = nullptr;
+    for (const auto& l : lines)
+        if (std::atoi(l.fields[0].c_str()) == assetToken) bond = &l;
+    ASSERT_NE(bond, nullptr);
+    ASSERT_GT(bond->fields.size(), 28u);
+    char maturity[16] = {};
+    ASSERT_TRUE(s.GetUtility().ExchTimeToDateText(std::atoi(bond->fields[28].c_str()), maturity));
+    const std::string coupon = bond->fields[13];  // percent times 100
+    ASSERT_EQ(coupon, "726");
+    // The bond's price, from the host's broadcast.
+    CKorvexDB* db = s.m_pDatabase;
+    ASSERT_EQ(sim.Command("emit 7213 asset=" + std::to_string(assetToken)).substr(0, 2), "ok");
+    int32_t dealPrice = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        ldb_asset_info a{};
+        return db->GetAssetInfoFromDB(assetToken, &a) == 0 && (dealPrice = a.deal_price) > 0;
+    }, 15000)) << sim.Log();
+    ASSERT_NO_FATAL_FAILURE(SelectFuture(*future));
+    PressKey('Y', {VK_CONTROL});
+    P* p = P::GetOpen();
+    ASSERT_NE(p, nullptr) << BoxTexts();
+    const HWND d = p->GetSafeHwnd();
+    char expiry[16] = {};
+    ASSERT_TRUE(s.GetUtility().ExchTimeToDateText(std::atoi(future->fields[6].c_str()), expiry));
+    ASSERT_TRUE(PumpUntil([&] { return Text(d, P::kSymbol) == future->fields[3]; }, 10000)) << Text(d, P::kMessage);
+    EXPECT_EQ(Text(d, P::kExpiry), expiry);
+    EXPECT_EQ(Text(d, P::kSettExpiry), s.GetUtility().AddWorkingDays(expiry));
+    EXPECT_EQ(Text(d, P::kMaturity), maturity);
+    EXPECT_EQ(Text(d, P::kCoupon), "7.26");
+    char price[32];
+    std::snprintf(price, sizeof price, "%3.4lf", dealPrice / 1e7);
+    EXPECT_EQ(Text(d, P::kUnderlyingPrice), price);
+
+    EXPECT_TRUE(platform::display::SaveWindowPng(d, testsupport::OutputPath("price_yield_calculator_futirc_live.png")));
 }
 
 }  // namespace

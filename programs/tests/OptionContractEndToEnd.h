@@ -85,6 +85,36 @@ protected:
         watch->SetFocus();
         testsupport::PumpPending();
     }
+    // The first contract of the instrument in the master files.
+    const hostmaster::ContractLine* Future(const std::string& instrument) const {
+        return hostmaster::FindContract(lines, instrument);
+    }
+    // A futures contract on the first empty row of the market watch, selected.
+    void SelectFuture(const hostmaster::ContractLine& line) {
+        CAppSession& s = t.Session();
+        const int32_t token = std::atoi(line.fields[0].c_str());
+        char expiry[16] = {};
+        s.GetUtility().ExchTimeToDateText(std::atoi(line.fields[6].c_str()), expiry);
+        CMarketWatch* watch = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+        CGridCtrl& grid = *watch->GetGrid();
+        int row = 0;
+        while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+        ASSERT_LT(row, grid.GetRowCount());
+        grid.SelectRow(row);
+        watch->SendMessage(WM_COMMAND, 7007, 0);
+        ASSERT_TRUE(grid.IsEditingRow());
+        grid.GetColumnEditor(mwcol::kInstrument)->SelectListItem(line.fields[2].c_str(), 0, FALSE);
+        grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText(line.fields[3].c_str());
+        grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry);
+        grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+        grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000))
+            << BoxTexts() << " row token " << watch->GetRowToken(row);
+        grid.SelectRow(row);
+        watch->SetFocus();
+        testsupport::PumpPending();
+    }
     void PressKey(UINT key, std::initializer_list<UINT> held) {
         for (UINT h : held) {
             platform::display::InjectKey(h, true, 0);

@@ -11,6 +11,8 @@
 #include "localdb/CKorvexDB.h"
 #include "localdb/VolIntRates.h"
 #include "options/CFAOCalc.h"
+#include "options/CFuturesCalc.h"
+#include "platform/controls/ListViewDefs.h"
 #include "runtime/CSysTime.h"
 
 namespace {
@@ -134,6 +136,90 @@ TEST_F(OptionsCalculatorEndToEnd, CtrlPgUpPrefillsTheSelectedCallAndCalculatePri
     Click(::GetDlgItem(sheet->m_hWnd, CFAOCalc::kExit));
     EXPECT_FALSE(::IsWindowVisible(sheet->m_hWnd));
     EXPECT_EQ(CFAOCalc::GetOpen(), sheet);
+}
+
+// The sheet's "CD" tab on a USDINR future picked in the market watch: Ctrl+PgUp
+// opens the sheet, a click on the tab shows the page, Ctrl+PgUp again fills it
+// from the row (the asset's price, the market's rate); the dealer types the
+// rate and clicks Calculate; the row's cost of carry is the test's own.
+TEST_F(OptionsCalculatorEndToEnd, TheCdTabWorksOutTheCostOfCarryOfTheSelectedFuture) {
+    using F = CFuturesCalc;
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    CAppSession& s = t.Session();
+    CKorvexDB* db = s.m_pDatabase;
+    const hostmaster::ContractLine* line = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+    ASSERT_NE(line, nullptr);
+    const int32_t token = std::atoi(line->fields[0].c_str());
+    ldb_security_info future{};
+    ASSERT_EQ(db->GetSecurityInfoByToken(token, &future), 0);
+    int32_t last = 0;
+    ASSERT_EQ(sim.Command("emit 7208 tokens=" + std::to_string(token) + " via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return db->GetMarketInfoByMarket(token, &last) == 0 && last > 0; }, 15000))
+        << sim.Log();
+    ASSERT_EQ(sim.Command("emit 7213 asset=" + std::to_string(future.asset_token)).substr(0, 2), "ok");
+    ldb_asset_info asset{};
+    ASSERT_TRUE(PumpUntil([&] { return db->ReadAssetInfo(future.asset_token, &asset) == 0 && asset.deal_price > 0; },
+                          15000)) << sim.Log();
+    ASSERT_NO_FATAL_FAILURE(SelectFuture(*line));
+    PressKey(VK_PRIOR, {VK_CONTROL});
+    CFAOCalc* sheet = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (sheet = CFAOCalc::GetOpen()) && ::IsWindowVisible(sheet->m_hWnd); }, 15000))
+        << BoxTexts();
+    // The dealer clicks the "CD" tab.
+    const std::vector<RECT> tabs = sheet->TabRects();
+    ASSERT_EQ(tabs.size(), 2u);
+    POINT at{(tabs[1].left + tabs[1].right) / 2, (tabs[1].top + tabs[1].bottom) / 2};
+    ::ClientToScreen(sheet->m_hWnd, &at);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, at.x, at.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, at.x, at.y);
+    testsupport::PumpPending();
+    auto* page = dynamic_cast<F*>(sheet->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_hWnd, nullptr);
+    const HWND p = page->m_hWnd;
+    // Back to the row: the command fills the page that now has a window.
+    CMarketWatch* watch = FindView<CMarketWatch>(s, kKindMarketWatch);
+    ASSERT_NE(watch, nullptr);
+    watch->SetFocus();
+    PressKey(VK_PRIOR, {VK_CONTROL});
+    char expiry[12] = {};
+    ASSERT_TRUE(s.GetUtility().ExchTimeToDateText(future.expiry_date, expiry));
+    ASSERT_TRUE(PumpUntil([&] { return Text(p, F::kSymbolEdit) == "USDINR"; }, 10000));
+    EXPECT_EQ(Text(p, F::kExpiryEdit), expiry);
+    char spot[32];
+    std::snprintf(spot, sizeof spot, "%3.*f", asset.price_precision, asset.deal_price / 1e7);
+    EXPECT_EQ(Text(p, F::kSpot), spot);
+    // The dealer types the rate over the market's and clicks Calculate.
+    Click(::GetDlgItem(p, F::kInterest));
+    ::SendDlgItemMessage(p, F::kInterest, EM_SETSEL, 0, -1);
+    Keys("7.50");
+    EXPECT_EQ(Text(p, F::kInterest), "7.50");
+    Click(::GetDlgItem(sheet->m_hWnd, CFAOCalc::kCalculate));
+    ASSERT_TRUE(PumpUntil([&] { return page->Contracts().size() == 1; }, 15000)) << Text(p, F::kStatus);
+    EXPECT_EQ(Text(p, F::kStatus), "Total 1 record(s). ");
+    // The test's own cost of carry, to the maturity, on the host clock's day.
+    char today[12] = {}, maturity[12] = {};
+    const int64_t now = GetSysTime().ComputeHostTime() - CUtility::kExchEpochOffset;
+    ASSERT_TRUE(s.GetUtility().ExchTimeToDateText(static_cast<int32_t>(now), today));
+    ASSERT_TRUE(s.GetUtility().ExchTimeToDateText(future.master_long_28, maturity));
+    const int64_t days = (static_cast<int64_t>(CUtility::DateTimeTextToExchTime(nullptr, maturity, nullptr, nullptr)) -
+                          CUtility::DateTimeTextToExchTime(nullptr, today, nullptr, nullptr)) / 86400;
+    ASSERT_GT(days, 0);
+    const double cc = std::log(static_cast<double>(last) / asset.deal_price) / (static_cast<double>(days) / 365) * 100;
+    char ccText[32], diff[32];
+    std::snprintf(ccText, sizeof ccText, "%.2f", cc);
+    std::snprintf(diff, sizeof diff, "%.2f", 7.5f - static_cast<float>(cc));
+    char cell[64] = {};
+    LVITEM item{};
+    item.pszText = cell;
+    item.cchTextMax = sizeof cell;
+    item.iSubItem = 4;
+    ::SendDlgItemMessage(p, F::kResultList, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(cell, ccText) << "F " << last << " S " << asset.deal_price << " days " << days;
+    item.iSubItem = 5;
+    ::SendDlgItemMessage(p, F::kResultList, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(cell, diff);
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(sheet->m_hWnd, "futures_calculator_live.png").empty());
 }
 
 }  // namespace

@@ -52,8 +52,14 @@ int CRDMDB::InitialiseAssetDB(ASSET_INIT_SOURCE source) {
     int32_t token = s.asset_token;
     return WriteLocked(*this, kCommon, REC_COM_ASSET, kLdbNotFound, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         ldb_asset_info cur{};
-        int16_t r = e.FindRead(c->dbn, KEY_ASSET_TOKEN, &token, &cur, c) == 0 ? e.RecWrite(c->dbn, &a, c)
-                                                                               : e.FillNew(REC_COM_ASSET, c->dbn, &a, c);
+        const bool exists = e.FindRead(c->dbn, KEY_ASSET_TOKEN, &token, &cur, c) == 0;
+        // The logon's asset download carries no interest-rate columns: a
+        // bond's maturity and coupon from the master file stay.
+        if (exists && source.has_interest_rate != 1) {
+            a.interest_rate_date = cur.interest_rate_date;
+            a.interest_rate_value = cur.interest_rate_value;
+        }
+        int16_t r = exists ? e.RecWrite(c->dbn, &a, c) : e.FillNew(REC_COM_ASSET, c->dbn, &a, c);
         return r == 0 ? kLdbOk : kLdbNotFound;
     });
 }

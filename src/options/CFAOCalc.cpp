@@ -5,6 +5,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "options/CFuturesCalc.h"
 #include "options/COptionChain.h"
 #include "platform/window/WindowConstants.h"
 #include "runtime/CUtility.h"
@@ -24,6 +25,8 @@ constexpr int kSpotBook = 5, kTBook = 6;
 
 CFAOCalc::CFAOCalc(LPCSTR caption, CWnd* parent, UINT selectPage) : CPropertySheet(caption, parent, selectPage) {
     AddPage(&m_OptionsPage);
+    // The futures page is the sheet's second tab, "CD".
+    SetSecondPage(std::make_unique<CFuturesCalc>(), true);
     Create(parent, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0);
 }
 

@@ -125,7 +125,7 @@ std::vector<std::string> ContractColumns(const Contract& c) {
     col[10] = "0";                      // corporate-action level
     col[11] = "N";
     col[12] = "1";
-    col[13] = asset ? "4" : "1";  // on asset lines: the price decimals
+    col[13] = asset ? "0" : "1";  // on asset lines: the interest-rate value (no coupon)
     for (int m = 0; m < 4; ++m) {      // market status, eligibility, spare flag
         col[14 + 3 * m] = m == 0 ? "1" : "2";
         col[15 + 3 * m] = "1";
@@ -133,7 +133,7 @@ std::vector<std::string> ContractColumns(const Contract& c) {
     }
     col[23] = asset ? "2" : "1";
     for (int i = 26; i < 30; ++i) col[i] = Num(1000 + i);
-    col[28] = asset ? "1000" : "1028";  // on asset lines: the multiplier
+    col[28] = asset ? "0" : "1028";  // on asset lines: the interest-rate date (none)
     // The minimum lot, the regular lot and the tick (host units, 0.0025) of a
     // currency contract; the spread legs copy them.
     col[30] = "1";

@@ -43,10 +43,12 @@ namespace masterline {
 constexpr int kContractToken = 0;
 constexpr int kContractSymbol = 21;        // column 4, trimmed, 11 bytes
 constexpr int kContractSeries = 32;        // column 5
-constexpr int kContractCol14 = 75;         // the asset's decimal price value
+constexpr int kContractPrecision = 63;      // column 10, one digit
+constexpr int kContractCol14 = 75;         // an asset's interest-rate value (a bond's coupon)
 constexpr int kContractCol24 = 92;         // "2" on asset lines that are loaded
-constexpr int kContractCol29 = 118;
+constexpr int kContractCol29 = 118;        // an asset's interest-rate date (a bond's maturity)
 constexpr int kContractUpdateTime = 353;   // column 48
+constexpr int kContractMultiplier = 393;   // column 52
 constexpr int kContractDeleteFlag = 502;
 constexpr int kContractMasterSymbol = 503;
 constexpr int kSpdDeleteFlag = 239;

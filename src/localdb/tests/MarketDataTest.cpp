@@ -131,6 +131,35 @@ TEST_F(MarketDataTest, DayTablesAreEmptiedOncePerDatabase) {
     EXPECT_EQ(Count(-1, REC_COM_MARKET, sizeof m), 1u);  // not a day table
 }
 
+// The master file's asset line brings a bond's maturity and coupon (flag 1);
+// the logon's asset download after it (flag 0) has no such columns and must
+// not wipe them, or the interest-rate futures lose their bond.
+TEST_F(MarketDataTest, AnAssetDownloadKeepsTheMastersInterestRateFields) {
+    ASSET_INIT_SOURCE master{};
+    master.asset.asset_token = 6;
+    ldbtest::SetText(master.asset.asset_name, "GS2033");
+    master.asset.interest_rate_date = 1735689600;
+    master.asset.interest_rate_value = 726;
+    master.has_interest_rate = 1;
+    ASSERT_EQ(db_.InitialiseAssetDB(master), 0);
+    ASSET_INIT_SOURCE download{};
+    download.asset.asset_token = 6;
+    ldbtest::SetText(download.asset.asset_name, "GS2033");
+    download.asset.price_precision = 4;
+    download.asset.interest_rate_date = 5;  // not present: the flag is 0
+    ASSERT_EQ(db_.InitialiseAssetDB(download), 0);
+    ldb_asset_info a{};
+    ASSERT_EQ(db_.GetAssetInfoFromDB(6, &a), 0);
+    EXPECT_EQ(static_cast<int32_t>(a.interest_rate_date), 1735689600);
+    EXPECT_DOUBLE_EQ(static_cast<double>(a.interest_rate_value), 726.0);
+    EXPECT_EQ(static_cast<int16_t>(a.price_precision), 4);
+    // A new asset without the flag starts without them.
+    download.asset.asset_token = 7;
+    ASSERT_EQ(db_.InitialiseAssetDB(download), 0);
+    ASSERT_EQ(db_.GetAssetInfoFromDB(7, &a), 0);
+    EXPECT_EQ(static_cast<int32_t>(a.interest_rate_date), 0);
+}
+
 TEST_F(MarketDataTest, AssetBroadcastsChangeOnlyTheirOwnFields) {
     ASSET_INIT_SOURCE src{};
     src.asset.asset_token = 3;

@@ -111,8 +111,11 @@ TEST_F(UploadDbTest, GeneratedFilesLeaveEveryFamilyReadable) {
     ldb_asset_info a{};
     ASSERT_EQ(db_.GetAssetInfoFromDB(2, &a), 0);
     EXPECT_STREQ(a.asset_name, "CUR0002");
-    EXPECT_EQ(a.price_multiplier, 1000);
-    EXPECT_EQ(a.price_precision, 4);
+    EXPECT_EQ(a.price_multiplier, 1000);  // column 52
+    EXPECT_EQ(a.price_precision, 4);      // column 10
+    // A currency's asset line carries no coupon and no maturity (columns 14 and 29).
+    EXPECT_EQ(static_cast<int32_t>(a.interest_rate_date), 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(a.interest_rate_value), 0.0);
 
     ldb_participant_info p{};
     EXPECT_EQ(db_.GetParticpantInfo(1, "MEMB00000003", &p), 0);

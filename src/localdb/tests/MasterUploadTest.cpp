@@ -317,7 +317,9 @@ TEST_F(UploadTest, GeneratedFilesLoadEveryLine) {
     EXPECT_EQ(t.Count("updc"), 23);
     EXPECT_EQ(t.Count("spread"), 4);
     EXPECT_EQ(t.Count("cross"), 2);
-    EXPECT_EQ(t.assets[0].priceMultiplier, 1000);
+    EXPECT_EQ(t.assets[0].interestRateDate, 0);
+    EXPECT_EQ(t.assets[0].priceMultiplier, 1000);  // column 52
+    EXPECT_EQ(t.assets[0].pricePrecision, 4);      // column 10
     EXPECT_EQ(t.assets[0].updateTime, 1100000000);
     EXPECT_STREQ(t.assets[0].name, "CUR0001");
     EXPECT_TRUE(Boxes().empty());
@@ -413,6 +415,8 @@ TEST_F(UploadTest, AssetLinesLoadOnlyWithColumn24Two) {
     std::string skipped = mastergen::JoinLine(cols, "N");
     cols[23] = "2";
     cols[4] = "ZZ";
+    cols[13] = "726";          // a bond's coupon, percent times 100
+    cols[28] = "1735689600";   // its maturity, exchange time
     Write("cd_contract.txt", "VRANCD\r\n" + skipped + "\r\n" + mastergen::JoinLine(cols, "N") + "\r\n");
     FakeTarget t;
     CUploadLDB up(t, 'Q');
@@ -420,7 +424,8 @@ TEST_F(UploadTest, AssetLinesLoadOnlyWithColumn24Two) {
     ASSERT_EQ(t.Count("asset"), 1);
     ASSERT_EQ(t.Count("updc"), 1);
     EXPECT_EQ(t.assets[0].token, 26);
-    EXPECT_EQ(t.assets[0].pricePrecision, 4);  // column 14
+    EXPECT_DOUBLE_EQ(t.assets[0].interestRateValue, 726.0);  // column 14
+    EXPECT_EQ(t.assets[0].interestRateDate, 1735689600);     // column 29
     for (const auto& c : t.calls)
         if (c.what == "updc") {
             EXPECT_EQ(Text(c.line.data(), 32, 3), "GS");

@@ -279,8 +279,12 @@ int CUploadLDB::UploadContractFile() {
             asset.token = token;
             CopyField(asset.name, sizeof asset.name, Text(line.bytes, kContractSymbol, 11));
             asset.updateTime = Decimal(line.bytes, kContractUpdateTime, 11);
-            asset.pricePrecision = static_cast<int16_t>(Real(line.bytes, kContractCol14, 5));
-            asset.priceMultiplier = Decimal(line.bytes, kContractCol29, 11);
+            // The line's price decimals and multiplier, read as its contract reads them.
+            const char digit = line.bytes[kContractPrecision];
+            asset.pricePrecision = static_cast<int16_t>(digit >= '0' && digit <= '9' ? digit - '0' : 7);
+            asset.priceMultiplier = Decimal(line.bytes, kContractMultiplier, 7);
+            asset.interestRateValue = Real(line.bytes, kContractCol14, 5);
+            asset.interestRateDate = Decimal(line.bytes, kContractCol29, 11);
             if (!Written(m_target.WriteAsset(asset))) {
                 batches.Close();  // its locks go before a box waits for the user
                 Log("Error in Updating the  Database of Contract for Asset Record.Program Aborted.");

@@ -29,6 +29,9 @@ int KorvexUploadTarget::WriteAsset(const AssetLine& asset) {
     source.asset.update_time = asset.updateTime;
     source.asset.price_precision = asset.pricePrecision;
     source.asset.price_multiplier = asset.priceMultiplier;
+    source.asset.interest_rate_date = asset.interestRateDate;
+    source.asset.interest_rate_value = asset.interestRateValue;
+    source.has_interest_rate = 1;
     return m_db.InitialiseAssetDB(source);
 }
 

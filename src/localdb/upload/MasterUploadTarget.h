@@ -30,8 +30,12 @@ public:
         int32_t token;
         char name[22];  // zero-ended
         int32_t updateTime;
-        int16_t pricePrecision;
-        int32_t priceMultiplier;
+        int16_t pricePrecision;   // as the line's contract takes it (column 10)
+        int32_t priceMultiplier;  // as the line's contract takes it (column 52)
+        // A bond's maturity (exchange time) and coupon (percent times 100):
+        // the interest-rate date and value of its asset record.
+        int32_t interestRateDate;
+        double interestRateValue;
     };
     virtual int WriteAsset(const AssetLine& asset) = 0;
 
