@@ -13,6 +13,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "common/WireBytes.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
@@ -58,20 +59,6 @@ CKorvexDB* Db() {
 int16_t Host16(const uint8_t* p) {
     int16_t v;
     std::memcpy(&v, p, 2);
-    return v;
-}
-
-int32_t Be32(const uint8_t* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | p[i];
-    return static_cast<int32_t>(v);
-}
-
-double BeDouble(const uint8_t* p) {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = p[7 - i];
-    double v;
-    std::memcpy(&v, b, sizeof v);
     return v;
 }
 
@@ -280,7 +267,7 @@ void CIndexWindow::IndexUpdate(uint8_t* data, int records) {
         d.received = 1;
         std::memset(d.name, 0, sizeof d.name);
         std::memcpy(d.name, name.data(), std::min(name.size(), sizeof d.name - 1));
-        const auto hundredths = [&](size_t at) { return Be32(r + at) / 100.0; };
+        const auto hundredths = [&](size_t at) { return static_cast<int32_t>(wire::GetBe32(r + at)) / 100.0; };
         d.value = hundredths(offsetof(INDEX_BCAST_RECORD, index_value));
         d.high = hundredths(offsetof(INDEX_BCAST_RECORD, high));
         d.low = hundredths(offsetof(INDEX_BCAST_RECORD, low));
@@ -289,9 +276,9 @@ void CIndexWindow::IndexUpdate(uint8_t* data, int records) {
         d.percent = hundredths(offsetof(INDEX_BCAST_RECORD, percentage_change));
         d.year_high = hundredths(offsetof(INDEX_BCAST_RECORD, year_high));
         d.year_low = hundredths(offsetof(INDEX_BCAST_RECORD, year_low));
-        d.up_moves = Be32(r + offsetof(INDEX_BCAST_RECORD, rises));
-        d.down_moves = Be32(r + offsetof(INDEX_BCAST_RECORD, falls));
-        d.market_cap = BeDouble(r + offsetof(INDEX_BCAST_RECORD, market_capitalisation)) / 10000000.0;
+        d.up_moves = static_cast<int32_t>(wire::GetBe32(r + offsetof(INDEX_BCAST_RECORD, rises)));
+        d.down_moves = static_cast<int32_t>(wire::GetBe32(r + offsetof(INDEX_BCAST_RECORD, falls)));
+        d.market_cap = wire::GetBeDouble(r + offsetof(INDEX_BCAST_RECORD, market_capitalisation)) / 10000000.0;
         d.indicator = static_cast<char>(r[offsetof(INDEX_BCAST_RECORD, net_change_indicator)]);
     }
     m_bBroadcast = true;

@@ -13,6 +13,7 @@
 #include "charts/TextIds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
+#include "common/WireBytes.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/FrameWnd.h"
@@ -76,20 +77,6 @@ int16_t Host16(const uint8_t* p) {
 int32_t Host32(const uint8_t* p) {
     int32_t v;
     std::memcpy(&v, p, 4);
-    return v;
-}
-
-int32_t Be32(const uint8_t* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | p[i];
-    return static_cast<int32_t>(v);
-}
-
-double BeDouble(const uint8_t* p) {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = p[7 - i];
-    double v;
-    std::memcpy(&v, b, sizeof v);
     return v;
 }
 
@@ -361,8 +348,8 @@ LRESULT CMultipleIndex::OnIndexBroadcast(WPARAM wParam, LPARAM lParam) {
         int32_t* values[] = {&d.index_value, &d.high,       &d.low,      &d.open,  &d.close,
                              &d.percentage_change, &d.year_high, &d.year_low, &d.rises, &d.falls};
         for (size_t f = 0; f < std::size(values); ++f)
-            *values[f] = Be32(r + offsetof(INDEX_BCAST_RECORD, index_value) + 4 * f);
-        d.market_capitalisation = BeDouble(r + offsetof(INDEX_BCAST_RECORD, market_capitalisation)) / kCrore;
+            *values[f] = static_cast<int32_t>(wire::GetBe32(r + offsetof(INDEX_BCAST_RECORD, index_value) + 4 * f));
+        d.market_capitalisation = wire::GetBeDouble(r + offsetof(INDEX_BCAST_RECORD, market_capitalisation)) / kCrore;
         d.net_change_indicator = static_cast<char>(r[offsetof(INDEX_BCAST_RECORD, net_change_indicator)]);
         d.update_time = time;
     }
