@@ -17,6 +17,7 @@
 #include "common/WindowMessages.h"
 #include "inquiry/ActivityLogText.h"
 #include "inquiry/CReplyWaitQueue.h"
+#include "inquiry/InquiryDb.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
@@ -92,17 +93,7 @@ constexpr int kAlignRight = 2;
 constexpr int kAlignCentre = TA_CENTER;  // the grid takes text-align values
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min({text.size(), most, N - 1}));
-}
-
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
-
+using inquiry::Db;
 }  // namespace
 
 COLOR_INQUIRY& ActivityLogColours() {
@@ -332,18 +323,18 @@ void CActivityLogInq::OnDefaultAction() {
     const INQ_CRITERIA_LEG& leg = GetCriteria(0);
     ACTIVITY_LOG_CRITERIA& c = m_ActivityCriteria;
     c = {};
-    Put(c.market_type, FieldText(leg.book_type));
-    Put(c.instrument, FieldText(leg.instrument_name));
-    Put(c.symbol, FieldText(leg.symbol));
-    Put(c.series, FieldText(leg.series));
-    Put(c.expiry, FieldText(leg.expiry_date));
-    Put(c.strike, FieldText(leg.strike_price));
-    Put(c.option_type, FieldText(leg.option_type));
-    Put(c.position, GetCtrlText(kPos), 5);
-    Put(c.dealer, GetCtrlText(kDealer), 7);
-    Put(c.trading_member, GetCtrlText(kTm), 5);
-    Put(c.branch, GetCtrlText(kBranch), 7);
-    Put(c.for_text, GetCtrlText(kFor), 10);
+    localdb::SetText(c.market_type, FieldText(leg.book_type));
+    localdb::SetText(c.instrument, FieldText(leg.instrument_name));
+    localdb::SetText(c.symbol, FieldText(leg.symbol));
+    localdb::SetText(c.series, FieldText(leg.series));
+    localdb::SetText(c.expiry, FieldText(leg.expiry_date));
+    localdb::SetText(c.strike, FieldText(leg.strike_price));
+    localdb::SetText(c.option_type, FieldText(leg.option_type));
+    localdb::SetText(c.position, GetCtrlText(kPos));
+    localdb::SetText(c.dealer, GetCtrlText(kDealer));
+    localdb::SetText(c.trading_member, GetCtrlText(kTm));
+    localdb::SetText(c.branch, GetCtrlText(kBranch));
+    localdb::SetText(c.for_text, GetCtrlText(kFor));
 
     ShowCriteria(false);
     m_nCriteriaPending = 0;
@@ -653,19 +644,9 @@ void CActivityLogInq::OnMenuCommand(UINT id) {
             m_pActivityGrid->ClearRangeSelection();
         }
         break;
-    case kCmdCaption:
-        RelayoutCaption(m_nCaptionShown ? 0 : 1);
-        m_nCaptionShown = m_nCaptionShown ? 0 : 1;
-        break;
+    case kCmdCaption: ToggleListCaption(); break;
     case kCmdPreview:
-    case kCmdPrint: {
-        CPrintView* view = GetPrintView();
-        if (!view || view->IsPrinting()) break;
-        PrepareReport();
-        if (CKORVEXApp* app = GetKorvexApp()) app->SetPrinterLandscape();
-        view->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
-        break;
-    }
+    case kCmdPrint: PrintListing(id == kCmdPreview, true); break;
     case kCmdExport:
         for (CGridCtrl* g : {m_pHeaderGrid.get(), m_pActivityGrid.get()})
             if (g) g->SelectRange(0, 0, 0, 0);
@@ -719,19 +700,19 @@ int CActivityLogInq::GetSelection(OT_INIT_INFO* info) {
     if (!info || m_nCriteriaMode || !m_pHeaderGrid || !m_pQuery) return 1;
     CGridCtrl& h = *m_pHeaderGrid;
     const std::string letter = h.GetCellText(0, 0), name = h.GetCellText(0, 1);
-    Put(info->bookType, letter);
-    Put(info->instrument, name);
-    Put(info->symbol, h.GetCellText(0, 2));
+    localdb::SetText(info->bookType, letter);
+    localdb::SetText(info->instrument, name);
+    localdb::SetText(info->symbol, h.GetCellText(0, 2));
     CKorvexDB* db = Db();
     ldb_instrument_info instrument{};
     const bool derivative = db && db->GetInstrumentInfo(name.c_str(), &instrument) == 0 && instrument.instrument_id > 200;
     if (derivative) {
-        Put(info->expiry, h.GetCellText(0, 4));
-        Put(info->strike, h.GetCellText(0, 5));
-        Put(info->optionType, h.GetCellText(0, 6));
+        localdb::SetText(info->expiry, h.GetCellText(0, 4));
+        localdb::SetText(info->strike, h.GetCellText(0, 5));
+        localdb::SetText(info->optionType, h.GetCellText(0, 6));
         info->market = 1;
     } else {
-        Put(info->series, h.GetCellText(0, 3));
+        localdb::SetText(info->series, h.GetCellText(0, 3));
         info->market = 0;
     }
     if (!db) return 1;
@@ -742,7 +723,7 @@ int CActivityLogInq::GetSelection(OT_INIT_INFO* info) {
         std::memcpy(&price, reinterpret_cast<const uint8_t*>(&watch) + (info->side == 2 ? 52 : 60), 4);
         char text[32];
         std::snprintf(text, sizeof text, BuildFloatFormat(0, PriceDecimals(), 1).c_str(), price / 10000000.0);
-        Put(info->price, text);
+        localdb::SetText(info->price, text);
     }
     return 1;
 }

@@ -61,7 +61,7 @@ public:
     void CopyToClipboard();
     void ExportToFile();
     int WriteExport(const std::string& path);
-    void PrepareReport();
+    void PrepareReport() override;
 
     bool InCriteriaMode() const { return m_nCriteriaMode != 0; }
     CGridCtrl* HeaderGrid() const { return m_pHeaderGrid.get(); }

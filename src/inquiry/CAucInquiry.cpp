@@ -22,6 +22,7 @@
 #include "common/WindowMessages.h"
 #include "common/WireBytes.h"
 #include "inquiry/CReplyWaitQueue.h"
+#include "inquiry/InquiryDb.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
@@ -79,15 +80,7 @@ constexpr Column kGridColumns[CAucInquiry::kColumns] = {
 };
 
 CAppSession* Session() { return GetAppSession(); }
-CKorvexDB* Db() {
-    CAppSession* s = Session();
-    return s ? s->m_pDatabase : nullptr;
-}
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
+using inquiry::Db;
 int16_t HeaderCode(const HostMessage& m) {
     int16_t code = 0;
     if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
@@ -675,10 +668,10 @@ void CAucInquiry::OpenOrder(int row, int16_t side) {
     info.requestKind = otrequest::kEntry;
     info.source = kSourceAuctionInquiry;
     info.market = 1;
-    Put(info.bookType, "A");
-    Put(info.instrument, "FUTCUR");
-    Put(info.symbol, platform::StringText(kTextSymbolField));
-    Put(info.series, m_pGrid->GetCellText(row, 4));
+    localdb::SetText(info.bookType, "A");
+    localdb::SetText(info.instrument, "FUTCUR");
+    localdb::SetText(info.symbol, platform::StringText(kTextSymbolField));
+    localdb::SetText(info.series, m_pGrid->GetCellText(row, 4));
     info.auctionNumber = static_cast<int16_t>(std::atoi(m_pGrid->GetCellText(row, 0).c_str()));
     if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
 }
@@ -700,10 +693,10 @@ LRESULT CAucInquiry::OnOpenOrderWindow(WPARAM wParam, LPARAM) {
 
 int CAucInquiry::GetSelection(OT_INIT_INFO* info) {
     if (!info || !m_bGridShown || !m_pGrid) return 0;
-    Put(info->bookType, "A");
-    Put(info->instrument, "EQUITY");
-    Put(info->symbol, m_pGrid->GetCellText(0, 3));
-    Put(info->series, m_pGrid->GetCellText(0, 4));
+    localdb::SetText(info->bookType, "A");
+    localdb::SetText(info->instrument, "EQUITY");
+    localdb::SetText(info->symbol, m_pGrid->GetCellText(0, 3));
+    localdb::SetText(info->series, m_pGrid->GetCellText(0, 4));
     info->auctionNumber = static_cast<int16_t>(std::atoi(m_pGrid->GetCellText(0, 0).c_str()));
     info->market = 0;
     info->requestKind = otrequest::kEntry;
@@ -735,10 +728,7 @@ void CAucInquiry::ShowContextMenu() {
 void CAucInquiry::OnMenuCommand(UINT id) {
     switch (id) {
     case kCmdConfig: CComInquiryWnd::OnCommand(kCmdSysConfig, 0); break;
-    case kCmdCaption:
-        RelayoutCaption(m_nCaptionShown ? 0 : 1);
-        m_nCaptionShown = m_nCaptionShown ? 0 : 1;
-        break;
+    case kCmdCaption: ToggleListCaption(); break;
     case kCmdHeader:
         if (m_pGrid) {
             CRect client;
@@ -757,14 +747,7 @@ void CAucInquiry::OnMenuCommand(UINT id) {
         }
         break;
     case kCmdPreview:
-    case kCmdPrint: {
-        CPrintView* view = GetPrintView();
-        if (!view || view->IsPrinting()) break;
-        PrepareReport();
-        if (CKORVEXApp* app = GetKorvexApp()) app->SetPrinterLandscape();
-        view->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
-        break;
-    }
+    case kCmdPrint: PrintListing(id == kCmdPreview, true); break;
     case kCmdExport:
         if (m_pGrid) m_pGrid->SelectRange(-1, -1, -1, -1);
         ExportToFile();

@@ -100,7 +100,7 @@ public:
     std::vector<std::string> ExportLines(const std::string& path) const;
     static std::string ExportSeparator(const std::string& path);
     int WriteExport(const std::string& path);
-    void PrepareReport();
+    void PrepareReport() override;
 
     bool IsGridShown() const { return m_bGridShown != 0; }
     CGridCtrl* Grid() const { return m_pGrid.get(); }

@@ -13,6 +13,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "common/WireBytes.h"
+#include "inquiry/InquiryDb.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/DialogTemplate.h"
@@ -103,10 +104,7 @@ constexpr const char* kReportTitle = "BUY BACK TRADES  REPORT";
 constexpr const char* kReportEnd = "End of BUY BACK TRADES  REPORT";
 constexpr size_t kPrintWidth = 100;
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using inquiry::Db;
 std::string Format(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);

@@ -5,6 +5,7 @@
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/CKORVEXApp.h"
 #include "app/CSysConfiguration.h"
 #include "common/FieldText.h"
 #include "common/OtInitInfo.h"
@@ -20,6 +21,7 @@
 #include "platform/framework/WindowDCs.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
+#include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
@@ -357,6 +359,19 @@ void CComInquiryWnd::OnSysConfigCommand(UINT id) {
     }
     m_nCaptionShown = m_nCaptionShown ? 0 : 1;
     RelayoutCaption(0);
+}
+
+void CComInquiryWnd::ToggleListCaption() {
+    RelayoutCaption(m_nCaptionShown ? 0 : 1);
+    m_nCaptionShown = m_nCaptionShown ? 0 : 1;
+}
+
+void CComInquiryWnd::PrintListing(bool preview, bool landscape) {
+    CPrintView* view = GetPrintView();
+    if (!view || view->IsPrinting()) return;
+    PrepareReport();
+    if (CKORVEXApp* app = landscape ? GetKorvexApp() : nullptr) app->SetPrinterLandscape();
+    view->SendMessage(WM_COMMAND, preview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
 }
 
 LRESULT CComInquiryWnd::OnShowRequest(WPARAM wParam, LPARAM lParam) {

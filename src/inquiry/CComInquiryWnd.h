@@ -156,6 +156,12 @@ protected:
     // cancelled pick, wParam 1, only puts the focus back there).
     afx_msg LRESULT OnClientChosen(WPARAM wParam, LPARAM lParam);
     void OnSysConfigCommand(UINT id);
+    // The list windows' menu: the caption hidden or shown again (and the
+    // flag kept), and the listing PrepareReport fills printed or previewed
+    // (nothing while a job runs), on landscape paper when asked.
+    void ToggleListCaption();
+    void PrintListing(bool preview, bool landscape);
+    virtual void PrepareReport() {}
     // Repaints in the current colours (the scheme has changed them).
     virtual void ApplyColours();
 
@@ -219,6 +225,9 @@ private:
     int RouteReply(const uint8_t* data, size_t length, int market);
     void DestroyTask() { m_pTask.reset(); }
     void SetSymbolCompletion(int n, bool derivatives);
+    // A field's text and whether it takes input.
+    void SetField(int n, const std::string& text, bool enable);
+    void SetLeg1Extras(const char* intText, bool intEnabled, bool divEnabled, bool auction);
     static bool IsSpreadMode(int mode) { return mode == 3 || mode == 5 || mode == 8; }
     void ApplyUserFilters(const CMarketSession& s, int a, int b, int c, bool derivatives);
 

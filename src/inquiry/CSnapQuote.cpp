@@ -18,6 +18,7 @@
 #include "common/WindowMessages.h"
 #include "common/WireBytes.h"
 #include "inquiry/CReplyWaitQueue.h"
+#include "inquiry/InquiryDb.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
@@ -65,16 +66,7 @@ constexpr Column kCells[CSnapQuote::kColumns] = {
 };
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
-
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
+using inquiry::Db;
 bool LoggedOn(int market) {
     CAppSession* s = GetAppSession();
     return s && s->GetMarketSession(market).m_LoggedOn.load() == 1;
@@ -332,27 +324,27 @@ int CSnapQuote::LookupShortDescriptor(const std::string& text) {
     INQ_CRITERIA_LEG& leg = m_Criteria[0];
     leg = {};
     leg.token = d.token;
-    Put(leg.book_type, CUtility::GetBookTypeLetter(d.market_type));
-    Put(leg.instrument_name, FieldText(c.instrument_name));
-    Put(leg.symbol, FieldText(c.symbol));
-    Put(leg.series, FieldText(c.series));
-    Put(leg.option_type, FieldText(c.option_type));
+    localdb::SetText(leg.book_type, CUtility::GetBookTypeLetter(d.market_type));
+    localdb::SetText(leg.instrument_name, FieldText(c.instrument_name));
+    localdb::SetText(leg.symbol, FieldText(c.symbol));
+    localdb::SetText(leg.series, FieldText(c.series));
+    localdb::SetText(leg.option_type, FieldText(c.option_type));
     char date[32] = {}, time[32] = {};
     CUtility::ExchTimeToDateTimeText(c.expiry_date, date, time);
-    Put(leg.expiry_date, c.expiry_date == -1 ? std::string("-1") : std::string(date));
+    localdb::SetText(leg.expiry_date, c.expiry_date == -1 ? std::string("-1") : std::string(date));
     CAppSession* s = GetAppSession();
     const int decimals = s ? s->GetUtility().GetPriceDecimals(FieldText(c.symbol)) : 4;
     m_nPrecision = decimals;
     if (c.strike_price == -1) {
-        Put(leg.strike_price, "-1");
+        localdb::SetText(leg.strike_price, "-1");
     } else {
         char strike[32];
         std::snprintf(strike, sizeof strike, BuildFloatFormat(7, decimals, 1).c_str(), c.strike_price / 10000000.0);
-        Put(leg.strike_price, strike);
+        localdb::SetText(leg.strike_price, strike);
     }
     char name[16] = {};
     CUtility::GetBookTypeShortName(CUtility::BookTypeTextToCode(FieldText(leg.book_type)), name);
-    Put(leg.book_type_name, name);
+    localdb::SetText(leg.book_type_name, name);
     ldb_instrument_info instrument{};
     if (db->ValidateInstrument(FieldText(c.instrument_name).c_str(), &instrument) == 0) m_nLeg1Code = instrument.instrument_id;
     return 1;
@@ -361,9 +353,9 @@ int CSnapQuote::LookupShortDescriptor(const std::string& text) {
 CONTRACT_DESC CSnapQuote::BuildContractKey() const {
     const INQ_CRITERIA_LEG& leg = m_Criteria[0];
     CONTRACT_DESC k{};
-    Put(k.instrument_name, FieldText(leg.instrument_name));
-    Put(k.symbol, FieldText(leg.symbol));
-    Put(k.series, FieldText(leg.series).empty() ? std::string("XX") : FieldText(leg.series));
+    localdb::SetText(k.instrument_name, FieldText(leg.instrument_name));
+    localdb::SetText(k.symbol, FieldText(leg.symbol));
+    localdb::SetText(k.series, FieldText(leg.series).empty() ? std::string("XX") : FieldText(leg.series));
     const std::string expiry = FieldText(leg.expiry_date);
     int16_t parts[3] = {1980, 1, 1};
     k.expiry_date = expiry == "-1" || expiry.empty()
@@ -377,7 +369,7 @@ CONTRACT_DESC CSnapQuote::BuildContractKey() const {
         CUtility::ToImpliedDecimalText(strike);
         k.strike_price = static_cast<int32_t>(std::strtol(strike.c_str(), nullptr, 10));
     }
-    Put(k.option_type, FieldText(leg.option_type).empty() ? std::string("XX") : FieldText(leg.option_type));
+    localdb::SetText(k.option_type, FieldText(leg.option_type).empty() ? std::string("XX") : FieldText(leg.option_type));
     k.ca_level = 99;
     return k;
 }
@@ -501,8 +493,7 @@ LRESULT CSnapQuote::OnHostData(WPARAM wParam, LPARAM lParam) {
         const int copies = s ? s->GetWindowCount(kKindSnapQuote) : 1;
         const bool mine = code == TC_SNAP_QUOTE_REPLY &&
                           CReplyWaitQueue::Of(kKindSnapQuote).Claim(this, m.data, m.length, key, copies);
-        if (mine && market == 0) TakeReplyCM(m);
-        else if (mine && market == 1) TakeReplyCD(m);
+        if (mine) TakeReply(m, market);
     }
     return 1;
 }
@@ -535,48 +526,42 @@ int16_t Error(const HostMessage& m) {
 }
 }  // namespace
 
-int CSnapQuote::TakeReplyCM(const HostMessage& m) {
-    if (Code(m) != TC_SNAP_QUOTE_REPLY) return 0;
-    if (Error(m) != 0) {
-        ShowReplyError(m, 0);
-        return 0;
-    }
-    if (!m.Has(40, 32)) return 0;
-    // Only the contract this window asked for.
-    if (static_cast<uint16_t>(m.Be16(40)) != static_cast<uint16_t>(m_Criteria[0].token)) return 0;
-    m_nSecurityStatus = m.Be16(44);
-    const uint8_t flags = m.data[46];
-    m_cMark = (flags & 0x20) ? '#' : ' ';
-    m_cTrend = TrendOf(flags);
-    m_nBuyVolume = m.Be32(48);
-    m_nBuyPrice = m.Be32(52);
-    m_nSellVolume = m.Be32(56);
-    m_nSellPrice = m.Be32(60);
-    m_nLastTradePrice = m.Be32(64);
-    ShowQuote(LegMarket());
-    HideCriteria();
-    if (m_pGrid) m_pGrid->ShowWindow(SW_SHOW);
-    return 1;
-}
+namespace {
+// Where a snap-quote reply's fields stand: the derivatives record carries a
+// four-byte token and the open interest, the capital market's a two-byte token.
+struct SnapReplyLayout {
+    size_t size;  // bytes from 40 the reply must hold
+    bool wideToken;
+    size_t status, flags, quote;  // quote: buy volume, buy price, sell volume, sell price, last trade price
+    size_t openInterest;          // 0: none
+};
+constexpr SnapReplyLayout kReplyLayouts[2] = {{32, false, 44, 46, 48, 0}, {38, true, 46, 48, 50, 74}};
+}  // namespace
 
-int CSnapQuote::TakeReplyCD(const HostMessage& m) {
+int CSnapQuote::TakeReply(const HostMessage& m, int market) {
+    if (market != 0 && market != 1) return 0;
+    const SnapReplyLayout& at = kReplyLayouts[market];
     if (Code(m) != TC_SNAP_QUOTE_REPLY) return 0;
     if (Error(m) != 0) {
-        ShowReplyError(m, 1);
+        ShowReplyError(m, market);
         return 0;
     }
-    if (!m.Has(40, 38)) return 0;
-    if (m.Be32(40) != m_Criteria[0].token) return 0;
-    m_nSecurityStatus = m.Be16(46);
-    const uint8_t flags = m.data[48];
+    if (!m.Has(40, at.size)) return 0;
+    // Only the contract this window asked for.
+    const bool other = at.wideToken
+                           ? m.Be32(40) != m_Criteria[0].token
+                           : static_cast<uint16_t>(m.Be16(40)) != static_cast<uint16_t>(m_Criteria[0].token);
+    if (other) return 0;
+    m_nSecurityStatus = m.Be16(at.status);
+    const uint8_t flags = m.data[at.flags];
     m_cMark = (flags & 0x20) ? '#' : ' ';
     m_cTrend = TrendOf(flags);
-    m_nBuyVolume = m.Be32(50);
-    m_nBuyPrice = m.Be32(54);
-    m_nSellVolume = m.Be32(58);
-    m_nSellPrice = m.Be32(62);
-    m_nLastTradePrice = m.Be32(66);
-    m_nOpenInterest = m.Be32(74);
+    m_nBuyVolume = m.Be32(at.quote);
+    m_nBuyPrice = m.Be32(at.quote + 4);
+    m_nSellVolume = m.Be32(at.quote + 8);
+    m_nSellPrice = m.Be32(at.quote + 12);
+    m_nLastTradePrice = m.Be32(at.quote + 16);
+    if (at.openInterest) m_nOpenInterest = m.Be32(at.openInterest);
     ShowQuote(LegMarket());
     HideCriteria();
     if (m_pGrid) m_pGrid->ShowWindow(SW_SHOW);
@@ -711,10 +696,7 @@ void CSnapQuote::OnMenuCommand(UINT id) {
     m_nMode = kSnapMode;
     switch (id) {
     case kCmdConfig: CComInquiryWnd::OnCommand(kCmdSysConfig, 0); break;
-    case kCmdCaption:
-        m_nCaptionShown = m_nCaptionShown ? 0 : 1;
-        RelayoutCaption(m_nCaptionShown);
-        break;
+    case kCmdCaption: ToggleListCaption(); break;
     case kCmdGridLines:
         if (m_pGrid) {
             const bool hidden = m_pGrid->GetLineColour() == m_pGrid->GetDefaultBackColour();

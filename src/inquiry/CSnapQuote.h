@@ -58,9 +58,8 @@ public:
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-    // The reply of either market; 1 when it was shown.
-    int TakeReplyCM(const HostMessage& m);
-    int TakeReplyCD(const HostMessage& m);
+    // The reply of either market (0 or 1); 1 when it was shown.
+    int TakeReply(const HostMessage& m, int market);
     int GetCellTip(int column, std::string& text) const;
     int WriteExport(const std::string& path);
     void OnMenuCommand(UINT id);

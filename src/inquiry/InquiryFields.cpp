@@ -21,85 +21,55 @@ void CComInquiryWnd::SetSymbolCompletion(int n, bool derivatives) {
     if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(n))) e->SetCompanionList(ui::Services().GetSymbolList(derivatives));
 }
 
+void CComInquiryWnd::SetField(int n, const std::string& text, bool enable) {
+    SetCtrlText(n, text);
+    EnableCtrl(n, enable);
+}
+
+// Int and Div of the options bar (mode 2); Auc No of the auction-capable bar
+// (mode 0), "0" and open for an auction book, else empty and closed.
+void CComInquiryWnd::SetLeg1Extras(const char* intText, bool intEnabled, bool divEnabled, bool auction) {
+    if (m_nMode == 2) {
+        SetField(kInt, intText, intEnabled);
+        SetField(kDiv, "0", divEnabled);
+    }
+    if (m_nMode == 0) SetField(kAuctionNo, auction ? "0" : "", auction);
+}
+
 // Leg 1 uses controls 3-6, leg 2 13-16; Int, Div and Auc No belong to leg 1.
 void CComInquiryWnd::ApplyInstrumentType(int leg) {
     const int o = leg == kLeg2Instrument ? 10 : 0;
-    SetCtrlText(kSeries + o, o ? "SE" : "GS");
-    EnableCtrl(kSeries + o, o != 0);
-    for (int n : {kExpiry, kStrike, kOptionType}) {
-        SetCtrlText(n + o, "");
-        EnableCtrl(n + o, false);
-    }
-    if (m_nMode == 2) {
-        SetCtrlText(kInt, "");
-        EnableCtrl(kInt, false);
-        SetCtrlText(kDiv, "0");
-        EnableCtrl(kDiv, false);
-    }
-    if (m_nMode == 0) {
-        const bool auction = GetCtrlText(kBookType) == "Auction";
-        SetCtrlText(kAuctionNo, auction ? "0" : "");
-        EnableCtrl(kAuctionNo, auction);
-    }
+    SetField(kSeries + o, o ? "SE" : "GS", o != 0);
+    for (int n : {kExpiry, kStrike, kOptionType}) SetField(n + o, "", false);
+    SetLeg1Extras("", false, false, m_nMode == 0 && GetCtrlText(kBookType) == "Auction");
     SetSymbolCompletion(kSymbol, false);
 }
 
 void CComInquiryWnd::ResetLegFields(int leg) {
     const int o = leg == kLeg2Instrument ? 10 : 0;
-    SetCtrlText(kSeries + o, "");
-    EnableCtrl(kSeries + o, false);
-    SetCtrlText(kExpiry + o, kNoDate);
-    EnableCtrl(kExpiry + o, true);
-    for (int n : {kStrike, kOptionType}) {
-        SetCtrlText(n + o, "");
-        EnableCtrl(n + o, false);
-    }
-    if (m_nMode == 2) {
-        SetCtrlText(kInt, "");
-        EnableCtrl(kInt, false);
-        SetCtrlText(kDiv, "0");
-        EnableCtrl(kDiv, true);
-    }
-    if (m_nMode == 0) {
-        SetCtrlText(kAuctionNo, "");
-        EnableCtrl(kAuctionNo, false);
-    }
+    SetField(kSeries + o, "", false);
+    SetField(kExpiry + o, kNoDate, true);
+    for (int n : {kStrike, kOptionType}) SetField(n + o, "", false);
+    SetLeg1Extras("", false, true, false);
     SetSymbolCompletion(kSymbol, true);
 }
 
 void CComInquiryWnd::ApplyOptionFields(int leg) {
     const int o = leg == kLeg2Instrument ? 10 : 0;
-    SetCtrlText(kSeries + o, "");
-    EnableCtrl(kSeries + o, false);
-    SetCtrlText(kExpiry + o, kNoDate);
-    EnableCtrl(kExpiry + o, true);
-    SetCtrlText(kStrike + o, "STRIKE");
-    EnableCtrl(kStrike + o, true);
+    SetField(kSeries + o, "", false);
+    SetField(kExpiry + o, kNoDate, true);
+    SetField(kStrike + o, "STRIKE", true);
     SetCtrlText(kOptionType + o, "");
     SelectListText(kOptionType + o, "CA");
     EnableCtrl(kOptionType + o, true);
-    if (m_nMode == 2) {
-        SetCtrlText(kInt, "0.00");
-        EnableCtrl(kInt, true);
-        SetCtrlText(kDiv, "0");
-        EnableCtrl(kDiv, true);
-    }
-    if (m_nMode == 0) {
-        SetCtrlText(kAuctionNo, "");
-        EnableCtrl(kAuctionNo, false);
-    }
+    SetLeg1Extras("0.00", true, true, false);
     SetSymbolCompletion(kSymbol, true);
 }
 
 void CComInquiryWnd::ApplyAuctionFields(int) {
-    SetCtrlText(kSeries, "GS");
-    EnableCtrl(kSeries, false);
-    SetCtrlText(kExpiry, kNoDate);
-    EnableCtrl(kExpiry, false);
-    for (int n : {kStrike, kOptionType}) {
-        SetCtrlText(n, "");
-        EnableCtrl(n, false);
-    }
+    SetField(kSeries, "GS", false);
+    SetField(kExpiry, kNoDate, false);
+    for (int n : {kStrike, kOptionType}) SetField(n, "", false);
     if (!SelectListText(kMkt, "A")) SetCtrlText(kMkt, "A");
     EnableCtrl(kMkt, false);
     SelectListText(kBookType, "Auction");

@@ -11,6 +11,7 @@
 #include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "inquiry/CComInquiryWnd.h"
+#include "inquiry/InquiryDb.h"
 #include "inquiry/InquirySelection.h"
 #include "inquiry/InquiryTexts.h"
 #include "inquiry/TextIds.h"
@@ -28,11 +29,7 @@ using namespace inquiry;
 
 namespace {
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
-
+using inquiry::Db;
 bool CdLoggedOn() {
     CAppSession* s = GetAppSession();
     return s && s->GetMarketSession(1).m_LoggedOn.load() == 1;

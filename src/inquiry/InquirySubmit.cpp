@@ -11,6 +11,7 @@
 #include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "inquiry/CComInquiryWnd.h"
+#include "inquiry/InquiryDb.h"
 #include "inquiry/InquirySelection.h"
 #include "inquiry/InquiryTexts.h"
 #include "inquiry/TextIds.h"
@@ -26,11 +27,7 @@ using localdb::SetText;
 
 namespace {
 
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
-
+using inquiry::Db;
 int SelectionSource() {
     CAppSession* s = GetAppSession();
     return s ? s->m_OptionChainFlag : 0;

@@ -15,6 +15,7 @@
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "inquiry/InquiryDb.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/InquirySelection.h"
 #include "inquiry/TextIds.h"
@@ -56,17 +57,7 @@ constexpr int kOutstandingMode = 4;
 constexpr int kAlignLeft = 0, kAlignCentre = TA_CENTER, kAlignRight = TA_RIGHT;
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
-
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
-
+using inquiry::Db;
 CMarketSession* CdSession() {
     CAppSession* s = GetAppSession();
     return s ? &s->GetMarketSession(COutstandingOrdersInq::kCdMarket) : nullptr;
@@ -516,10 +507,10 @@ void COutstandingOrdersInq::ReadFilter() {
     OS_FILTER& f = m_Filter;
     std::memset(f.trading_member_id, 0, sizeof f.trading_member_id);
     std::memset(f.client, 0, sizeof f.client);
-    Put(f.trading_member_id, GetCtrlText(kTm));
+    localdb::SetText(f.trading_member_id, GetCtrlText(kTm));
     f.branch_id = static_cast<int16_t>(std::atoi(GetCtrlText(kBranch).c_str()));
     f.dealer_id = std::atoi(GetCtrlText(kDealer).c_str());
-    Put(f.client, GetCtrlText(kFor));
+    localdb::SetText(f.client, GetCtrlText(kFor));
     const std::string pos = GetCtrlText(kPos);
     f.position = pos.empty() ? '\0' : pos[0];
     const std::string type = GetCtrlText(kOrderType);
@@ -575,8 +566,8 @@ void COutstandingOrdersInq::OnDefaultAction() {
     };
     const bool derivatives = instrument.instrument_id >= 101;
     if (derivatives) {
-        if (FieldText(c.symbol) == "SYMBOL") Put(c.symbol, "");
-        if (FieldText(c.expiry_date) == "DDMMMYYYY") Put(c.expiry_date, "");
+        if (FieldText(c.symbol) == "SYMBOL") localdb::SetText(c.symbol, "");
+        if (FieldText(c.expiry_date) == "DDMMMYYYY") localdb::SetText(c.expiry_date, "");
         position();
         pro();
     } else {
@@ -585,9 +576,9 @@ void COutstandingOrdersInq::OnDefaultAction() {
             FocusCtrl(kAuctionNo);
             return;
         }
-        if (m_Filter.client[0] == '\0') Put(m_Filter.client, " ");
-        if (FieldText(c.series) == "SE") Put(c.series, "");
-        if (FieldText(c.symbol) == "SYMBOL") Put(c.symbol, "");
+        if (m_Filter.client[0] == '\0') localdb::SetText(m_Filter.client, " ");
+        if (FieldText(c.series) == "SE") localdb::SetText(c.series, "");
+        if (FieldText(c.symbol) == "SYMBOL") localdb::SetText(c.symbol, "");
         pro();
         position();
     }

@@ -17,6 +17,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "inquiry/InquiryDb.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/InquirySelection.h"
 #include "inquiry/TextIds.h"
@@ -54,17 +55,7 @@ constexpr int kPrevTradesMode = 6;
 constexpr int kCdMarket = 1;
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min({text.size(), most, N - 1}));
-}
-
-CKorvexDB* Db() {
-    CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
-}
-
+using inquiry::Db;
 // The segment of an instrument name: 1 above code 200, 0 for others, -1 unknown.
 int SegmentOf(const std::string& name) {
     CKorvexDB* db = Db();
@@ -507,15 +498,15 @@ void CPreviousTradesInq::OnDefaultAction() {
     const int dealer = std::atoi(GetCtrlText(kDealer).substr(0, 10).c_str());
     std::snprintf(c.branch_id, sizeof c.branch_id, "%d", branch);
     std::snprintf(c.dealer_id, sizeof c.dealer_id, "%d", dealer);
-    Put(c.trading_member_id, GetCtrlText(kTm));
-    Put(m_ContractLeg.book_type, GetCtrlText(kMkt), 1);
-    Put(m_ContractText.market_type, FieldText(m_ContractLeg.book_type));
-    Put(m_ContractText.instrument_name, FieldText(m_ContractLeg.instrument_name));
-    Put(m_ContractText.symbol, FieldText(m_ContractLeg.symbol));
-    Put(m_ContractText.series, FieldText(m_ContractLeg.series));
-    Put(m_ContractText.expiry_date, FieldText(m_ContractLeg.expiry_date));
-    Put(m_ContractText.strike_price, FieldText(m_ContractLeg.strike_price));
-    Put(m_ContractText.option_type, FieldText(m_ContractLeg.option_type));
+    localdb::SetText(c.trading_member_id, GetCtrlText(kTm));
+    localdb::SetText(m_ContractLeg.book_type, GetCtrlText(kMkt));
+    localdb::SetText(m_ContractText.market_type, FieldText(m_ContractLeg.book_type));
+    localdb::SetText(m_ContractText.instrument_name, FieldText(m_ContractLeg.instrument_name));
+    localdb::SetText(m_ContractText.symbol, FieldText(m_ContractLeg.symbol));
+    localdb::SetText(m_ContractText.series, FieldText(m_ContractLeg.series));
+    localdb::SetText(m_ContractText.expiry_date, FieldText(m_ContractLeg.expiry_date));
+    localdb::SetText(m_ContractText.strike_price, FieldText(m_ContractLeg.strike_price));
+    localdb::SetText(m_ContractText.option_type, FieldText(m_ContractLeg.option_type));
     std::string account = GetCtrlText(kFor).substr(0, 10);
     account.resize(10, ' ');
     std::memcpy(c.account_for, account.data(), sizeof c.account_for);

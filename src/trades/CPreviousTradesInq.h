@@ -94,7 +94,7 @@ public:
     int WriteExport(const std::string& path);
     void ExportToFile();
     void CopyToClipboard();
-    void PrepareReport();
+    void PrepareReport() override;
 
     // ---- State (for the tests) --------------------------------------------------------------
     bool InResultMode() const { return m_nMode2 == 1; }

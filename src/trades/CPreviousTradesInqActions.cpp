@@ -416,13 +416,7 @@ void CPreviousTradesInq::OnMenuCommand(UINT id) {
         case kCmdExport: ExportToFile(); return;
         case kCmdCopy: CopyToClipboard(); return;
         case kCmdPreview:
-        case kCmdPrint: {
-            CPrintView* view = GetPrintView();
-            if (!view || view->IsPrinting()) return;
-            PrepareReport();
-            view->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
-            return;
-        }
+        case kCmdPrint: PrintListing(id == kCmdPreview, false); return;
         default: ToggleColumn(ColumnOfCommand(id)); return;
     }
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);  // exactly the bytes that arrived
     HostMessage m{bytes.data(), bytes.size()};
     CSnapQuote quote;
-    quote.TakeReplyCM(m);
-    quote.TakeReplyCD(m);
+    quote.TakeReply(m, 0);
+    quote.TakeReply(m, 1);
     return 0;
 }
