@@ -38,6 +38,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/NotifyAnswer.h"
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
 
@@ -128,38 +129,13 @@ int CActivityLogInq::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CActivityLogInq::CreateFilters() {
-    const float x = inquiry::ScreenFactorX();
-    const int h = inquiry::kRow1Bottom - inquiry::kRow1Top;
-    // A second row under the bar: each label two field heights below the
-    // bar's fields, its edit four heights below, one column a filter.
-    struct Filter {
-        int label, control;
-        const char* text;
-        int left, width;  // times X
-        DWORD align;
-        int kind, limit;
-    };
-    const Filter filters[] = {
-        {kLabelTm, kTm, "TM", 30, 50, SS_CENTER, CGEdit::kDigits, 5},
-        {kLabelBranch, kBranch, " Branch", 100, 40, SS_LEFT, CGEdit::kDigits, 3},
-        {kLabelDealer, kDealer, "Dealer", 160, 50, SS_LEFT, CGEdit::kDigits, 5},
-        {kLabelFor, kFor, "For", 230, 90, SS_LEFT, CGEdit::kPickList, 0},
-        {kLabelPos, kPos, "Pos", 340, 60, SS_LEFT, CGEdit::kPickList, 0},
-    };
-    CFont* labelFont = ui::Services().GetAppFont(0);
-    for (const Filter& f : filters) {
-        const int left = static_cast<int>(f.left * x), right = static_cast<int>((f.left + f.width) * x);
-        const RECT label{left, inquiry::kRow1Top + 2 * h, right, inquiry::kRow1Bottom + 2 * h};
-        const RECT edit{left, inquiry::kRow1Top + 4 * h, right, inquiry::kRow1Bottom + 4 * h};
-        CreateLabelCtrl(f.text, WS_CHILD | f.align, label, this, 0, m_Colours.colour[1], m_Colours.colour[0], f.label);
-        const DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | (f.kind == CGEdit::kPickList ? ES_UPPERCASE : 0) |
-                            (f.kind == CGEdit::kDigits ? WS_DISABLED : 0);
-        CreateEditCtrl("", style, edit, this, f.control, static_cast<uint32_t>(f.kind), 1);
-        if (f.limit > 0) LimitCtrlText(f.control, f.limit);
-        if (f.kind == CGEdit::kPickList) SetCtrlListWrap(f.control, TRUE);
-        if (CWnd* l = GetLabel(f.label); l && labelFont)
-            l->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(labelFont->GetSafeHandle()), TRUE);
-    }
+    // A second row under the bar, one column a filter.
+    CreateFilterRow({{kLabelTm, kTm, "TM", 30, 50, SS_CENTER, CGEdit::kDigits, 5},
+                     {kLabelBranch, kBranch, " Branch", 100, 40, SS_LEFT, CGEdit::kDigits, 3},
+                     {kLabelDealer, kDealer, "Dealer", 160, 50, SS_LEFT, CGEdit::kDigits, 5},
+                     {kLabelFor, kFor, "For", 230, 90, SS_LEFT, CGEdit::kPickList, 0},
+                     {kLabelPos, kPos, "Pos", 340, 60, SS_LEFT, CGEdit::kPickList, 0}},
+                    WS_DISABLED, true);
     FillForList();
     FillPosList();
 }
@@ -548,10 +524,7 @@ BOOL CActivityLogInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const UINT id = static_cast<UINT>(wParam);
     const UINT code = n->hdr.code;
     const bool fromGrid = id == kHeaderGridId || id == kActivityGridId;
-    auto answer = [result](LRESULT v) {
-        if (result) *result = v;
-        return TRUE;
-    };
+    auto answer = [result](LRESULT v) { return ui::AnswerNotify(result, v); };
     if (fromGrid) {
         switch (code) {
         case CGridCtrl::kCodeLDbl: return answer(0);
@@ -622,12 +595,8 @@ BOOL CActivityLogInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 std::vector<CActivityLogInq::MenuEntry> CActivityLogInq::BuildContextMenu() const {
-    const CPrintView* print = GetPrintView();
-    CMDIChild* f = GetFrame();
-    ui::LIST_MENU_STATE state;
-    state.printing = print && print->IsPrinting();
+    ui::LIST_MENU_STATE state = ListMenuState();
     state.header = m_pActivityGrid && m_pActivityGrid->IsHeaderVisible();
-    state.caption = f && f->HasCaption();
     const ui::LIST_COMMAND_IDS ids{.config = kCmdConfig, .header = kCmdHeader, .caption = kCmdCaption,
                                    .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
                                    .copy = kCmdCopy};

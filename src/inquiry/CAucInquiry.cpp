@@ -42,7 +42,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
-#include "ui/ListFrameDefaults.h"
+#include "ui/NotifyAnswer.h"
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
 
@@ -609,10 +609,7 @@ BOOL CAucInquiry::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (!n) return CComInquiryWnd::OnNotify(wParam, lParam, result);
     const UINT id = static_cast<UINT>(wParam);
     const UINT code = n->hdr.code;
-    auto answer = [result](LRESULT v) {
-        if (result) *result = v;
-        return TRUE;
-    };
+    auto answer = [result](LRESULT v) { return ui::AnswerNotify(result, v); };
     if (!m_bGridShown) {
         if (code == 257 && (id == kSymbol || id == kSeries || id == kAuctionNo)) {
             OnDefaultAction();
@@ -707,13 +704,9 @@ int CAucInquiry::GetSelection(OT_INIT_INFO* info) {
 // ---- Menu ----------------------------------------------------------------------------------------------
 
 std::vector<CAucInquiry::MenuEntry> CAucInquiry::BuildContextMenu() const {
-    const CPrintView* print = GetPrintView();
-    CMDIChild* f = GetFrame();
-    ui::LIST_MENU_STATE state;
-    state.printing = print && print->IsPrinting();
+    ui::LIST_MENU_STATE state = ListMenuState();
     state.gridLines = m_pGrid && m_pGrid->GetStyleBit(CGridCtrl::kHorzLines);
     state.header = m_pGrid && m_pGrid->IsHeaderVisible();
-    state.caption = f && f->HasCaption();
     const ui::LIST_COMMAND_IDS ids{.gridLines = kCmdGridLines, .header = kCmdHeader, .caption = kCmdCaption,
                                    .preview = kCmdPreview, .print = kCmdPrint, .exportId = kCmdExport,
                                    .copy = kCmdCopy};
@@ -839,13 +832,10 @@ void CAucInquiry::InitFrameDefaults() {
     if (!f) return;
     FRAME_STATE& st = f->GetState();
     const int top = static_cast<int>(125 * inquiry::ScreenFactorY());
+    // The inquiry window's frame but for its place, sizes and title.
     st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 143};
-    st.min_width = 300;
     st.max_width = 780;
     st.min_height = 150;
-    st.max_height = 158;
-    ui::ListFrameDefaults(st);
-    st.flag48 = 0;
     st.flag49 = 0;
     st.title_limit = 20;
     f->SetTitle("Auction Inquiry");

@@ -14,6 +14,7 @@
 #include "common/WindowMessages.h"
 #include "common/WireBytes.h"
 #include "inquiry/InquiryDb.h"
+#include "inquiry/InquiryDialogTemplate.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/DialogTemplate.h"
@@ -119,15 +120,9 @@ std::string DateOf(int32_t t) {
 }  // namespace
 
 void CBuyBack::RegisterTemplate() {
-    platform::fw::DialogTemplate t;
-    t.id = IDD;
-    t.caption = "Buy Back Trades";
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
-    t.cx = 560;
-    t.cy = 190;
-    t.fontFace = "Tahoma";
-    t.fontPoints = 8;
-    const DWORD button = WS_VISIBLE | WS_TABSTOP;
+    using inquiry::dialogstyle::button;
+    platform::fw::DialogTemplate t =
+        inquiry::TahomaDialog(IDD, "Buy Back Trades", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 560, 190);
     const DWORD text = WS_VISIBLE | SS_LEFT;
     t.items = {
         {kList, WC_LISTVIEW, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 0,

@@ -335,6 +335,15 @@ std::vector<CComInquiryWnd::MenuItem> CComInquiryWnd::BuildCaptionMenu() const {
     return items;
 }
 
+ui::LIST_MENU_STATE CComInquiryWnd::ListMenuState() const {
+    const CPrintView* print = GetPrintView();
+    CMDIChild* f = GetFrame();
+    ui::LIST_MENU_STATE state;
+    state.printing = print && print->IsPrinting();
+    state.caption = f && f->HasCaption();
+    return state;
+}
+
 void CComInquiryWnd::OnRButtonDown(UINT, CPoint pt) {
     const std::vector<MenuItem> items = BuildCaptionMenu();
     CMenu menu;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "common/CPrimaryInquiry.h"
 #include "common/InquiryRecords.h"
 #include "ui/CMDIChildView.h"
+#include "ui/ListWindowCommands.h"
 
 // The inquiry family's four colours: label background and text, status
 // background and text.
@@ -104,6 +106,17 @@ public:
     void ResetLegFields(int leg);       // futures
     void ApplyOptionFields(int leg);    // options
     void ApplyAuctionFields(int leg);   // auction (leg 1)
+    // One filter of the row under the criteria bar: a label over its edit.
+    struct FILTER_FIELD {
+        int label, control;
+        const char* text;
+        int left, width;  // times the screen factor
+        DWORD align;
+        int kind, limit;  // CGEdit kind; limit 0: none
+    };
+    // Each filter's label two field heights below the bar's first row and its
+    // edit four below; digit edits take digitStyle too, labels the label font when asked.
+    void CreateFilterRow(std::initializer_list<FILTER_FIELD> filters, DWORD digitStyle, bool labelFont);
     // Member, branch and dealer filter controls from the logged-on user.
     void InitUserFiltersCM(int a, int b, int c);
     void InitUserFiltersCD(int a, int b, int c);
@@ -131,6 +144,9 @@ public:
         std::string text;
     };
     std::vector<MenuItem> BuildCaptionMenu() const;
+    // The menu state the list windows built on this one read alike: a print
+    // job running, the frame's caption shown.
+    ui::LIST_MENU_STATE ListMenuState() const;
     // The text StoreSettings writes for the frame.
     std::string SettingsText() const;
 

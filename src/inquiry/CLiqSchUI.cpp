@@ -7,6 +7,7 @@
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "inquiry/InquiryDialogTemplate.h"
 #include "localdb/CKorvexDB.h"
 #include "messages/MessageGlobals.h"
 #include "platform/framework/CommonDialogs.h"
@@ -59,18 +60,9 @@ BEGIN_MESSAGE_MAP(CLiqSchUI, CDialogTemplate)
 END_MESSAGE_MAP()
 
 void CLiqSchUI::RegisterTemplate() {
-    platform::fw::DialogTemplate t;
-    t.id = IDD;
-    t.caption = "Liquidity Schedule";
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFONT;
-    t.cx = 448;
-    t.cy = 172;
-    t.fontFace = "Tahoma";
-    t.fontPoints = 8;
-    const DWORD list = WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL;
-    const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;
-    const DWORD label = WS_VISIBLE;
-    const DWORD button = WS_VISIBLE | WS_TABSTOP;
+    using namespace inquiry::dialogstyle;
+    platform::fw::DialogTemplate t = inquiry::TahomaDialog(
+        IDD, "Liquidity Schedule", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFONT, 448, 172);
     const DWORD report = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
     const DWORD total = WS_VISIBLE | WS_BORDER | ES_READONLY | ES_CENTER;
     t.items = {

@@ -13,6 +13,7 @@
 #include "common/WireBytes.h"
 #include "inquiry/InquirySelection.h"
 #include "inquiry/TextIds.h"
+#include "inquiry/InquiryDialogTemplate.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/TextIds.h"
 #include "platform/display/Input.h"
@@ -81,19 +82,10 @@ BEGIN_MESSAGE_MAP(CMarketMovement, CDialogTemplate)
 END_MESSAGE_MAP()
 
 void CMarketMovement::RegisterTemplate() {
-    platform::fw::DialogTemplate t;
-    t.id = IDD;
-    t.caption = "Market Movement";
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-    t.cx = 408;
-    t.cy = 227;
-    t.fontFace = "Tahoma";
-    t.fontPoints = 8;
-    const DWORD list = WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL;
-    const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;
+    using namespace inquiry::dialogstyle;
+    platform::fw::DialogTemplate t = inquiry::TahomaDialog(
+        IDD, "Market Movement", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 408, 227);
     const DWORD result = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_RIGHT;
-    const DWORD label = WS_VISIBLE;
-    const DWORD button = WS_VISIBLE | WS_TABSTOP;
     t.items = {
         {0xFFFF, "Button", "Contract Descriptor", WS_VISIBLE | BS_GROUPBOX, 0, 4, 2, 400, 40},
         {0xFFFF, "Static", "Market Type", label, 0, 10, 12, 54, 9},

@@ -79,6 +79,25 @@ void CComInquiryWnd::ApplyAuctionFields(int) {
 
 // ---- User filters -----------------------------------------------------------------------------
 
+void CComInquiryWnd::CreateFilterRow(std::initializer_list<FILTER_FIELD> filters, DWORD digitStyle, bool labelFont) {
+    const float x = ScreenFactorX();
+    const int h = kRow1Bottom - kRow1Top;
+    CFont* font = labelFont ? ui::Services().GetAppFont(0) : nullptr;
+    for (const FILTER_FIELD& f : filters) {
+        const int left = static_cast<int>(f.left * x), right = static_cast<int>((f.left + f.width) * x);
+        const RECT label{left, kRow1Top + 2 * h, right, kRow1Bottom + 2 * h};
+        const RECT edit{left, kRow1Top + 4 * h, right, kRow1Bottom + 4 * h};
+        CreateLabelCtrl(f.text, WS_CHILD | f.align, label, this, 0, m_Colours.colour[1], m_Colours.colour[0], f.label);
+        const DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | (f.kind == CGEdit::kPickList ? ES_UPPERCASE : 0) |
+                            (f.kind == CGEdit::kDigits ? digitStyle : 0);
+        CreateEditCtrl("", style, edit, this, f.control, static_cast<uint32_t>(f.kind), 1);
+        if (f.limit > 0) LimitCtrlText(f.control, f.limit);
+        if (f.kind == CGEdit::kPickList) SetCtrlListWrap(f.control, TRUE);
+        if (CWnd* l = GetLabel(f.label); l && font)
+            l->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), TRUE);
+    }
+}
+
 void CComInquiryWnd::ApplyUserFilters(const CMarketSession& s, int a, int b, int c, bool derivatives) {
     const bool flag = InquirySessionValues::DealerFlag(s) != 0;
     SetCtrlText(a, std::string(s.m_MemberId, strnlen(s.m_MemberId, sizeof s.m_MemberId)));

@@ -138,33 +138,13 @@ int COutstandingOrdersInq::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void COutstandingOrdersInq::CreateFilters() {
-    const float x = inquiry::ScreenFactorX();
-    const int h = inquiry::kRow1Bottom - inquiry::kRow1Top;
-    struct Filter {
-        int label, control;
-        const char* text;
-        int left, width;  // times the screen factor
-        DWORD align;
-        int kind, limit;
-    };
-    const Filter filters[] = {
-        {kLabelTm, kTm, "TM", 10, 50, SS_CENTER, CGEdit::kDigits, 5},
-        {kLabelBranch, kBranch, " Branch", 70, 40, SS_LEFT, CGEdit::kDigits, 3},
-        {kLabelDealer, kDealer, "Dealer", 130, 50, SS_LEFT, CGEdit::kDigits, 0},
-        {kLabelFor, kFor, "For", 200, 90, SS_LEFT, CGEdit::kPickList, 10},
-        {kLabelPos, kPos, "Pos", 310, 60, SS_LEFT, CGEdit::kPickList, 0},
-        {kLabelOrderType, kOrderType, "Order Type", 390, 70, SS_LEFT, CGEdit::kPickList, 0},
-    };
-    for (const Filter& f : filters) {
-        const int left = static_cast<int>(f.left * x), right = static_cast<int>((f.left + f.width) * x);
-        const RECT label{left, inquiry::kRow1Top + 2 * h, right, inquiry::kRow1Bottom + 2 * h};
-        const RECT edit{left, inquiry::kRow1Top + 4 * h, right, inquiry::kRow1Bottom + 4 * h};
-        CreateLabelCtrl(f.text, WS_CHILD | f.align, label, this, 0, m_Colours.colour[1], m_Colours.colour[0], f.label);
-        const DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | (f.kind == CGEdit::kPickList ? ES_UPPERCASE : 0);
-        CreateEditCtrl("", style, edit, this, f.control, static_cast<uint32_t>(f.kind), 1);
-        if (f.limit > 0) LimitCtrlText(f.control, f.limit);
-        if (f.kind == CGEdit::kPickList) SetCtrlListWrap(f.control, TRUE);
-    }
+    CreateFilterRow({{kLabelTm, kTm, "TM", 10, 50, SS_CENTER, CGEdit::kDigits, 5},
+                     {kLabelBranch, kBranch, " Branch", 70, 40, SS_LEFT, CGEdit::kDigits, 3},
+                     {kLabelDealer, kDealer, "Dealer", 130, 50, SS_LEFT, CGEdit::kDigits, 0},
+                     {kLabelFor, kFor, "For", 200, 90, SS_LEFT, CGEdit::kPickList, 10},
+                     {kLabelPos, kPos, "Pos", 310, 60, SS_LEFT, CGEdit::kPickList, 0},
+                     {kLabelOrderType, kOrderType, "Order Type", 390, 70, SS_LEFT, CGEdit::kPickList, 0}},
+                    0, false);
     for (const char* t : {"ALL", "CLIENT A/C", "ALL CLIENTS", "PRO", "WHS"}) AddCtrlListItem(kFor, t, 0);
     for (const char* t : {"ALL", "CLOSE", "OPEN"}) AddCtrlListItem(kPos, t, 0);
     for (const char* t : {"ALL", "COL"}) AddCtrlListItem(kOrderType, t, 0);

@@ -20,6 +20,7 @@
 #include "runtime/CUtility.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/NotifyAnswer.h"
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
 
@@ -43,10 +44,7 @@ BOOL COutstandingOrdersInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
     if (!n) return CComInquiryWnd::OnNotify(wParam, lParam, result);
     const UINT id = static_cast<UINT>(wParam);
     const UINT code = n->hdr.code;
-    auto answer = [result](LRESULT v) {
-        if (result) *result = v;
-        return TRUE;
-    };
+    auto answer = [result](LRESULT v) { return ui::AnswerNotify(result, v); };
     const bool orderGrid = id == kBuyGridId || id == kSellGridId;
     const bool anyGrid = id >= kHeaderGridId && id <= kTotalSellGridId && Grid(id) &&
                          n->hdr.hwndFrom == Grid(id)->m_hWnd;
@@ -178,14 +176,10 @@ BOOL COutstandingOrdersInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
 // ---- Menu ------------------------------------------------------------------------------------------------
 
 std::vector<COutstandingOrdersInq::MenuEntry> COutstandingOrdersInq::BuildContextMenu() const {
-    const CPrintView* print = GetPrintView();
-    CMDIChild* f = GetFrame();
-    ui::LIST_MENU_STATE state;
-    state.printing = print && print->IsPrinting();
+    ui::LIST_MENU_STATE state = ListMenuState();
     state.gridLines = m_nGridLines == 1;
     state.header = (m_pBuyGrid && m_pBuyGrid->m_hWnd && m_pBuyGrid->IsWindowVisible()) ||
                    (m_pSellGrid && m_pSellGrid->m_hWnd && m_pSellGrid->IsWindowVisible());
-    state.caption = f && f->HasCaption();
     std::vector<MenuEntry> columns;
     for (int side = 1; side <= 2; ++side) {
         const CGridCtrl* g = side == 1 ? m_pBuyGrid.get() : m_pSellGrid.get();

@@ -28,6 +28,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/NotifyAnswer.h"
 
 namespace {
 
@@ -146,10 +147,7 @@ BOOL CSpdOutOrdDetails::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
     if (!n) return CMDIChildView::OnNotify(wParam, lParam, result);
     const int id = static_cast<int>(wParam);
     const UINT code = n->hdr.code;
-    auto answer = [result](LRESULT v) {
-        if (result) *result = v;
-        return TRUE;
-    };
+    auto answer = [result](LRESULT v) { return ui::AnswerNotify(result, v); };
     const bool grid = (id == kBuyGrid || id == kSellGrid) && Grid(id == kBuyGrid ? 1 : 2) &&
                       n->hdr.hwndFrom == Grid(id == kBuyGrid ? 1 : 2)->m_hWnd;
     if (grid) {

@@ -26,6 +26,7 @@
 #include "trades/CPreviousTradesInq.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/NotifyAnswer.h"
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
 
@@ -142,10 +143,7 @@ BOOL CPreviousTradesInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (!n) return CComInquiryWnd::OnNotify(wParam, lParam, result);
     const UINT id = static_cast<UINT>(wParam);
     const UINT code = n->hdr.code;
-    auto answer = [result](LRESULT v) {
-        if (result) *result = v;
-        return TRUE;
-    };
+    auto answer = [result](LRESULT v) { return ui::AnswerNotify(result, v); };
     const bool tradeWindow = CUtility::GetActiveWindowOfKind(kKindTradeWindow) != nullptr;
     auto handTradeWindow = [this](int key) {
         if (CMDIChild* f = GetFrame()) f->SetFocusMode(1);
@@ -330,13 +328,9 @@ int CPreviousTradesInq::ColumnOfCommand(UINT id) const {
 }
 
 std::vector<CPreviousTradesInq::MenuEntry> CPreviousTradesInq::BuildContextMenu() const {
-    const CPrintView* print = GetPrintView();
-    CMDIChild* f = GetFrame();
-    ui::LIST_MENU_STATE state;
-    state.printing = print && print->IsPrinting();
+    ui::LIST_MENU_STATE state = ListMenuState();
     state.gridLines = m_nGridLines != 0;
     state.header = m_bHeaderShown != 0;
-    state.caption = f && f->HasCaption();
     std::vector<MenuEntry> shownColumns;
     auto shown = [this](int col) { return m_pTradeGrid && m_pTradeGrid->GetColumnWidth(col) > 0; };
     const struct {
