@@ -19,6 +19,7 @@
 #include "inquiry/CReplyWaitQueue.h"
 #include "inquiry/InquiryDb.h"
 #include "inquiry/InquiryLayout.h"
+#include "inquiry/ReplyHeader.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/IClientDetails.h"
@@ -424,8 +425,7 @@ LRESULT CActivityLogInq::OnHostData(WPARAM wParam, LPARAM lParam) {
     const CPooledMessage message(wParam, lParam);
     if (!message) return 1;
     HostMessage m{message.data(), message.length()};
-    int16_t code = 0;
-    if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
+    const int16_t code = inquiry::ReplyCode(m);
     // Every activity log window has a copy: the oldest that waits takes it.
     CAppSession* s = GetAppSession();
     const int copies = s ? s->GetWindowCount(kKindActivityLogInq) : 1;
@@ -582,13 +582,7 @@ BOOL CActivityLogInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             return answer(0);
         }
     } else if (id == static_cast<UINT>(kFor) && code == VK_DOWN && (::GetKeyState(VK_CONTROL) & 0x8000)) {
-        if (auto& make = ClientDetailsMaker()) {
-            if (std::unique_ptr<IClientDetails> dialog = make()) {
-                dialog->SetFilter(m_nMarket);
-                dialog->SetNotifyKind(kKindActivityLogInq);
-                dialog->DoModal();
-            }
-        }
+        OpenClientPicker(m_nMarket);
         return answer(0);
     }
     return CComInquiryWnd::OnNotify(wParam, lParam, result);

@@ -24,6 +24,7 @@
 #include "inquiry/CReplyWaitQueue.h"
 #include "inquiry/InquiryDb.h"
 #include "inquiry/InquiryLayout.h"
+#include "inquiry/ReplyHeader.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/TextIds.h"
@@ -81,16 +82,6 @@ constexpr Column kGridColumns[CAucInquiry::kColumns] = {
 
 CAppSession* Session() { return GetAppSession(); }
 using inquiry::Db;
-int16_t HeaderCode(const HostMessage& m) {
-    int16_t code = 0;
-    if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
-    return code;
-}
-int16_t HeaderError(const HostMessage& m) {
-    int16_t error = 0;
-    if (m.Has(12, 2)) std::memcpy(&error, m.data + 12, 2);
-    return error;
-}
 std::string PriceText(int32_t token, int32_t price) {
     CAppSession* s = Session();
     const int decimals = s ? s->GetUtility().GetPriceDecimalsByToken(token) : 7;
@@ -483,7 +474,7 @@ void CAucInquiry::ShowHostError(const HostMessage& m, int market) {
 }
 
 int CAucInquiry::TakeHostData(const HostMessage& m, int market) {
-    const int16_t code = HeaderCode(m);
+    const int16_t code = inquiry::ReplyCode(m);
     if (code == TC_BCAST_AUCTION_6582) return 0;
     if (code == TC_BCAST_AUCTION_STATUS) {
         if (!m_pConverter || !m_pGrid || !m.Has(72, 3)) return 0;
@@ -504,7 +495,7 @@ int CAucInquiry::TakeHostData(const HostMessage& m, int market) {
     const int copies = s ? s->GetWindowCount(kKindAucInquiry) : 1;
     if (!CReplyWaitQueue::Of(kKindAucInquiry).Claim(this, m.data, m.length, CReplyWaitQueue::kAnyKey, copies))
         return 0;
-    const int16_t error = HeaderError(m);
+    const int16_t error = inquiry::ReplyError(m);
     std::vector<AUCTION_INQ_RECORD> records;
     const int count = error ? 0 : CAucInqHlpCM::ReadPage(m.data, m.length, records);
     if (!m_bGridShown) {

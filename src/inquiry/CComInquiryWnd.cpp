@@ -15,6 +15,7 @@
 #include "inquiry/InquirySelection.h"
 #include "inquiry/TextIds.h"
 #include "localdb/records/CommonRecords.h"
+#include "orderentry/IClientDetails.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CMenu.h"
@@ -399,6 +400,16 @@ void CComInquiryWnd::ApplyColours() {
     }
     Invalidate();
     UpdateWindow();
+}
+
+void CComInquiryWnd::OpenClientPicker(int market) {
+    auto& make = ClientDetailsMaker();
+    if (!make) return;
+    if (std::unique_ptr<IClientDetails> dialog = make()) {
+        dialog->SetFilter(market);
+        dialog->SetNotifyKind(m_nWindowKind);
+        dialog->DoModal();
+    }
 }
 
 LRESULT CComInquiryWnd::OnClientChosen(WPARAM wParam, LPARAM lParam) {

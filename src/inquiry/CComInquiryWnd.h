@@ -172,6 +172,9 @@ protected:
     // cancelled pick, wParam 1, only puts the focus back there).
     afx_msg LRESULT OnClientChosen(WPARAM wParam, LPARAM lParam);
     void OnSysConfigCommand(UINT id);
+    // Ctrl+Down in the client field: the client pick list filtered to
+    // `market`, whose choice comes back to the windows of this kind.
+    void OpenClientPicker(int market);
     // The list windows' menu: the caption hidden or shown again (and the
     // flag kept), and the listing PrepareReport fills printed or previewed
     // (nothing while a job runs), on landscape paper when asked.
@@ -224,6 +227,7 @@ private:
     void PrefillFromOptionChain();
     void PrefillFirstRow(const CONTRACT_SELECTION& sel, int code, bool fromChain);
     void PrefillSpread(int32_t leg1, int32_t leg2);
+    void PrefillSpreadLeg(int leg, const CONTRACT_SELECTION& sel, const std::string& letter, int code);
     void AutomaticSubmission();
     // Enter.
     int ReadLeg1Criteria();

@@ -20,6 +20,7 @@
 #include "inquiry/CReplyWaitQueue.h"
 #include "inquiry/InquiryDb.h"
 #include "inquiry/InquiryLayout.h"
+#include "inquiry/ReplyHeader.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/TextIds.h"
@@ -514,19 +515,6 @@ void CSnapQuote::ShowReplyError(const HostMessage& m, int market) {
 }
 
 namespace {
-int16_t Code(const HostMessage& m) {
-    int16_t code = 0;
-    if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
-    return code;
-}
-int16_t Error(const HostMessage& m) {
-    int16_t error = 0;
-    if (m.Has(12, 2)) std::memcpy(&error, m.data + 12, 2);
-    return error;
-}
-}  // namespace
-
-namespace {
 // Where a snap-quote reply's fields stand: the derivatives record carries a
 // four-byte token and the open interest, the capital market's a two-byte token.
 struct SnapReplyLayout {
@@ -541,8 +529,8 @@ constexpr SnapReplyLayout kReplyLayouts[2] = {{32, false, 44, 46, 48, 0}, {38, t
 int CSnapQuote::TakeReply(const HostMessage& m, int market) {
     if (market != 0 && market != 1) return 0;
     const SnapReplyLayout& at = kReplyLayouts[market];
-    if (Code(m) != TC_SNAP_QUOTE_REPLY) return 0;
-    if (Error(m) != 0) {
+    if (inquiry::ReplyCode(m) != TC_SNAP_QUOTE_REPLY) return 0;
+    if (inquiry::ReplyError(m) != 0) {
         ShowReplyError(m, market);
         return 0;
     }

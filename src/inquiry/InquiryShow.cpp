@@ -255,18 +255,18 @@ void CComInquiryWnd::PrefillSpread(int32_t leg1, int32_t leg2) {
     auto none = [](const std::string& t) { return t == "XX" ? std::string() : t; };
     char date[16] = {};
     CAppSession* s = GetAppSession();
-    SelectListText(kInstrument, Field(spread.leg1_instrument, sizeof spread.leg1_instrument));
-    SetCtrlText(kSymbol, Field(spread.leg1_symbol, sizeof spread.leg1_symbol));
-    SetCtrlText(kSeries, none(Field(spread.leg1_series, sizeof spread.leg1_series)));
-    if (s) s->GetUtility().ExchTimeToDateText(spread.leg1_expiry, date);
-    SetCtrlText(kExpiry, date);
-    SetCtrlText(kOptionType, none(Field(spread.leg1_option_type, sizeof spread.leg1_option_type)));
-    SelectListText(kLeg2Instrument, Field(spread.leg2_instrument, sizeof spread.leg2_instrument));
-    SetCtrlText(kLeg2Symbol, Field(spread.leg2_symbol, sizeof spread.leg2_symbol));
-    SetCtrlText(kLeg2Series, none(Field(spread.leg2_series, sizeof spread.leg2_series)));
-    if (s) s->GetUtility().ExchTimeToDateText(spread.leg2_expiry, date);
-    SetCtrlText(kLeg2Expiry, date);
-    SetCtrlText(kLeg2OptionType, none(Field(spread.leg2_option_type, sizeof spread.leg2_option_type)));
+    // Leg 2's fields stand 10 after leg 1's.
+    auto leg = [&](int o, const auto& instrument, const auto& symbol, const auto& series, int32_t expiry,
+                   const auto& option) {
+        SelectListText(kInstrument + o, Field(instrument, sizeof instrument));
+        SetCtrlText(kSymbol + o, Field(symbol, sizeof symbol));
+        SetCtrlText(kSeries + o, none(Field(series, sizeof series)));
+        if (s) s->GetUtility().ExchTimeToDateText(expiry, date);
+        SetCtrlText(kExpiry + o, date);
+        SetCtrlText(kOptionType + o, none(Field(option, sizeof option)));
+    };
+    leg(0, spread.leg1_instrument, spread.leg1_symbol, spread.leg1_series, spread.leg1_expiry, spread.leg1_option_type);
+    leg(10, spread.leg2_instrument, spread.leg2_symbol, spread.leg2_series, spread.leg2_expiry, spread.leg2_option_type);
 }
 
 void CComInquiryWnd::PrefillFirstRow(const CONTRACT_SELECTION& sel, int code, bool fromChain) {

@@ -417,6 +417,22 @@ int CComInquiryWnd::ContractExists() {
     return db->LDBReadContract(key, &contract) == 0 ? 1 : 0;
 }
 
+// A leg of the spread bar (leg: kInstrument or kLeg2Instrument) from a
+// derivatives selection of market `letter` and instrument code `code`.
+void CComInquiryWnd::PrefillSpreadLeg(int leg, const CONTRACT_SELECTION& sel, const std::string& letter, int code) {
+    const int o = leg == kLeg2Instrument ? 10 : 0;
+    if (!SelectListText(kMkt, letter)) SetCtrlText(kMkt, letter);
+    SelectListText(kInstrument + o, FieldText(sel.instrument_name));
+    SetCtrlText(kSymbol + o, FieldText(sel.symbol));
+    SelectListText(kBookType + o, BookNameOf(letter[0]));
+    if (code <= 1000) ResetLegFields(leg);
+    else ApplyOptionFields(leg);
+    SetCtrlText(kExpiry + o, FieldText(sel.expiry_date));
+    if (code <= 1000) return;
+    SetCtrlText(kStrike + o, FieldText(sel.strike_price));
+    SelectListText(kOptionType + o, FieldText(sel.option_type));
+}
+
 LRESULT CComInquiryWnd::OnCriteriaMessage(WPARAM, LPARAM) {
     if (!IsSpreadMode(m_nMode)) return 1;
     CONTRACT_SELECTION sel{};
@@ -438,21 +454,7 @@ LRESULT CComInquiryWnd::OnCriteriaMessage(WPARAM, LPARAM) {
     const std::string letter(1, sel.book_type[0] ? sel.book_type[0] : 'N');
     const bool hasSymbol = sel.symbol[0] != '\0';
     if (ContractExists()) {
-        if (hasSymbol) {
-            if (!SelectListText(kMkt, letter)) SetCtrlText(kMkt, letter);
-            SelectListText(kLeg2Instrument, name);
-            SetCtrlText(kLeg2Symbol, FieldText(sel.symbol));
-            SelectListText(kLeg2BookType, BookNameOf(letter[0]));
-            if (code <= 1000) {
-                ResetLegFields(kLeg2Instrument);
-                SetCtrlText(kLeg2Expiry, FieldText(sel.expiry_date));
-            } else {
-                ApplyOptionFields(kLeg2Instrument);
-                SetCtrlText(kLeg2Expiry, FieldText(sel.expiry_date));
-                SetCtrlText(kLeg2Strike, FieldText(sel.strike_price));
-                SelectListText(kLeg2OptionType, FieldText(sel.option_type));
-            }
-        }
+        if (hasSymbol) PrefillSpreadLeg(kLeg2Instrument, sel, letter, code);
         SetText(m_Criteria[0].expiry_date, GetCtrlText(kExpiry));
         SetText(m_Criteria[1].expiry_date, GetCtrlText(kLeg2Expiry));
         if (ExpiryTime(FieldText(m_Criteria[1].expiry_date)) < ExpiryTime(FieldText(m_Criteria[0].expiry_date))) {
@@ -463,19 +465,7 @@ LRESULT CComInquiryWnd::OnCriteriaMessage(WPARAM, LPARAM) {
         return 1;
     }
     if (hasSymbol) {
-        if (!SelectListText(kMkt, letter)) SetCtrlText(kMkt, letter);
-        SelectListText(kInstrument, name);
-        SetCtrlText(kSymbol, FieldText(sel.symbol));
-        SelectListText(kBookType, BookNameOf(letter[0]));
-        if (code <= 1000) {
-            ResetLegFields(kInstrument);
-            SetCtrlText(kExpiry, FieldText(sel.expiry_date));
-        } else {
-            ApplyOptionFields(kInstrument);
-            SetCtrlText(kExpiry, FieldText(sel.expiry_date));
-            SetCtrlText(kStrike, FieldText(sel.strike_price));
-            SelectListText(kOptionType, FieldText(sel.option_type));
-        }
+        PrefillSpreadLeg(kInstrument, sel, letter, code);
         FocusCtrl(kSymbol);
     }
     return 1;

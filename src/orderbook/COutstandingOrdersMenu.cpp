@@ -161,13 +161,7 @@ BOOL COutstandingOrdersInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
                            static_cast<int>(id) == kDealer))
         UpdateOrderTypeEdit();
     if (static_cast<int>(id) == kFor && code == VK_DOWN && CtrlHeld()) {
-        if (auto& make = ClientDetailsMaker()) {
-            if (std::unique_ptr<IClientDetails> dialog = make()) {
-                dialog->SetFilter(m_nMarket);
-                dialog->SetNotifyKind(kKindOutstandingOrdersInq);
-                dialog->DoModal();
-            }
-        }
+        OpenClientPicker(m_nMarket);
         return answer(0);
     }
     return CComInquiryWnd::OnNotify(wParam, lParam, result);

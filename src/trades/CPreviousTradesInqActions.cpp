@@ -153,14 +153,8 @@ BOOL CPreviousTradesInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (m_nMode2 == 0) {
         if (code == VK_DOWN) {
             if (id == static_cast<UINT>(kFor) && (::GetKeyState(VK_CONTROL) & 0x8000)) {
-                if (auto& make = ClientDetailsMaker()) {
-                    if (std::unique_ptr<IClientDetails> dialog = make()) {
-                        CAppSession* s = GetAppSession();
-                        dialog->SetFilter(s ? s->GetCurrentMarket() : 1);
-                        dialog->SetNotifyKind(kKindPreviousTradesInq);
-                        dialog->DoModal();
-                    }
-                }
+                CAppSession* s = GetAppSession();
+                OpenClientPicker(s ? s->GetCurrentMarket() : 1);
             }
             if (id == static_cast<UINT>(kInstrument) || id == static_cast<UINT>(kMkt)) OnArrowKey(static_cast<int>(id));
             return answer(0);
