@@ -231,8 +231,6 @@ void CComInquiryWnd::InitFrameDefaults() {
     f->SetTitle("");
 }
 
-int CComInquiryWnd::RestoreSettings() { return 1; }
-
 std::string CComInquiryWnd::SettingsText() const {
     CMDIChild* f = GetFrame();
     if (!f) return {};
@@ -263,10 +261,6 @@ void CComInquiryWnd::OnControlKey(int, int key, LPARAM) {
 }
 
 void CComInquiryWnd::OnDefaultAction() { RunDefaultAction(); }
-
-BOOL CComInquiryWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    return CMDIChildView::OnNotify(wParam, lParam, result);
-}
 
 BOOL CComInquiryWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (ForwardMenuCommand(wParam, lParam)) return TRUE;  // the window's own menu comes first

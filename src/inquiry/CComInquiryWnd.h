@@ -82,7 +82,6 @@ public:
     // The first visible market watch fills the record; source kind 8. Always 1.
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
-    int RestoreSettings() override;
     // Writes the frame's rectangle, caption flag and caption under "COMINQ-<number>".
     int StoreSettings(int number) override;
     int GetWindowKind() override;
@@ -90,7 +89,6 @@ public:
     void OnDefaultAction() override;
     void OnEscape() override;
     void OnArrowKey(int id) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // ---- What subclasses use ------------------------------------------------------

@@ -292,16 +292,14 @@ void CSnapQuote::OnDefaultAction() {
             ShowLabel(kLabelStatus, true);
             return;
         }
-        if (LegMarket() == 1) QuoteCD();
-        else QuoteCM();
+        QuoteOn(LegMarket());
         return;
     }
     CComInquiryWnd::OnDefaultAction();
     m_nMode = kSnapMode;
     if (GetCriteria(0).token == 0) return;
     CopyLegCriteria();
-    if (LegMarket() == 1) QuoteCD();
-    else QuoteCM();
+    QuoteOn(LegMarket());
 }
 
 int CSnapQuote::LookupShortDescriptor(const std::string& text) {
@@ -384,11 +382,7 @@ int16_t CSnapQuote::GetSecurityStatus() const {
     return c.market_state[entry].status;
 }
 
-bool CSnapQuote::FindQuoteCM() { return FindLocalQuote(0); }
-
 // The derivatives' quote needs the contract's open interest too.
-bool CSnapQuote::FindQuoteCD() { return FindLocalQuote(1); }
-
 bool CSnapQuote::FindLocalQuote(int market) {
     CKorvexDB* db = Db();
     if (!db) return false;
@@ -421,15 +415,10 @@ int32_t CSnapQuote::ContractValueDate(int32_t token) {
     return c.value_date;
 }
 
-void CSnapQuote::QuoteCM() { QuoteOn(0); }
-void CSnapQuote::QuoteCD() { QuoteOn(1); }
-
 // The local market information's quote when it has one, else the host's.
 void CSnapQuote::QuoteOn(int market) {
-    if (market == 1 ? FindQuoteCD() : FindQuoteCM()) {
-        ShowQuote(market);
-        HideCriteria();
-        if (m_pGrid) m_pGrid->ShowWindow(SW_SHOW);
+    if (FindLocalQuote(market)) {
+        ShowQuoteGrid(market);
         return;
     }
     if (!LoggedOn(market)) {
@@ -438,38 +427,34 @@ void CSnapQuote::QuoteOn(int market) {
     }
     const CONTRACT_DESC key = BuildContractKey();
     const uint16_t book = static_cast<uint16_t>(CUtility::BookTypeLetterToCode(FieldText(m_Criteria[0].book_type)));
-    if (market == 1) RequestQuoteCD(key, book);
-    else RequestQuoteCM(key, book);
+    RequestQuote(market, key, book);
     // The host's reply has no value date: the contract record gives it.
     m_nValueDate = market == 1 ? ContractValueDate(m_Criteria[0].token) : 0;
     if (m_bShortDescMode) ResetToCriteria();
     ShowStatusText(kTextRequestBeingProcessed);
 }
 
-void CSnapQuote::RequestQuoteCM(const CONTRACT_DESC& key, uint16_t book) {
+void CSnapQuote::RequestQuote(int market, const CONTRACT_DESC& key, uint16_t book) {
     CAppSession* s = GetAppSession();
     if (!s) return;
     const int32_t token = m_Criteria[0].token;
-    SNAP_QUOTE_REQUEST_CM q{};
-    PutRequestHeader(q.header, static_cast<int16_t>(sizeof q), key);
-    wire::PutBe16(q.token, static_cast<uint16_t>(token));
-    wire::PutBe16(q.book, book);
-    if (s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(kConnInteractiveCM), WM_SEND_TO_HOST, 0, &q,
-                                          sizeof q) == 1)
-        CReplyWaitQueue::Of(kKindSnapQuote).Push(this, static_cast<uint16_t>(token));
-}
-
-void CSnapQuote::RequestQuoteCD(const CONTRACT_DESC& key, uint16_t book) {
-    CAppSession* s = GetAppSession();
-    if (!s) return;
-    const int32_t token = m_Criteria[0].token;
-    SNAP_QUOTE_REQUEST_CD q{};
-    PutRequestHeader(q.header, static_cast<int16_t>(sizeof q), key);
-    wire::PutBe32(q.token, static_cast<uint32_t>(token));
-    wire::PutBe16(q.book, book);
-    if (s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(kConnInteractiveCD), WM_SEND_TO_HOST, 0, &q,
-                                          sizeof q) == 1)
-        CReplyWaitQueue::Of(kKindSnapQuote).Push(this, token);
+    // The two markets' requests differ in the token's width and their connection.
+    auto send = [&](auto& q, int connection, int32_t awaited) {
+        PutRequestHeader(q.header, static_cast<int16_t>(sizeof q), key);
+        wire::PutBe16(q.book, book);
+        if (s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(connection), WM_SEND_TO_HOST, 0, &q,
+                                              sizeof q) == 1)
+            CReplyWaitQueue::Of(kKindSnapQuote).Push(this, awaited);
+    };
+    if (market == 1) {
+        SNAP_QUOTE_REQUEST_CD q{};
+        wire::PutBe32(q.token, static_cast<uint32_t>(token));
+        send(q, kConnInteractiveCD, token);
+    } else {
+        SNAP_QUOTE_REQUEST_CM q{};
+        wire::PutBe16(q.token, static_cast<uint16_t>(token));
+        send(q, kConnInteractiveCM, static_cast<uint16_t>(token));
+    }
 }
 
 // ---- Replies ------------------------------------------------------------------------------------------
@@ -550,10 +535,14 @@ int CSnapQuote::TakeReply(const HostMessage& m, int market) {
     m_nSellPrice = m.Be32(at.quote + 12);
     m_nLastTradePrice = m.Be32(at.quote + 16);
     if (at.openInterest) m_nOpenInterest = m.Be32(at.openInterest);
-    ShowQuote(LegMarket());
+    ShowQuoteGrid(LegMarket());
+    return 1;
+}
+
+void CSnapQuote::ShowQuoteGrid(int market) {
+    ShowQuote(market);
     HideCriteria();
     if (m_pGrid) m_pGrid->ShowWindow(SW_SHOW);
-    return 1;
 }
 
 void CSnapQuote::HideCriteria() {

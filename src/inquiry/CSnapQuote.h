@@ -90,22 +90,19 @@ private:
     void ArrangeRow();
     // 1 found, 0 no logged-on market has it, 2 its contract is missing.
     int LookupShortDescriptor(const std::string& text);
-    // The leg's quote of the capital market (code below 101) or the derivatives.
-    void QuoteCM();
-    void QuoteCD();
+    // The leg's quote of the capital market (0, code below 101) or the derivatives (1).
     void QuoteOn(int market);
     static int32_t ContractValueDate(int32_t token);
     // The quote from the local market information: true when it has the contract.
-    bool FindQuoteCM();
-    bool FindQuoteCD();
     bool FindLocalQuote(int market);
     CONTRACT_DESC BuildContractKey() const;
     int16_t GetSecurityStatus() const;
     // The 1120 to the market's interactive connection, and the reply awaited.
-    void RequestQuoteCM(const CONTRACT_DESC& key, uint16_t book);
-    void RequestQuoteCD(const CONTRACT_DESC& key, uint16_t book);
+    void RequestQuote(int market, const CONTRACT_DESC& key, uint16_t book);
     void ShowReplyError(const HostMessage& m, int market);
     void ShowQuote(int market);
+    // The quote shown in place of the criteria.
+    void ShowQuoteGrid(int market);
     void HideCriteria();
     void ShowContextMenu();
     void ExportToFile();
