@@ -721,16 +721,6 @@ void CActivityLogInq::ApplyColours() {
 }
 
 void CActivityLogInq::InitFrameDefaults() {
-    CComInquiryWnd::InitFrameDefaults();
-    CMDIChild* f = GetFrame();
-    if (!f) return;
-    FRAME_STATE& st = f->GetState();
-    const int top = static_cast<int>(210 * inquiry::ScreenFactorY());
-    st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 145};
-    st.min_width = st.max_width = 700;
-    st.min_height = st.max_height = 170;
-    st.flag49 = 0;
-    st.title_limit = 60;
-    f->SetTitle("Activity Log Inquiry");
-    ui::Services().UpdateZOrder(f, 30);
+    InitListFrame({.top = 210, .height = 145, .minWidth = 700, .maxWidth = 700, .minHeight = 170, .maxHeight = 170,
+                   .flag49 = 0, .titleLimit = 60, .title = "Activity Log Inquiry"});
 }

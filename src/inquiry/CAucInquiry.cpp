@@ -818,19 +818,8 @@ void CAucInquiry::ApplyColours() {
 }
 
 void CAucInquiry::InitFrameDefaults() {
-    CComInquiryWnd::InitFrameDefaults();
-    CMDIChild* f = GetFrame();
-    if (!f) return;
-    FRAME_STATE& st = f->GetState();
-    const int top = static_cast<int>(125 * inquiry::ScreenFactorY());
-    // The inquiry window's frame but for its place, sizes and title.
-    st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 143};
-    st.max_width = 780;
-    st.min_height = 150;
-    st.flag49 = 0;
-    st.title_limit = 20;
-    f->SetTitle("Auction Inquiry");
-    ui::Services().UpdateZOrder(f, 30);
+    InitListFrame({.top = 125, .height = 143, .minWidth = 300, .maxWidth = 780, .minHeight = 150, .maxHeight = 158,
+                   .flag49 = 0, .titleLimit = 20, .title = "Auction Inquiry"});
 }
 
 void CAucInquiry::OnEscape() {

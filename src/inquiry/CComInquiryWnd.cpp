@@ -28,6 +28,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ControlText.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
@@ -120,15 +121,9 @@ int CComInquiryWnd::OnCreate(LPCREATESTRUCT) {
 
 // ---- Field helpers ----------------------------------------------------------------------------
 
-std::string CComInquiryWnd::GetCtrlText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
+std::string CComInquiryWnd::GetCtrlText(int n) const { return ui::TextOf(GetCtrl(n)); }
 
-void CComInquiryWnd::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void CComInquiryWnd::SetCtrlText(int n, const std::string& text) { ui::SetTextOf(GetCtrl(n), text); }
 
 void CComInquiryWnd::ShowCtrl(int n, bool show) {
     if (CWnd* c = GetCtrl(n)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -229,6 +224,23 @@ void CComInquiryWnd::InitFrameDefaults() {
     st.flag49 = 1;
     st.title_limit = 25;
     f->SetTitle("");
+}
+
+void CComInquiryWnd::InitListFrame(const LIST_FRAME& frame) {
+    CComInquiryWnd::InitFrameDefaults();
+    CMDIChild* f = GetFrame();
+    if (!f) return;
+    FRAME_STATE& st = f->GetState();
+    const int top = static_cast<int>(frame.top * ScreenFactorY());
+    st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + frame.height};
+    st.min_width = frame.minWidth;
+    st.max_width = frame.maxWidth;
+    st.min_height = frame.minHeight;
+    st.max_height = frame.maxHeight;
+    st.flag49 = frame.flag49;
+    st.title_limit = frame.titleLimit;
+    f->SetTitle(frame.title);
+    ui::Services().UpdateZOrder(f, 30);
 }
 
 std::string CComInquiryWnd::SettingsText() const {

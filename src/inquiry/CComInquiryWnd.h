@@ -182,6 +182,18 @@ protected:
     // Repaints in the current colours (the scheme has changed them).
     virtual void ApplyColours();
 
+    // A list window's frame over the inquiry frame's defaults: across the
+    // screen at `top` (times the screen's height factor), `height` high,
+    // within its size limits, with its title, at z-order level 30.
+    struct LIST_FRAME {
+        int top, height;
+        int32_t minWidth, maxWidth, minHeight, maxHeight;
+        uint8_t flag49;
+        uint8_t titleLimit;
+        const char* title;
+    };
+    void InitListFrame(const LIST_FRAME& frame);
+
     // ---- Field helpers for subclasses ------------------------------------------------
     void ShowCtrl(int n, bool show);
     void ShowLabel(int n, bool show);

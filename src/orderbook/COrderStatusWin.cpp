@@ -30,6 +30,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ControlText.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
@@ -147,15 +148,9 @@ std::string COrderStatusWin::MessageText() const {
     return text;
 }
 
-std::string COrderStatusWin::FieldText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
+std::string COrderStatusWin::FieldText(int n) const { return ui::TextOf(GetCtrl(n)); }
 
-void COrderStatusWin::SetFieldText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void COrderStatusWin::SetFieldText(int n, const std::string& text) { ui::SetTextOf(GetCtrl(n), text); }
 
 void COrderStatusWin::ShowMessage(const std::string& text) {
     if (CGStatic* l = GetLabel(kLabelMessage)) l->SetWindowText(text.c_str());

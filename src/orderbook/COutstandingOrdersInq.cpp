@@ -781,17 +781,8 @@ void COutstandingOrdersInq::OnEscape() {
 // ---- Frame -------------------------------------------------------------------------------------------------------
 
 void COutstandingOrdersInq::InitFrameDefaults() {
-    CComInquiryWnd::InitFrameDefaults();
-    CMDIChild* f = GetFrame();
-    if (!f) return;
-    FRAME_STATE& st = f->GetState();
-    const int top = static_cast<int>(203 * inquiry::ScreenFactorY());
-    st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 155};
-    st.min_width = st.max_width = 700;
-    st.min_height = st.max_height = 203;
-    st.title_limit = 60;
-    f->SetTitle("Outstanding Orders Inquiry");
-    ui::Services().UpdateZOrder(f, 30);
+    InitListFrame({.top = 203, .height = 155, .minWidth = 700, .maxWidth = 700, .minHeight = 203, .maxHeight = 203,
+                   .flag49 = 1, .titleLimit = 60, .title = "Outstanding Orders Inquiry"});
 }
 
 // ---- Wiring ---------------------------------------------------------------------------------------------------------

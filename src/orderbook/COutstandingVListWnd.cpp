@@ -36,6 +36,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ControlText.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
@@ -321,15 +322,9 @@ void COutstandingVListWnd::OnRButtonDblClk(UINT, CPoint) {}
 
 // ---- Filter-bar texts -----------------------------------------------------------------------------------
 
-std::string COutstandingVListWnd::GetCtrlText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
+std::string COutstandingVListWnd::GetCtrlText(int n) const { return ui::TextOf(GetCtrl(n)); }
 
-void COutstandingVListWnd::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void COutstandingVListWnd::SetCtrlText(int n, const std::string& text) { ui::SetTextOf(GetCtrl(n), text); }
 
 void COutstandingVListWnd::RestoreCueText(int control) {
     UINT id = 0;

@@ -21,6 +21,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ControlText.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
@@ -164,15 +165,9 @@ void CSpdActivityLog::OnPaint() {
     dc.FillRect(&r, &brush);
 }
 
-std::string CSpdActivityLog::CtrlText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
+std::string CSpdActivityLog::CtrlText(int n) const { return ui::TextOf(GetCtrl(n)); }
 
-void CSpdActivityLog::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void CSpdActivityLog::SetCtrlText(int n, const std::string& text) { ui::SetTextOf(GetCtrl(n), text); }
 
 bool CSpdActivityLog::CtrlEnabled(int n) const {
     CWnd* c = GetCtrl(n);

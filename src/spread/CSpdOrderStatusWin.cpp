@@ -25,6 +25,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ControlText.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
@@ -167,15 +168,9 @@ void CSpdOrderStatusWin::OnPaint() {
     dc.FillRect(&r, &brush);
 }
 
-std::string CSpdOrderStatusWin::CtrlText(int n) const {
-    std::string t;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(t);
-    return t;
-}
+std::string CSpdOrderStatusWin::CtrlText(int n) const { return ui::TextOf(GetCtrl(n)); }
 
-void CSpdOrderStatusWin::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void CSpdOrderStatusWin::SetCtrlText(int n, const std::string& text) { ui::SetTextOf(GetCtrl(n), text); }
 
 std::string CSpdOrderStatusWin::MessageText() const {
     std::string t;

@@ -28,6 +28,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ControlText.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
@@ -229,15 +230,9 @@ void CSpdOutOrdDetails::OnSize(UINT type, int cx, int cy) {
 
 // ---- Texts of labels and inputs -------------------------------------------------------------------------
 
-std::string CSpdOutOrdDetails::LabelText(int n) const {
-    std::string text;
-    if (CGStatic* l = GetLabel(n)) l->GetWindowText(text);
-    return text;
-}
+std::string CSpdOutOrdDetails::LabelText(int n) const { return ui::TextOf(GetLabel(n)); }
 
-void CSpdOutOrdDetails::SetLabel(int n, const std::string& text) {
-    if (CGStatic* l = GetLabel(n)) l->SetWindowText(text.c_str());
-}
+void CSpdOutOrdDetails::SetLabel(int n, const std::string& text) { ui::SetTextOf(GetLabel(n), text); }
 
 std::string CSpdOutOrdDetails::InputText(int n) const {
     std::string text;
