@@ -49,7 +49,6 @@ BEGIN_MESSAGE_MAP(CActivityLogInq, CComInquiryWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
-    ON_MESSAGE(WM_VIEW_REQUEST, OnShowRequest)
     ON_MESSAGE(WM_SHOW_STATUS, ShowStatus)
 END_MESSAGE_MAP()
 
@@ -205,10 +204,6 @@ void CActivityLogInq::OnSize(UINT type, int cx, int cy) {
 }
 
 // ---- Showing ----------------------------------------------------------------------------------------
-
-LRESULT CActivityLogInq::OnShowRequest(WPARAM wParam, LPARAM lParam) {
-    return ShowView(static_cast<int>(wParam), static_cast<int>(lParam));
-}
 
 int CActivityLogInq::ShowView(int, int extra) {
     const int shown = CComInquiryWnd::ShowView(kActivityMode, extra);

@@ -77,7 +77,6 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnShowRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT ShowStatus(WPARAM wParam, LPARAM lParam);
 
 private:

@@ -57,7 +57,6 @@ BEGIN_MESSAGE_MAP(CAucInquiry, CComInquiryWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
-    ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_ROW_ACTION, OnOpenOrderWindow)
 END_MESSAGE_MAP()
 
@@ -252,10 +251,6 @@ void CAucInquiry::SetupColumns() {
         m_pGrid->SetColumnWidth(k, m_nDefaultWidths[k]);
         for (int r = 0; r < CAucInqHlpCM::kPageRows; ++r) m_pGrid->SetCellAlignment(r, k, kGridColumns[k].align);
     }
-}
-
-LRESULT CAucInquiry::OnViewRequest(WPARAM wParam, LPARAM lParam) {
-    return ShowView(static_cast<int>(wParam), static_cast<int>(lParam));
 }
 
 int CAucInquiry::ShowView(int, int) {

@@ -122,7 +122,6 @@ protected:
     afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOpenOrderWindow(WPARAM wParam, LPARAM lParam);
 
 private:

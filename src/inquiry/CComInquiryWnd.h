@@ -162,6 +162,7 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+    // A view request: ShowView of the window, a subclass's as much as this one's.
     afx_msg LRESULT OnShowRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCriteriaMessage(WPARAM wParam, LPARAM lParam);

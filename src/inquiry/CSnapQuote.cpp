@@ -46,7 +46,6 @@ BEGIN_MESSAGE_MAP(CSnapQuote, CComInquiryWnd)
     ON_WM_SIZE()
     ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
-    ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
 END_MESSAGE_MAP()
 
 namespace {
@@ -151,10 +150,6 @@ void CSnapQuote::OnSize(UINT type, int cx, int cy) {
 }
 
 bool CSnapQuote::IsGridShown() const { return m_pGrid && m_pGrid->m_hWnd && m_pGrid->IsWindowVisible(); }
-
-LRESULT CSnapQuote::OnViewRequest(WPARAM wParam, LPARAM lParam) {
-    return ShowView(static_cast<int>(wParam), static_cast<int>(lParam));
-}
 
 int CSnapQuote::ShowView(int, int) {
     KillTimer(kSnapTimer);

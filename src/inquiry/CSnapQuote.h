@@ -80,7 +80,6 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     void ApplyColours() override;
 
 private:

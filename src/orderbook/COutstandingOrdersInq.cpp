@@ -44,7 +44,6 @@ BEGIN_MESSAGE_MAP(COutstandingOrdersInq, CComInquiryWnd)
     ON_WM_SETFOCUS()
     ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnDataArrived)
-    ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_STATUS_TEXT, OnStatusText)
     ON_MESSAGE(WM_ROW_ACTION, OnOpenOTWindow)
     ON_MESSAGE(WM_ORDER_BOOK_CHANGED, OnOrderBookChanged)
@@ -233,10 +232,6 @@ void COutstandingOrdersInq::OnSize(UINT type, int cx, int cy) {
 }
 
 // ---- Showing --------------------------------------------------------------------------------------------
-
-LRESULT COutstandingOrdersInq::OnViewRequest(WPARAM wParam, LPARAM lParam) {
-    return ShowView(static_cast<int>(wParam), static_cast<int>(lParam));
-}
 
 void COutstandingOrdersInq::LayoutCriteriaRow() {
     CRect client;

@@ -45,7 +45,6 @@ BEGIN_MESSAGE_MAP(CPreviousTradesInq, CComInquiryWnd)
     ON_WM_SETFOCUS()
     ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnDataArrived)
-    ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_ROW_ACTION, OnRowAction)
 END_MESSAGE_MAP()
 
@@ -248,10 +247,6 @@ void CPreviousTradesInq::OnSize(UINT type, int cx, int cy) {
 }
 
 // ---- Showing -------------------------------------------------------------------------------------------
-
-LRESULT CPreviousTradesInq::OnViewRequest(WPARAM wParam, LPARAM lParam) {
-    return ShowView(static_cast<int>(wParam), static_cast<int>(lParam));
-}
 
 int CPreviousTradesInq::ShowView(int, int extra) {
     const int shown = CComInquiryWnd::ShowView(kPrevTradesMode, extra);

@@ -124,7 +124,6 @@ protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRowAction(WPARAM wParam, LPARAM lParam);
 
 private:
