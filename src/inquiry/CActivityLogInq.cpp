@@ -361,17 +361,9 @@ void CActivityLogInq::FillHeaderRow() {
         h.SetCellText(0, 6, FieldText(c.option_type).c_str(), 0);
     }
     h.SetCellText(0, 7, "Activity Log as of", 0);
-    // The clock's last tick; before the first one, the host time computed now.
-    int64_t host = GetSysTime().GetHostTime();
-    if (host == 0) host = GetSysTime().ComputeHostTime();
-    const time_t now = static_cast<time_t>(host);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    h.SetCellText(0, 8, text, 0);
-    std::strftime(text, sizeof text, "%d%b%Y", &local);
-    h.SetCellText(0, 9, text, 0);
+    const int64_t host = HostTimeNow();
+    h.SetCellText(0, 8, HostTimeText(host).c_str(), 0);
+    h.SetCellText(0, 9, HostTimeText(host, "%d%b%Y").c_str(), 0);
 }
 
 int CActivityLogInq::PriceDecimals() const {

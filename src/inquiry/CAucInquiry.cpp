@@ -337,15 +337,9 @@ void CAucInquiry::ShowGrid(int show) {
 }
 
 void CAucInquiry::ShowHeading() {
-    int64_t host = GetSysTime().GetHostTime();
-    if (host == 0) host = GetSysTime().ComputeHostTime();
-    const time_t now = static_cast<time_t>(host);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
     if (CGStatic* l = GetLabel(kLabelHeading))
-        l->SetWindowText((std::string("                     Auction  Inquiry  as  of  ") + text).c_str());
+        l->SetWindowText(
+            (std::string("                     Auction  Inquiry  as  of  ") + HostTimeText(HostTimeNow())).c_str());
 }
 
 // ---- Requests ------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
@@ -23,6 +24,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "printing/CPrintView.h"
+#include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
@@ -198,6 +200,20 @@ std::string CComInquiryWnd::GetReplyErrorText(const uint8_t* record, size_t leng
     std::string text(from, strnlen(from, n));
     const size_t dot = text.rfind('.');
     if (dot != std::string::npos) text.erase(dot + 1);
+    return text;
+}
+
+int64_t CComInquiryWnd::HostTimeNow() {
+    const int64_t host = GetSysTime().GetHostTime();
+    return host != 0 ? host : GetSysTime().ComputeHostTime();
+}
+
+std::string CComInquiryWnd::HostTimeText(int64_t host, const char* format) {
+    const time_t at = static_cast<time_t>(host);
+    std::tm local{};
+    localtime_r(&at, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
     return text;
 }
 

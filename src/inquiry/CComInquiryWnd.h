@@ -124,6 +124,12 @@ public:
     // (market 0) or 54 (market 1), cut after the last '.'; else empty.
     static std::string GetReplyErrorText(const uint8_t* record, size_t length, int market);
 
+    // The host's time now: the clock's last tick, before the first one the
+    // host time computed now; and a time's local text ("%H:%M:%S" or another
+    // strftime format).
+    static int64_t HostTimeNow();
+    static std::string HostTimeText(int64_t host, const char* format = "%H:%M:%S");
+
     // ---- State --------------------------------------------------------------------------
     int GetMode() const { return m_nMode; }
     const INQ_CRITERIA_LEG& GetCriteria(int leg) const { return m_Criteria[leg == 1 ? 1 : 0]; }

@@ -186,10 +186,6 @@ void CComInquiryWnd::ArrangeFieldsForMode() {
         ShowCtrl(n, on);
         if (n <= kDiv) ShowLabel(n, on);
     };
-    auto state = [this](int n, const char* text, bool enabled) {
-        SetCtrlText(n, text);
-        EnableCtrl(n, enabled);
-    };
     const bool spread = IsSpreadMode(m_nMode);
     for (int n = kLeg2Instrument; n <= kLeg2BookType; ++n) ShowCtrl(n, false);
     ShowLabel(kLabelLeg1, spread);
@@ -201,17 +197,17 @@ void CComInquiryWnd::ArrangeFieldsForMode() {
         show(kInstrument, true);
         show(kSymbol, true);
         show(kSeries, true);
-        state(kSeries, "GS", true);
+        SetField(kSeries, "GS", true);
         for (int n : {kExpiry, kStrike, kOptionType}) {
             show(n, true);
-            state(n, "", false);
+            SetField(n, "", false);
         }
         show(kBookType, true);
         EnableCtrl(kBookType, false);
         show(kInt, false);
         show(kDiv, false);
         show(kAuctionNo, true);
-        state(kAuctionNo, "0", true);
+        SetField(kAuctionNo, "0", true);
         return;
     }
     if (m_nMode == 2) {
@@ -221,18 +217,18 @@ void CComInquiryWnd::ArrangeFieldsForMode() {
         show(kInstrument, true);
         show(kSymbol, true);
         show(kSeries, true);
-        state(kSeries, "", false);
+        SetField(kSeries, "", false);
         show(kExpiry, true);
-        state(kExpiry, "DDMMMYYYY", true);
+        SetField(kExpiry, "DDMMMYYYY", true);
         for (int n : {kStrike, kOptionType}) {
             show(n, true);
-            state(n, "", false);
+            SetField(n, "", false);
         }
         show(kBookType, false);
         show(kInt, true);
-        state(kInt, "", false);
+        SetField(kInt, "", false);
         show(kDiv, true);
-        state(kDiv, "0", true);
+        SetField(kDiv, "0", true);
         show(kAuctionNo, false);
         return;
     }
@@ -242,9 +238,9 @@ void CComInquiryWnd::ArrangeFieldsForMode() {
     show(kInstrument, true);
     show(kSymbol, true);
     show(kSeries, true);
-    state(kSeries, "", false);
+    SetField(kSeries, "", false);
     show(kExpiry, true);
-    state(kExpiry, "DDMMMYYYY", true);
+    SetField(kExpiry, "DDMMMYYYY", true);
     show(kStrike, true);
     show(kOptionType, true);
     show(kBookType, m_nMode != 8 && m_nMode != 6 && m_nMode != 7);
@@ -253,8 +249,8 @@ void CComInquiryWnd::ArrangeFieldsForMode() {
     FillInstrumentCombo(kLeg2Instrument);
     SelectListText(kLeg2Instrument, "FUIIDX");
     for (int n = kLeg2Instrument; n <= kLeg2OptionType; ++n) ShowCtrl(n, true);
-    state(kLeg2Series, "", false);
-    state(kLeg2Expiry, "DDMMMYYYY", true);
+    SetField(kLeg2Series, "", false);
+    SetField(kLeg2Expiry, "DDMMMYYYY", true);
     EnableCtrl(kLeg2Strike, false);
     FillOptionTypeList(kLeg2OptionType);
     EnableCtrl(kLeg2OptionType, false);

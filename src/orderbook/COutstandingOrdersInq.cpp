@@ -699,15 +699,8 @@ void COutstandingOrdersInq::ShowPageTitle() {
 }
 
 void COutstandingOrdersInq::ShowInquiryTime() {
-    int64_t host = GetSysTime().GetHostTime();
-    if (host == 0) host = GetSysTime().ComputeHostTime();
-    const time_t t = static_cast<time_t>(host);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char clock[16];
-    std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
     if (CGStatic* l = GetLabel(kLabelTitle))
-        l->SetWindowText((std::string(21, ' ') + "Outstanding  Orders  as  of  " + clock).c_str());
+        l->SetWindowText((std::string(21, ' ') + "Outstanding  Orders  as  of  " + HostTimeText(HostTimeNow())).c_str());
 }
 
 // ---- Paging --------------------------------------------------------------------------------------------------

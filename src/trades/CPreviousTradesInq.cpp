@@ -74,11 +74,7 @@ const CMarketSession* CurrentSession() {
     return s ? &s->GetMarketSession(s->GetCurrentMarket()) : nullptr;
 }
 
-int32_t HostNow() {
-    int64_t host = GetSysTime().GetHostTime();
-    if (host == 0) host = GetSysTime().ComputeHostTime();
-    return static_cast<int32_t>(host - CUtility::kExchEpochOffset);
-}
+int32_t HostNow() { return static_cast<int32_t>(CComInquiryWnd::HostTimeNow() - CUtility::kExchEpochOffset); }
 
 }  // namespace
 
@@ -571,13 +567,7 @@ void CPreviousTradesInq::ApplyPageWidths(bool capitalMarket) {
 }
 
 void CPreviousTradesInq::ShowResultTitle() {
-    int64_t host = GetSysTime().GetHostTime();
-    if (host == 0) host = GetSysTime().ComputeHostTime();
-    const time_t now = static_cast<time_t>(host);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char clock[16];
-    std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+    const std::string clock = HostTimeText(HostTimeNow());
     if (CGStatic* title = GetLabel(kLabelTitle)) {
         title->SetWindowText((std::string("                     Previous  Trades  as  of  ") + clock).c_str());
         const float x = inquiry::ScreenFactorX();
