@@ -562,13 +562,16 @@ std::string Printf(const char* format, const std::vector<std::string>& values) {
     }
     return out;
 }
+
+// A line of the printed report: a blank line, then the text one column in.
+void AddPrintLine(std::vector<std::string>& lines, const std::string& line) {
+    lines.push_back("");
+    lines.push_back(" " + line);
+}
 }  // namespace
 
 void CMarketMovement::FormatCMHeading(std::vector<std::string>& lines) {
-    auto add = [&lines](const std::string& line) {
-        lines.push_back("");
-        lines.push_back(" " + line);
-    };
+    auto add = [&lines](const std::string& line) { AddPrintLine(lines, line); };
     add(Printf("Market : %s\tInst. Name :%s\tSymbol: %s\tSeries",
                {Text(kMarketCombo).substr(0, 14), Text(kInstrumentCombo).substr(0, 6), Text(kSymbolEdit).substr(0, 10)}) +
         ": " + Text(kSeriesEdit).substr(0, 2));
@@ -589,10 +592,7 @@ std::string ContractParts(const std::string& expiry, const std::string& strike, 
 }  // namespace
 
 void CMarketMovement::FormatCDHeading(std::vector<std::string>& lines) {
-    auto add = [&lines](const std::string& line) {
-        lines.push_back("");
-        lines.push_back(" " + line);
-    };
+    auto add = [&lines](const std::string& line) { AddPrintLine(lines, line); };
     add(Printf("Market : %s\tInst. Name :%s\tSymbol: %s\t",
                {Text(kMarketCombo), Text(kInstrumentCombo), Text(kSymbolEdit)}));
     add(ContractParts(Text(kExpiryEdit), Text(kStrikeEdit), Text(kOptionTypeCombo)));
@@ -612,10 +612,7 @@ void CMarketMovement::OnPrint() {
     else FormatCDHeading(lines);
     std::vector<std::string> rows;
     CUtility::PrintListCtrl(m_List.m_hWnd, rows, 0, 0, m_List.GetItemCount() - 1, m_nColumns - 1, 1, 1, "   ", 0);
-    for (const std::string& row : rows) {
-        lines.push_back("");
-        lines.push_back(" " + row);
-    }
+    for (const std::string& row : rows) AddPrintLine(lines, row);
     view->m_lines = std::move(lines);
     view->PostMessage(WM_COMMAND, kFilePrint, 0);
 }
