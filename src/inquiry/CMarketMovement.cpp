@@ -633,29 +633,34 @@ namespace {
 std::string Closing() { return Dashes(91) + "\n\t\t" + Dashes(43) + "\n\t\t\tEnd of Report"; }
 }  // namespace
 
-void CMarketMovement::SaveCMReport(const std::string& path) {
+std::string CMarketMovement::SavedTotals() const {
+    return "Total Buy Order Qty : " + Text(kTotalBuy) + "\tTotal Sell Order Qty: " + Text(kTotalSell) +
+           "\tTotal Trade Qty : " + Text(kTotalTraded) + "\n\n" + "High Price : " + Text(kHighPrice) +
+           "  Low Price : " + Text(kLowPrice) + "  Open Price : " + Text(kOpenPrice) +
+           "  Last Trade Price : " + Text(kLastPrice) + "\n\n";
+}
+
+void CMarketMovement::SaveReport(const std::string& path, std::string out, int rule, const char* titles, int columns,
+                                 size_t width) {
     platform::CrtFilePtr file(platform::FOpen(path, "wt"));
     if (!file) return;
-    std::string out = "\t\t\tCM MARKET MOVEMENT INFORMATION\n\t\t" + Dashes(43) + "\n\n";
-    out += "Market : " + Text(kMarketCombo) + "\t\tSymbol: " + Text(kSymbolEdit) + "\tSeries: " + Text(kSeriesEdit) + "\t";
-    out += "Total Buy Order Qty : " + Text(kTotalBuy) + "\tTotal Sell Order Qty: " + Text(kTotalSell) +
-           "\tTotal Trade Qty : " + Text(kTotalTraded) + "\n\n";
-    out += "High Price : " + Text(kHighPrice) + "  Low Price : " + Text(kLowPrice) + "  Open Price : " +
-           Text(kOpenPrice) + "  Last Trade Price : " + Text(kLastPrice) + "\n\n";
-    out += Dashes(87) + "\n";
-    out += "Interval    Buy Ord Qty     Sell Ord Qty     Trade Qty    High Price   Low Price\n";
-    out += Dashes(87) + "\n";
+    out += Dashes(rule) + "\n" + titles + Dashes(rule) + "\n";
     for (int r = 0; r < m_List.GetItemCount(); ++r) {
-        for (int c = 0; c < 6; ++c) out += PadRight(m_List.GetItemText(r, c), 15);
+        for (int c = 0; c < columns; ++c) out += PadRight(m_List.GetItemText(r, c), width);
         out += "\n";
     }
     out += Closing();
     CUtility::WriteFileText(file.get(), out);
 }
 
+void CMarketMovement::SaveCMReport(const std::string& path) {
+    std::string out = "\t\t\tCM MARKET MOVEMENT INFORMATION\n\t\t" + Dashes(43) + "\n\n";
+    out += "Market : " + Text(kMarketCombo) + "\t\tSymbol: " + Text(kSymbolEdit) + "\tSeries: " + Text(kSeriesEdit) + "\t";
+    SaveReport(path, out + SavedTotals(), 87,
+               "Interval    Buy Ord Qty     Sell Ord Qty     Trade Qty    High Price   Low Price\n", 6, 15);
+}
+
 void CMarketMovement::SaveCDReport(const std::string& path) {
-    platform::CrtFilePtr file(platform::FOpen(path, "wt"));
-    if (!file) return;
     std::string out = "\t\tCD MARKET MOVEMENT INFORMATION\n\t\t" + Dashes(43) + "\n\n";
     out += "Market : " + Text(kMarketCombo) + "\tInst. Name :" + Text(kInstrumentCombo) + "\tSymbol: " +
            Text(kSymbolEdit) + "\t";
@@ -663,21 +668,12 @@ void CMarketMovement::SaveCDReport(const std::string& path) {
     if (expiry.rfind("-1", 0) != 0) out += "Exp.Dt : " + expiry + "\t";
     if (strike.rfind("-1", 0) != 0) out += "Str.Pr :" + strike + "\t";
     out += option != "XX" && !option.empty() ? "Opt.Type :" + option + "\n\n" : std::string("\n\n");
-    out += "Total Buy Order Qty : " + Text(kTotalBuy) + "\tTotal Sell Order Qty: " + Text(kTotalSell) +
-           "\tTotal Trade Qty : " + Text(kTotalTraded) + "\n\n";
-    out += "High Price : " + Text(kHighPrice) + "  Low Price : " + Text(kLowPrice) + "  Open Price : " +
-           Text(kOpenPrice) + "  Last Trade Price : " + Text(kLastPrice) + "\n\n";
+    out += SavedTotals();
     out += " Opening Open Interest:  " + Text(kOpeningOi) + "\t\tTodays high Open Int : " + Text(kHighOi) +
            "\t\tTodays Low Open Int : " + Text(kLowOi) + " \n\n";
-    out += Dashes(109) + "\n";
-    out += "Time      BuyOrdQty  SellOrdQty  TradedQty   HighPrice   LowPrice    LstTrdPrice   OpenInt    ChangeInOI  \n";
-    out += Dashes(109) + "\n";
-    for (int r = 0; r < m_List.GetItemCount(); ++r) {
-        for (int c = 0; c < 9; ++c) out += PadRight(m_List.GetItemText(r, c), 12);
-        out += "\n";
-    }
-    out += Closing();
-    CUtility::WriteFileText(file.get(), out);
+    SaveReport(path, out, 109,
+               "Time      BuyOrdQty  SellOrdQty  TradedQty   HighPrice   LowPrice    LstTrdPrice   OpenInt    ChangeInOI  \n",
+               9, 12);
 }
 
 // ---- End -----------------------------------------------------------------------------------------

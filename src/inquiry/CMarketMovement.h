@@ -51,6 +51,10 @@ public:
     void OnSave();
     void SaveCMReport(const std::string& path);
     void SaveCDReport(const std::string& path);
+    // The saved report: its heading, then a rule of `rule` dashes around the
+    // column titles, the list's rows (`columns` cells of `width`) and the closing.
+    void SaveReport(const std::string& path, std::string out, int rule, const char* titles, int columns, size_t width);
+    std::string SavedTotals() const;
 
     std::string GetStatusText() const { return Text(kStatus); }
     std::string Text(UINT id) const;
