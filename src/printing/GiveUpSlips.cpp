@@ -125,22 +125,8 @@ void COTPrintHandler::FormatGiveUpTable(const TRADE_SLIP& s) {
         Label(h, 4, 7, kTextSlipTradeNo, bold);
         Text(h, 14, 7, Printf(" : %ld", long{s.trade_number}), light);
         Label(h, 4, 8, kTextSlipTradeDetails, bold);
-        Label(h, 4, 9, kTextSlipInstrumentName, bold);
-        Label(h, 19, 9, kTextSlipSymbol, bold);
-        Label(h, 34, 9, kTextSlipExpiryDate, bold);
-        Text(h, 4, 10, localdb::FieldText(s.instrument), light);
-        Text(h, 19, 10, localdb::FieldText(s.symbol), light);
-        Text(h, 34, 10, a.expiry, light);
-        if (a.hasStrike) {
-            Label(h, 44, 9, kTextSlipStrikePrice, bold);
-            Label(h, 59, 9, kTextSlipOptionType, bold);
-            Text(h, 44, 10, a.strike, light);
-            Text(h, 59, 10, localdb::FieldText(s.option_type), light);
-        }
-        Label(h, 4, 12, kTextSlipOpenClose, bold);
-        Text(h, 25, 12, OpenCloseWord(s.open_close), light);
-        Label(h, 4, 14, kTextSlipCoverUncover, bold);
-        Text(h, 32, 14, CoverWord(s.cover), light);
+        ContractRows(h, 9, 19, a.ContractOf(s), light, bold);
+        OpenCloseCover(h, 12, 14, s.open_close, s.cover, light, bold);
         DrawCdTradeRow(h, 16, s, a, light, bold);
         Label(h, 4, 20, kTextSlipGiveUpProCli, bold);
         Text(h, 14, 20, "CLI", light);

@@ -366,22 +366,11 @@ void COTPrintHandler::FormatOrderTable(const ORDER_SLIP& s) {
         slipdraw::Label(h, 4, 8, kTextSlipProCliStatus, bold);
         slipdraw::Text(h, 19, 8, w.proClient.empty() ? "" : " : " + w.proClient, light);
         slipdraw::Label(h, 4, 10, kTextSlipOrderDetails, bold);
-        slipdraw::Label(h, 4, 12, kTextSlipInstrumentName, bold);
-        slipdraw::Label(h, 22, 12, kTextSlipSymbol, bold);
-        slipdraw::Label(h, 34, 12, kTextSlipExpiryDate, bold);
-        slipdraw::Text(h, 4, 13, FieldText(s.instrument_name), light);
-        slipdraw::Text(h, 22, 13, symbol, light);
-        slipdraw::Text(h, 34, 13, ExpiryWord(s), light);
-        if (HasStrike(s)) {
-            slipdraw::Label(h, 44, 12, kTextSlipStrikePrice, bold);
-            slipdraw::Label(h, 59, 12, kTextSlipOptionType, bold);
-            slipdraw::Text(h, 44, 13, CdPrice(s.strike_price, symbol), light);
-            slipdraw::Text(h, 59, 13, FieldText(s.option_type), light);
-        }
-        slipdraw::Label(h, 4, 15, kTextSlipOpenClose, bold);
-        slipdraw::Text(h, 25, 15, OpenCloseWord(s.open_close), light);
-        slipdraw::Label(h, 4, 17, kTextSlipCoverUncover, bold);
-        slipdraw::Text(h, 32, 17, CoverWord(s.cover), light);
+        const slipdraw::Contract contract{FieldText(s.instrument_name), symbol, ExpiryWord(s), HasStrike(s),
+                                          HasStrike(s) ? CdPrice(s.strike_price, symbol) : "",
+                                          FieldText(s.option_type)};
+        slipdraw::ContractRows(h, 12, 22, contract, light, bold);
+        slipdraw::OpenCloseCover(h, 15, 17, s.open_close, s.cover, light, bold);
         const struct {
             int column;
             UINT id;

@@ -111,6 +111,12 @@ std::string CollateralText(const SPREAD_ORDER_SLIP& s) { return CUtility::GetCol
 
 int LegDecimals(const SPREAD_SLIP_LEG& leg) { return PriceDecimals(FieldText(leg.symbol)); }
 
+slipdraw::Contract LegContractTexts(const SPREAD_SLIP_LEG& leg, int decimals) {
+    const bool strike = HasStrike(leg);
+    return {FieldText(leg.instrument), FieldText(leg.symbol), ExpiryText(leg.expiryDate), strike,
+            strike ? CdPriceWith(leg.strikePrice, decimals) : "", FieldText(leg.optionType)};
+}
+
 }  // namespace
 
 void COTPrintHandler::PrintSpreadSlip(const uint8_t* m) {
@@ -286,22 +292,8 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
         // the side row after; returns the row of the side's values.
         auto drawLeg = [&](int row, const SPREAD_SLIP_LEG& leg, bool bookType) {
             const int decimals = LegDecimals(leg);
-            Label(h, 4, row, kTextSlipInstrumentName, bold);
-            Label(h, 22, row, kTextSlipSymbol, bold);
-            Label(h, 34, row, kTextSlipExpiryDate, bold);
-            Text(h, 4, row + 1, localdb::FieldText(leg.instrument), light);
-            Text(h, 22, row + 1, localdb::FieldText(leg.symbol), light);
-            Text(h, 34, row + 1, ExpiryText(leg.expiryDate), light);
-            if (HasStrike(leg)) {
-                Label(h, 44, row, kTextSlipStrikePrice, bold);
-                Label(h, 59, row, kTextSlipOptionType, bold);
-                Text(h, 44, row + 1, CdPriceWith(leg.strikePrice, decimals), light);
-                Text(h, 59, row + 1, localdb::FieldText(leg.optionType), light);
-            }
-            Label(h, 4, row + 3, kTextSlipOpenClose, bold);
-            Text(h, 25, row + 3, OpenCloseWord(leg.openClose), light);
-            Label(h, 4, row + 4, kTextSlipCoverUncover, bold);
-            Text(h, 32, row + 4, CoverWord(leg.coverUncover), light);
+            ContractRows(h, row, 22, LegContractTexts(leg, decimals), light, bold);
+            OpenCloseCover(h, row + 3, row + 4, leg.openClose, leg.coverUncover, light, bold);
             Label(h, 4, row + 5, kTextSlipBuySell, bold);
             if (multi) {
                 Label(h, 16, row + 5, kTextSlipPrice, bold);
@@ -382,12 +374,8 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
                 Text(h, 59, row, localdb::FieldText(leg.optionType), light);
             }
             row += 2;
-            Label(h, 4, row, kTextSlipOpenClose, bold);
-            Text(h, 25, row, OpenCloseWord(leg.openClose), light);
-            row += 1;
-            Label(h, 4, row, kTextSlipCoverUncover, bold);
-            Text(h, 32, row, CoverWord(leg.coverUncover), light);
-            row += 1;
+            OpenCloseCover(h, row, row + 1, leg.openClose, leg.coverUncover, light, bold);
+            row += 2;
             Label(h, 4, row, kTextSlipBuySell, bold);
             Label(h, 16, row, kTextSlipPrice, bold);
             Label(h, 24, row, kTextSlipQuantity, bold);

@@ -86,6 +86,10 @@ CdTradeAmounts CdTradeAmounts::Of(const TRADE_SLIP& s) {
     return a;
 }
 
+slipdraw::Contract CdTradeAmounts::ContractOf(const TRADE_SLIP& s) const {
+    return {FieldText(s.instrument), FieldText(s.symbol), expiry, hasStrike, strike, FieldText(s.option_type)};
+}
+
 void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
     TRADE_SLIP s{};
     s.code = CodeOfTradeStatus(o.status);
@@ -297,22 +301,8 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
         Label(h, 50, 10, kTextSlipBr, bold);
         Text(h, 65, 10, Printf(" : %d", s.branch), light);
         Label(h, 4, 12, kTextSlipTradeDetails, bold);
-        Label(h, 4, 15, kTextSlipInstrumentName, bold);
-        Label(h, 22, 15, kTextSlipSymbol, bold);
-        Label(h, 34, 15, kTextSlipExpiryDate, bold);
-        Text(h, 4, 16, localdb::FieldText(s.instrument), light);
-        Text(h, 22, 16, localdb::FieldText(s.symbol), light);
-        Text(h, 34, 16, a.expiry, light);
-        if (a.hasStrike) {
-            Label(h, 44, 15, kTextSlipStrikePrice, bold);
-            Label(h, 59, 15, kTextSlipOptionType, bold);
-            Text(h, 44, 16, a.strike, light);
-            Text(h, 59, 16, localdb::FieldText(s.option_type), light);
-        }
-        Label(h, 4, 18, kTextSlipOpenClose, bold);
-        Text(h, 25, 18, OpenCloseWord(s.open_close), light);
-        Label(h, 4, 20, kTextSlipCoverUncover, bold);
-        Text(h, 32, 20, CoverWord(s.cover), light);
+        ContractRows(h, 15, 22, a.ContractOf(s), light, bold);
+        OpenCloseCover(h, 18, 20, s.open_close, s.cover, light, bold);
         DrawCdTradeRow(h, 22, s, a, light, bold);
         Label(h, 4, 26, kTextSlipParticipant, bold);
         Text(h, 4, 28, localdb::FieldText(s.participant), light);

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class CFont;
-class COTPrintHelper;
+#include "printing/SlipDraw.h"
 
 struct TRADE_SLIP {
     int16_t code;
@@ -43,6 +42,8 @@ struct CdTradeAmounts {
     std::string price, strike, value, expiry, bookLetter;
     bool hasStrike = false;
     static CdTradeAmounts Of(const TRADE_SLIP& slip);
+    // The slip's contract with these texts, for the labelled layout.
+    slipdraw::Contract ContractOf(const TRADE_SLIP& slip) const;
 };
 // The BUY/SELL, PRICE, QUANTITY, VALUE and MKT headings at line, their values two lines below.
 void DrawCdTradeRow(COTPrintHelper& h, int line, const TRADE_SLIP& s, const CdTradeAmounts& a, CFont& light,
