@@ -301,18 +301,12 @@ void COTOfflinePrint::NarrowGiveUpLists(UINT changed) {
     SendDlgItemMessage(refilled, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
-void COTOfflinePrint::OnMarketCM() {
-    for (UINT id : {kSpread, kGiveUp, kExercise}) Enable(id, false);
-    Check(kGiveUp, false);
-    Check(kExercise, false);
-    Check(kOrder, true);
-    Check(kTrade, false);
-    Check(kSpread, false);
-    OnOrder();
-}
+void COTOfflinePrint::OnMarketCM() { ChooseMarket(false); }
 
-void COTOfflinePrint::OnMarketCD() {
-    for (UINT id : {kSpread, kGiveUp, kExercise}) Enable(id, true);
+void COTOfflinePrint::OnMarketCD() { ChooseMarket(true); }
+
+void COTOfflinePrint::ChooseMarket(bool derivatives) {
+    for (UINT id : {kSpread, kGiveUp, kExercise}) Enable(id, derivatives);
     Check(kGiveUp, false);
     Check(kExercise, false);
     Check(kOrder, true);

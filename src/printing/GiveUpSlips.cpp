@@ -101,10 +101,7 @@ std::vector<std::string> COTPrintHandler::GiveUpTextLines(const TRADE_SLIP& s) {
         "\rOrder Number:" + Printf("%.0f", s.order_number) + (giveUp ? "" : " at:" + TimeText(s.order_time)) +
             " Remarks:" + FieldText(s.remarks) + "\n\r",
     };
-    if (!giveUp)
-        lines.push_back("\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) + " UserId: " +
-                        Printf("%-5s", Printf("%d", s.user_id).c_str()) + " Branch: " +
-                        Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
+    if (!giveUp) lines.push_back(CdRemarksLine(s));
     lines.push_back("\n\r");
     return lines;
 }

@@ -297,13 +297,7 @@ void COTPrintHandler::FormatOrderText(const ORDER_SLIP& slip) { PrintRunningText
 void COTPrintHandler::FormatKorvexOrderTable(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, false);
     PrintLabelledSlip("KORVEX - Order Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        slipdraw::Title(h, 2, w.title, bold);
-        slipdraw::Label(h, 54, 4, kTextSlipDate, bold);
-        slipdraw::Text(h, 59, 4, Printf(" : %-s", w.today.c_str()), light);
-        slipdraw::Label(h, 4, 5, kTextSlipOrderNo, bold);
-        slipdraw::Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
-        slipdraw::Label(h, 4, 6, kTextSlipOrderTime, bold);
-        slipdraw::Text(h, 14, 6, " : " + w.eventTime, light);
+        slipdraw::OrderHead(h, w.title, s.order_number, w.eventTime, light, bold);
         slipdraw::Label(h, 4, 7, kTextSlipProCli, bold);
         slipdraw::Text(h, 14, 7, w.proClient.empty() ? "" : " : " + w.proClient, light);
         slipdraw::Label(h, 24, 7, kTextSlipAccountNo, bold);
@@ -354,13 +348,7 @@ void COTPrintHandler::FormatOrderTable(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, true);
     const std::string symbol = FieldText(s.symbol);
     PrintLabelledSlip("VRANCD - Order Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        slipdraw::Title(h, 2, w.title, bold);
-        slipdraw::Label(h, 54, 4, kTextSlipDate, bold);
-        slipdraw::Text(h, 59, 4, Printf(" : %-s", w.today.c_str()), light);
-        slipdraw::Label(h, 4, 5, kTextSlipOrderNo, bold);
-        slipdraw::Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
-        slipdraw::Label(h, 4, 6, kTextSlipOrderTime, bold);
-        slipdraw::Text(h, 14, 6, " : " + w.eventTime, light);
+        slipdraw::OrderHead(h, w.title, s.order_number, w.eventTime, light, bold);
         slipdraw::Label(h, 4, 7, kTextSlipAccountNo, bold);
         slipdraw::Text(h, 14, 7, " : " + FieldText(s.account), light);
         slipdraw::Label(h, 4, 8, kTextSlipProCliStatus, bold);

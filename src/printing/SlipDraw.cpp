@@ -63,6 +63,18 @@ void Title(COTPrintHelper& h, int line, const std::string& title, CFont& bold) {
     rule.DeleteObject();
 }
 
+void OrderHead(COTPrintHelper& h, const std::string& title, double orderNumber, const std::string& time, CFont& light,
+               CFont& bold) {
+    using sliptext::Printf;
+    Title(h, 2, title, bold);
+    Label(h, 54, 4, kTextSlipDate, bold);
+    Text(h, 59, 4, Printf(" : %-s", sliptext::DateText(0).c_str()), light);
+    Label(h, 4, 5, kTextSlipOrderNo, bold);
+    Text(h, 14, 5, Printf(" : %.0f", orderNumber), light);
+    Label(h, 4, 6, kTextSlipOrderTime, bold);
+    Text(h, 14, 6, " : " + time, light);
+}
+
 void ContractRows(COTPrintHelper& h, int line, int symbolColumn, const Contract& c, CFont& light, CFont& bold) {
     Label(h, 4, line, kTextSlipInstrumentName, bold);
     Label(h, symbolColumn, line, kTextSlipSymbol, bold);

@@ -19,6 +19,11 @@ void Text(COTPrintHelper& h, int column, int line, const std::string& text, CFon
 // The title at line, the rule of "_" under it at line + 1 in a thin font of its own.
 void Title(COTPrintHelper& h, int line, const std::string& title, CFont& bold);
 
+// The head of an order slip: the title, the date, the order number and the
+// order's time.
+void OrderHead(COTPrintHelper& h, const std::string& title, double orderNumber, const std::string& time, CFont& light,
+               CFont& bold);
+
 // The texts of a derivatives contract as its slips print them.
 struct Contract {
     std::string instrument, symbol, expiry;

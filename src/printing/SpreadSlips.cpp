@@ -309,13 +309,7 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
             if (bookType) Text(h, 34, values, "RL", light);
             return values;
         };
-        Title(h, 2, Heading(s), bold);
-        Label(h, 54, 4, kTextSlipDate, bold);
-        Text(h, 59, 4, Printf(" : %-s", DateText(0).c_str()), light);
-        Label(h, 4, 5, kTextSlipOrderNo, bold);
-        Text(h, 14, 5, Printf(" : %.0f", s.orderNumber), light);
-        Label(h, 4, 6, kTextSlipOrderTime, bold);
-        Text(h, 14, 6, " : " + TimeText(s.orderTime), light);
+        OrderHead(h, Heading(s), s.orderNumber, TimeText(s.orderTime), light, bold);
         Text(h, 4, 7, "TM ID", bold);
         Text(h, 14, 7, " : " + localdb::FieldText(s.tradingMemberId), light);
         Label(h, 4, 8, kTextSlipAccountNo, bold);

@@ -90,11 +90,13 @@ slipdraw::Contract CdTradeAmounts::ContractOf(const TRADE_SLIP& s) const {
     return {FieldText(s.instrument), FieldText(s.symbol), expiry, hasStrike, strike, FieldText(s.option_type)};
 }
 
-void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
+namespace {
+
+// The fields both stored-trade builders fill alike.
+TRADE_SLIP TradeFromStored(const ldb_order_info& o) {
     TRADE_SLIP s{};
     s.code = CodeOfTradeStatus(o.status);
     CopyText(s.symbol, o.symbol, sizeof o.symbol);
-    CopyText(s.series, o.series, sizeof o.series);
     s.order_number = o.order_number;
     s.trade_number = o.fill_number;
     s.quantity = o.fill_quantity;
@@ -103,12 +105,20 @@ void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
     CopyText(s.account, o.account_number, sizeof o.account_number);
     s.book_type = o.book_type;
     s.order_time = o.version_time;
-    s.trade_time = o.fill_time;
     CopyText(s.remarks, o.remarks, sizeof o.remarks);
-    CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
-             sizeof o.buy_participant_code);
     CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
     s.pro_client = o.pro_client;
+    return s;
+}
+
+}  // namespace
+
+void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
+    TRADE_SLIP s = TradeFromStored(o);
+    CopyText(s.series, o.series, sizeof o.series);
+    s.trade_time = o.fill_time;
+    CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
+             sizeof o.buy_participant_code);
     if (g_OfflineSlipTabular.load() != 0) {
         FormatKorvexTradeTable(s);
     } else {
@@ -157,26 +167,13 @@ void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
 }
 
 void COTPrintHandler::PrintTradeSlipOffline(const ldb_order_info& o) {
-    TRADE_SLIP s{};
-    s.code = CodeOfTradeStatus(o.status);
+    TRADE_SLIP s = TradeFromStored(o);
     CopyText(s.instrument, o.instrument_name, sizeof o.instrument_name);
-    CopyText(s.symbol, o.symbol, sizeof o.symbol);
     s.expiry = o.expiry_date;
     s.strike = o.strike_price;
     CopyText(s.option_type, o.option_type, sizeof o.option_type);
-    s.order_number = o.order_number;
-    s.trade_number = o.fill_number;
-    s.quantity = o.fill_quantity;
-    s.price = o.fill_price;
-    s.buy_sell = o.buy_sell;
-    CopyText(s.account, o.account_number, sizeof o.account_number);
-    s.book_type = o.book_type;
-    s.order_time = o.version_time;
     s.trade_time = o.activity_time;
-    CopyText(s.remarks, o.remarks, sizeof o.remarks);
     CopyText(s.participant, o.participant_code, sizeof o.participant_code);
-    CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
-    s.pro_client = o.pro_client;
     s.open_close = o.open_close;
     s.user_id = o.user_id;
     s.branch = o.branch_number;
@@ -219,12 +216,15 @@ std::vector<std::string> COTPrintHandler::TradeTextLines(const TRADE_SLIP& s) {
         "\rOrder Number:" + Printf("%.0f", s.order_number) + (participant ? "" : " at:" + TimeText(s.order_time)) +
             " CPId :" + FieldText(s.counter_party) + "\n\r",
     };
-    if (!participant)
-        lines.push_back("\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) +
-                        " UserId: " + Printf("%-5s", Printf("%d", s.user_id).c_str()) +
-                        " Branch: " + Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
+    if (!participant) lines.push_back(CdRemarksLine(s));
     lines.push_back("\n\r");
     return lines;
+}
+
+std::string CdRemarksLine(const TRADE_SLIP& s) {
+    return "\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) +
+           " UserId: " + Printf("%-5s", Printf("%d", s.user_id).c_str()) +
+           " Branch: " + Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r";
 }
 
 void COTPrintHandler::FormatTradeLine(const TRADE_SLIP& slip) { PrintRunningTextSlip(TradeLineLines(slip)); }

@@ -49,6 +49,9 @@ struct CdTradeAmounts {
 void DrawCdTradeRow(COTPrintHelper& h, int line, const TRADE_SLIP& s, const CdTradeAmounts& a, CFont& light,
                     CFont& bold);
 
+// The running text's remarks, user and branch line of a derivatives trade.
+std::string CdRemarksLine(const TRADE_SLIP& slip);
+
 // The byte offsets of the host's 296-byte trade confirmation.
 namespace tradeconf {
 constexpr int kTransactionCode = 10, kOrderNumber = 40, kUserId = 54, kAccount = 58, kBuySell = 68,
