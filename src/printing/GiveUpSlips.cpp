@@ -2,10 +2,10 @@
 // host's give-up confirmation or a stored give-up record, in either layout.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/records/UserRecords.h"
 #include "printing/COTPrintHandler.h"
-#include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipText.h"
 #include "printing/TextIds.h"
@@ -15,8 +15,6 @@
 using namespace sliptext;
 
 namespace {
-
-constexpr int16_t kBookAuction = 7;
 
 bool IsGiveUpCode(int16_t code) {
     return code == TC_GIVEUP_REPLY || code == TC_GIVEUP_REPLY_2 || code == TC_GIVEUP_REPLY_3 ||
@@ -41,7 +39,7 @@ void COTPrintHandler::PrintGiveUpSlip(const uint8_t* m) {
     s.order_number = in.BeDouble(kOrderNumber);
     CopyText(s.instrument, m + kInstrument, 6);
     CopyText(s.symbol, m + kSymbol, 10);
-    s.expiry = s.book_type == kBookAuction ? -1 : in.Be32(kExpiry);
+    s.expiry = s.book_type == book::kAuction ? -1 : in.Be32(kExpiry);
     s.strike = in.Be32(kStrike);
     CopyText(s.option_type, m + kOptionType, 2);
     s.trade_number = in.Be32(kTradeNumber);
@@ -51,11 +49,8 @@ void COTPrintHandler::PrintGiveUpSlip(const uint8_t* m) {
     s.open_close = static_cast<char>(m[kOpenClose]);
     s.cover = 'U';
     CopyText(s.giveup_participant, m + kParticipant, 12);
-    if (g_OnlineSlipTabular.load() != 0) {
-        FormatGiveUpTable(s);
-    } else {
-        FormatGiveUpText(s);
-    }
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatGiveUpTable,
+                        &COTPrintHandler::FormatGiveUpText);
 }
 
 void COTPrintHandler::PrintGiveUpSlipOffline(ldb_gvup_info& g) {
@@ -78,11 +73,8 @@ void COTPrintHandler::PrintGiveUpSlipOffline(ldb_gvup_info& g) {
     s.cover = g.cover_uncover;
     CopyText(s.giveup_participant, g.participant, sizeof g.participant);
     s.book_type = g.trade_state;
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatGiveUpTable(s);
-    } else {
-        FormatGiveUpText(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatGiveUpTable,
+                        &COTPrintHandler::FormatGiveUpText);
 }
 
 std::vector<std::string> COTPrintHandler::GiveUpTextLines(const TRADE_SLIP& s) {

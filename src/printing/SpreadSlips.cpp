@@ -3,10 +3,10 @@
 // the labelled-row layouts.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/records/UserRecords.h"
 #include "printing/COTPrintHandler.h"
-#include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipText.h"
 #include "printing/SpreadSlips.h"
@@ -17,10 +17,6 @@ using namespace sliptext;
 using namespace legterms;
 
 namespace {
-
-constexpr int16_t kBookStopLoss = 3;
-constexpr int16_t kBookAuction = 7;
-constexpr double kCdPriceScale = 10000000.0;
 
 enum class Group { None, Spread, TwoLeg, ThreeLeg };
 
@@ -89,7 +85,7 @@ bool HasStrike(const SPREAD_SLIP_LEG& leg) { return leg.strikePrice / kCdPriceSc
 std::string LegPrice(const SPREAD_SLIP_LEG& leg, int16_t bookType, int decimals) {
     if ((leg.terms & kMarket) != 0) return "MKT";
     if ((leg.terms & kAto) != 0) return "ATO";
-    if (leg.price == 0 && bookType == kBookAuction) return "ATA";
+    if (leg.price == 0 && bookType == book::kAuction) return "ATA";
     return CdPriceWith(leg.price, decimals);
 }
 
@@ -152,11 +148,8 @@ void COTPrintHandler::PrintSpreadSlip(const uint8_t* m) {
         std::memcpy(&leg.terms, m + at.terms, sizeof leg.terms);  // its first byte holds the bits
     }
     s.collateralType = (m[kOrderType] & 0x02) != 0 ? 1 : 0;
-    if (g_OnlineSlipTabular.load() != 0) {
-        FormatSpreadTable(s);
-    } else {
-        FormatSpreadText(s);
-    }
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatSpreadTable,
+                        &COTPrintHandler::FormatSpreadText);
 }
 
 void COTPrintHandler::PrintSpreadSlipOffline(const ldb_spd_order_info& o) {
@@ -222,11 +215,8 @@ void COTPrintHandler::PrintSpreadSlipOffline(const ldb_spd_order_info& o) {
         if (from.figures.price_kind == '1') leg.terms |= kAto;
     }
     s.priceDifference = s.legs[0].side == 2 ? -o.price_difference : o.price_difference;
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatSpreadTable(s);
-    } else {
-        FormatSpreadText(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatSpreadTable,
+                        &COTPrintHandler::FormatSpreadText);
 }
 
 std::vector<std::string> COTPrintHandler::SpreadTextLines(const SPREAD_ORDER_SLIP& s) {
@@ -265,7 +255,7 @@ std::vector<std::string> COTPrintHandler::SpreadTextLines(const SPREAD_ORDER_SLI
                         CdPriceWith(s.priceDifference, p2) + "\n\r");
     if (g == Group::ThreeLeg) {
         const int p3 = LegDecimals(third);
-        const bool mit = s.bookType == kBookStopLoss && (first.terms & kMit) != 0;
+        const bool mit = s.bookType == book::kStopLoss && (first.terms & kMit) != 0;
         lines.push_back("\r AND \n\r");
         lines.push_back("\r THIRD LEG OF 3L ORDER :" + LegWords(third));
         lines.push_back(LegContract(third, p3) + " " + (mit ? "MT" : BookTypeWord(s.bookType)) + " for Qty:" +

@@ -8,7 +8,6 @@
 #include "localdb/records/UserRecords.h"
 #include "platform/sys/StringTable.h"
 #include "printing/COTPrintHandler.h"
-#include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipLookup.h"
 #include "printing/SlipText.h"
@@ -21,10 +20,6 @@
 using namespace sliptext;
 
 namespace {
-
-constexpr int16_t kBookNegotiated = 4;
-constexpr int16_t kBookAuction = 7;
-constexpr double kCdPriceScale = 10000000.0;
 
 int16_t CodeOfTradeStatus(int16_t status) {
     switch (status) {
@@ -81,8 +76,8 @@ CdTradeAmounts CdTradeAmounts::Of(const TRADE_SLIP& s) {
     a.strike = a.hasStrike ? CdPriceWith(s.strike, decimals) : "";
     const double factor = double(s.quantity) * contract.price_multiplier;
     a.value = Printf("%.2lf", CUtility::ComputeTradeValue(factor, s.price, s.instrument, 0));
-    a.expiry = s.book_type == kBookAuction ? "" : ExpiryText(s.expiry);
-    a.bookLetter = platform::StringText(s.book_type == kBookAuction ? kTextBookLetterA : kTextBookLetterN);
+    a.expiry = s.book_type == book::kAuction ? "" : ExpiryText(s.expiry);
+    a.bookLetter = platform::StringText(s.book_type == book::kAuction ? kTextBookLetterA : kTextBookLetterN);
     return a;
 }
 
@@ -119,11 +114,8 @@ void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
     s.trade_time = o.fill_time;
     CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
              sizeof o.buy_participant_code);
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatKorvexTradeTable(s);
-    } else {
-        FormatTradeLine(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatKorvexTradeTable,
+                        &COTPrintHandler::FormatTradeLine);
 }
 
 void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
@@ -146,7 +138,7 @@ void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
     s.book_type = static_cast<int16_t>(bookDigit >= '0' && bookDigit <= '9' ? bookDigit - '0' : 0);
     s.trade_time = in.Be32(kTradeTime);
     CopyText(s.participant, m + kParticipant, 12);
-    if (s.book_type == kBookNegotiated) CopyText(s.counter_party, m + kCounterParty, 5);
+    if (s.book_type == book::kNegotiated) CopyText(s.counter_party, m + kCounterParty, 5);
     s.open_close = static_cast<char>(m[kOpenClose]);
     s.user_id = in.Be32(kUserId);
     s.branch = CSlipLookup::Get().LoggedOnBranch();
@@ -159,11 +151,8 @@ void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
             CopyText(s.remarks, order.remarks, sizeof order.remarks);
         }
     }
-    if (g_OnlineSlipTabular.load() != 0) {
-        FormatTradeTable(s);
-    } else {
-        FormatTradeText(s);
-    }
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatTradeTable,
+                        &COTPrintHandler::FormatTradeText);
 }
 
 void COTPrintHandler::PrintTradeSlipOffline(const ldb_order_info& o) {
@@ -178,11 +167,8 @@ void COTPrintHandler::PrintTradeSlipOffline(const ldb_order_info& o) {
     s.user_id = o.user_id;
     s.branch = o.branch_number;
     s.cover = o.cover_uncover;
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatTradeTable(s);
-    } else {
-        FormatTradeText(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatTradeTable,
+                        &COTPrintHandler::FormatTradeText);
 }
 
 std::vector<std::string> COTPrintHandler::TradeLineLines(const TRADE_SLIP& s) {
