@@ -408,21 +408,26 @@ void CNetPositionFO::DispatchRefresh() {
     m_pPage->Enable(P::kContractNp, false);
     m_pPage->Show(P::kContractNp, false);
   };
+  // Where the user may choose, the first refresh offers the day/cumulative
+  // choice and the next one runs; elsewhere it runs without the choice.
+  auto offerChoiceOrRun = [&](bool mayChoose, void (CNetPositionFO::*run)()) {
+    if (!mayChoose) {
+      HideRadiosForChoice();
+      (this->*run)();
+    } else if (!m_pPage->IsEnabled(P::kDayNp)) {
+      ShowRadiosForChoice();
+    } else {
+      hideContractNp();
+      (this->*run)();
+    }
+  };
   if (s.Secondary()) {
     const std::string entered = FieldText(m_strEnteredMember.c_str(), m_strEnteredMember.size());
     if (entered == s.memberId && m_nEnteredBranch == s.branch && m_nEnteredUser == s.secondaryUser) {
       if (m_pPage->IsChecked(P::kContractNp)) contractViewAgain();
       else BuildNetPosition();
-    } else if (memberLevel) {
-      if (!m_pPage->IsEnabled(P::kDayNp)) {
-        ShowRadiosForChoice();
-      } else {
-        hideContractNp();
-        RequestHostNetPosition();
-      }
     } else {
-      HideRadiosForChoice();
-      RequestHostNetPosition();
+      offerChoiceOrRun(memberLevel, &CNetPositionFO::RequestHostNetPosition);
     }
     return;
   }
@@ -434,16 +439,8 @@ void CNetPositionFO::DispatchRefresh() {
     case kCorporateManager:
       if (m_nEnteredBranch == s.branch && m_nEnteredUser == s.user && !m_bParticipantValidated) {
         BuildNetPosition();
-      } else if (memberLevel || m_bParticipantValidated) {
-        if (!m_pPage->IsEnabled(P::kDayNp)) {
-          ShowRadiosForChoice();
-        } else {
-          hideContractNp();
-          ComputeForManager();
-        }
       } else {
-        HideRadiosForChoice();
-        ComputeForManager();
+        offerChoiceOrRun(memberLevel || m_bParticipantValidated, &CNetPositionFO::ComputeForManager);
       }
       return;
     case kBranchManager:
@@ -451,16 +448,8 @@ void CNetPositionFO::DispatchRefresh() {
         RequestHostNetPosition();
       } else if (m_nEnteredUser == s.user) {
         BuildNetPosition();
-      } else if (memberLevel) {
-        if (!m_pPage->IsEnabled(P::kDayNp)) {
-          ShowRadiosForChoice();
-        } else {
-          hideContractNp();
-          RequestHostNetPosition();
-        }
       } else {
-        HideRadiosForChoice();
-        RequestHostNetPosition();
+        offerChoiceOrRun(memberLevel, &CNetPositionFO::RequestHostNetPosition);
       }
       return;
     case kMemberViewer:

@@ -320,8 +320,7 @@ void CPortfolioMonitor::MergeTrades(std::vector<ldb_order_info>& trades, Positio
 
 // ---- Valuing ---------------------------------------------------------------------------------
 
-void CPortfolioMonitor::ValuePosition(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic,
-                                      std::int32_t foreign, const std::string& spotSource) {
+void CPortfolioMonitor::FindRowContract(ST_NET_POS_DATA& row) {
   row.Token = 0;
   row.AssetToken = 0;
   ldb_security_info contract{};
@@ -333,6 +332,11 @@ void CPortfolioMonitor::ValuePosition(ST_NET_POS_DATA& row, std::int16_t model, 
     const bool traded = db && db->GetMarketInfo(row.Token, &market) == 0 && market.last_traded_price != 0;
     row.LtpHostUnits = traded ? market.last_traded_price : contract.master_long_67;  // else the reference price
   }
+}
+
+void CPortfolioMonitor::ValuePosition(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic,
+                                      std::int32_t foreign, const std::string& spotSource) {
+  FindRowContract(row);
   const std::int64_t multiplier = PortfolioMultiplier(row.Symbol);
   row.BuyAvgPrice = row.BuyQty != 0 ? ToRupees(row.BuyUnits) / (static_cast<double>(row.BuyQty) * multiplier) : 0;
   row.SellAvgPrice =
@@ -344,17 +348,7 @@ void CPortfolioMonitor::ValuePosition(ST_NET_POS_DATA& row, std::int16_t model, 
 
 void CPortfolioMonitor::RevaluePosition(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic,
                                         std::int32_t foreign, const std::string& spotSource) {
-  row.Token = 0;
-  row.AssetToken = 0;
-  ldb_security_info contract{};
-  if (LookupContract(row.InstType, row.Symbol, row.Expiry, row.OptType, row.Strike, contract) == 0) {
-    row.Token = contract.token;
-    row.AssetToken = contract.asset_token;
-    ldb_market_info market{};
-    CKorvexDB* db = Db();
-    const bool traded = db && db->GetMarketInfo(row.Token, &market) == 0 && market.last_traded_price != 0;
-    row.LtpHostUnits = traded ? market.last_traded_price : contract.master_long_67;
-  }
+  FindRowContract(row);
   ComputeMarkToMarket(row, PortfolioMultiplier(row.Symbol));
   ComputeGreeks(row, model, domestic, foreign, spotSource);
 }

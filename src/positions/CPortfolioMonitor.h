@@ -58,6 +58,9 @@ class CPortfolioMonitor {
   static void ComputeMarkToMarket(ST_NET_POS_DATA& row, std::int64_t multiplier);
   void ComputeGreeks(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic, std::int32_t foreign,
                      const std::string& spotSource);
+  // The row's contract tokens and last traded price (the reference price when
+  // it has not traded); no tokens when the contract is unknown.
+  void FindRowContract(ST_NET_POS_DATA& row);
   // 0 when found.
   int LookupContract(const std::string& instType, const std::string& symbol, const std::string& expiry,
                      const std::string& optType, const std::string& strike, ldb_security_info& out);

@@ -12,26 +12,11 @@
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/window/MessageBox.h"
+#include "positions/DialogCombo.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
 
-namespace {
-
-// A dialog's combo box for the length of one use: the framework hands a child
-// as a plain window, and its combo-box operations need the combo-box class.
-struct ComboOf {
-    CComboBox box;
-    ComboOf(const CWnd& dialog, UINT id) {
-        if (HWND h = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(id))) box.Attach(h);
-    }
-    ~ComboOf() {
-        if (box.m_hWnd) box.Detach();
-    }
-    CComboBox* get() { return box.m_hWnd ? &box : nullptr; }
-};
-
-}  // namespace
-
+using positions::ComboOf;
 
 namespace {
 
