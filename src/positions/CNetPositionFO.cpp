@@ -103,19 +103,6 @@ CKorvexDB* Database() {
   return s ? s->m_pDatabase : nullptr;
 }
 
-DSPLYDATA RowOf(const ContractText& c) {
-  DSPLYDATA row{};
-  auto put = [](char* out, std::size_t size, const std::string& text) {
-    std::memcpy(out, text.data(), std::min(size - 1, text.size()));
-  };
-  put(row.Symbol, sizeof row.Symbol, c.symbol);
-  put(row.Instrument, sizeof row.Instrument, c.instrument);
-  put(row.ExpiryText, sizeof row.ExpiryText, c.expiryText);
-  put(row.StrikeText, sizeof row.StrikeText, c.strikeText);
-  put(row.OptionType, sizeof row.OptionType, c.optionType);
-  return row;
-}
-
 std::int32_t ExpiryTime(const char* text) {
   int16_t parts[3] = {1980, 1, 1};
   return CUtility::DateTimeTextToExchTime(parts, text, nullptr, nullptr);
@@ -736,7 +723,7 @@ void CNetPositionFO::LoadOrders(WPARAM, LPARAM) {
     }
     ContractText text{selection.symbol, selection.instrument, selection.expiry, noStrike ? "" : selection.strike,
                       optionType};
-    m_Current = RowOf(text);
+    m_Current = RowFor(text);
     if (m_CurrentSums.HasQuantity()) {
       m_CurrentSums.FinishInto(m_Current, catalog.Multiplier(selection.symbol), false);
       m_Rows.push_back(m_Current);
@@ -788,7 +775,7 @@ void CNetPositionFO::BuildProNetPosition() {
     ShowEmptyResult(result.empty == EmptyResult::None ? EmptyResult::DatabaseEmpty : result.empty);
   }
   for (const MemberPositionLine& line : result.lines) {
-    m_Current = RowOf(line.contract);
+    m_Current = RowFor(line.contract);
     m_CurrentSums = line.position;
     AddContractLines();
   }
@@ -877,7 +864,7 @@ void CNetPositionFO::ShowHostNetPosition(const std::uint8_t* data, std::size_t l
     text.instrument = text.instrument.substr(0, 6);
     text.symbol = text.symbol.substr(0, 10);
     HostLines node;
-    node.line[0] = ContractLine(RowOf(text), true);
+    node.line[0] = ContractLine(RowFor(text), true);
     char quantity[32];
     std::snprintf(quantity, sizeof quantity, "%9d", r.netQuantity);
     node.line[1] = std::string(63, ' ') + quantity + "   " + LakhsText(HostValueLakhs(r.netValueHostUnits));
@@ -922,22 +909,19 @@ int CNetPositionFO::OnHostReply(WPARAM wParam, LPARAM lParam) {
 
 // ---- Print, save, close ------------------------------------------------------------------------
 
+bool CNetPositionFO::ShowIfNoLines(unsigned id) {
+  if (m_pPage->LineCount() != 0) return false;
+  m_strMessage.clear();
+  ShowText(id);
+  return true;
+}
+
 void CNetPositionFO::Print() {
-  if (m_pPage->LineCount() == 0) {
-    m_strMessage.clear();
-    ShowText(kTextNothingToPrint);
-    return;
-  }
-  SetReportTitle();
+  if (!ShowIfNoLines(kTextNothingToPrint)) SetReportTitle();
 }
 
 void CNetPositionFO::Save() {
-  if (m_pPage->LineCount() == 0) {
-    m_strMessage.clear();
-    ShowText(kTextNothingToSave);
-    return;
-  }
-  SaveToFile();
+  if (!ShowIfNoLines(kTextNothingToSave)) SaveToFile();
 }
 
 void CNetPositionFO::Close() {

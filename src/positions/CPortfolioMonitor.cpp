@@ -15,6 +15,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/window/MessageBox.h"
 #include "positions/NetPositionHost.h"
+#include "positions/PortfolioFilter.h"
 #include "positions/PositionReads.h"
 #include "positions/ReportClock.h"
 #include "runtime/CUtility.h"
@@ -146,21 +147,10 @@ int CPortfolioMonitor::LoadCumulativePositions(const PM_FILTER& criteria, Positi
 }
 
 void CPortfolioMonitor::FilterCumulativePositions(const PM_FILTER& criteria, std::vector<ldb_netpos_info>& records) {
-  const std::string account = FieldText(criteria.Account, sizeof criteria.Account);
-  const std::string participant = FieldText(criteria.Participant, sizeof criteria.Participant);
+  const PortfolioFilter filter(criteria);
   std::erase_if(records, [&](const ldb_netpos_info& r) {
-    if (r.branch_id != criteria.BranchId || r.user_id != criteria.UserId) return true;
-    switch (criteria.View) {
-      case kViewProprietary:
-        return r.pro_client != kProprietaryCode;
-      case kViewClients:
-        return r.pro_client != kClientCode ||
-               (!account.empty() && account != FieldText(r.account_number, sizeof r.account_number));
-      case kViewParticipant:
-        return participant != FieldText(r.participant, sizeof r.participant);
-      default:
-        return false;
-    }
+    return filter.LeavesOut(r.branch_id, r.user_id, r.pro_client, FieldText(r.account_number, sizeof r.account_number),
+                            FieldText(r.participant, sizeof r.participant));
   });
 }
 
