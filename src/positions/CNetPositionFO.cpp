@@ -34,7 +34,6 @@ using P = CNetPosPageFO;
 
 namespace {
 
-constexpr int kMarketCD = 1;
 constexpr std::int16_t kErrorManagerView = 16567;
 constexpr UINT kFilePrint = 57607;  // ID_FILE_PRINT
 constexpr int kReportFont = 7;
@@ -96,11 +95,6 @@ long LeadingNumber(const std::string& text) {
     if (v > 2'000'000'000L) break;
   }
   return v;
-}
-
-CKorvexDB* Database() {
-  CAppSession* s = GetAppSession();
-  return s ? s->m_pDatabase : nullptr;
 }
 
 std::int32_t ExpiryTime(const char* text) {
@@ -333,7 +327,7 @@ int CNetPositionFO::ValidateCriteria() {
     const std::string id = m_pPage->ItemText(P::kParticipant).substr(0, 12);
     if (id.empty() || id[0] == ' ') return kTextParticipantBlank;
     ldb_participant_info info{};
-    CKorvexDB* db = Database();
+    CKorvexDB* db = SessionDatabase();
     if (!db || db->GetParticpantInfo(kMarketCD, id.c_str(), &info) != 0) return kTextParticipantInvalid;
     m_pPage->Enable(P::kStatus, false);
     m_strParticipant = PadBlanks(id, 12);
@@ -603,7 +597,7 @@ void CNetPositionFO::BuildNetPosition() {
   m_Totals = {};
   m_Tokens.clear();  // every computation starts with an empty token list
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   if (!s || !db) return;
   CDbContractCatalog catalog(*db, s->GetUtility());
   const Session v = SessionValues();
@@ -695,7 +689,7 @@ void CNetPositionFO::LoadOrders(WPARAM, LPARAM) {
   m_pPage->Show(P::kAccountLabel, account);
   if (!account) SetItemText(P::kAccount, "");
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   if (selected && s && db) {
     CDbContractCatalog catalog(*db, s->GetUtility());
     OwnRecords records = ReadOwnRecords(*db, catalog, v.user, v.branch);
@@ -750,7 +744,7 @@ void CNetPositionFO::BuildProNetPosition() {
   m_Current = {};
   m_CurrentSums.Clear();
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   if (!s || !db) return;
   CDbContractCatalog catalog(*db, s->GetUtility());
   MemberCriteria criteria;
@@ -838,7 +832,7 @@ void CNetPositionFO::ShowHostNetPosition(const std::uint8_t* data, std::size_t l
   m_pPage->Show(P::kCumulativeHead, cumulativeHead);
   m_pPage->Show(P::kNetHead, !cumulativeHead);
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   if (!s || !db) return;
   // A host that answers the same page again would be asked for it without end.
   if (m_nResumeToken != 0 && reply.records.back().token == m_nResumeToken) {
@@ -994,7 +988,7 @@ void CNetPositionFO::SetReportTitle() {
 
 int CNetPositionFO::FormatNetPositionReport(const std::string& path) {
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   ReportLookups lookups;
   lookups.instrumentType = [db](const std::string& name) {
     ldb_instrument_info info{};

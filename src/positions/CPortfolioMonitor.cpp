@@ -25,8 +25,6 @@ namespace positions {
 
 namespace {
 
-constexpr std::int16_t kMarketCD = 1;
-constexpr int kOptionIdsAbove = 1000;
 constexpr std::int16_t kErrorManagerView = 16567;
 constexpr const char* kManagerViewRefused = "Branch Manager can not view Net Position of Corporate Manager";
 constexpr const char* kNoPositions = "No positions available to display.";
@@ -36,11 +34,6 @@ constexpr MoneyUnits kStoredLakhStep = static_cast<MoneyUnits>(10) * kHostPriceS
 constexpr double kSecondsPerDayYears = 1.0 / 365.0;
 
 CAppSession* Session() { return GetAppSession(); }
-CKorvexDB* Db() {
-  CAppSession* s = Session();
-  return s ? s->m_pDatabase : nullptr;
-}
-
 template <std::size_t N>
 void PutText(char (&out)[N], const std::string& text) {
   std::memset(out, 0, N);
@@ -99,7 +92,7 @@ std::string CPortfolioMonitor::DateText(std::int32_t exchTime) const {
 }
 
 int CPortfolioMonitor::InstrumentId(const std::string& instrument) const {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_instrument_info info{};
   if (!db || instrument.empty() || db->GetInstrumentInfo(instrument.c_str(), &info) != 0) return 0;
   return info.instrument_id;
@@ -109,7 +102,7 @@ void CPortfolioMonitor::ReadTransactionCost(const std::string& instrument) {
   std::memset(&m_TxnCost, 0, sizeof m_TxnCost);
   PutText(m_TxnCost.instrument_name, instrument.substr(0, 7));
   ldb_transaction_cost_inst read = m_TxnCost;
-  if (CKorvexDB* db = Db(); db && db->ReadTransactionCostFromDB(read, kMarketCD) == 0) m_TxnCost = read;
+  if (CKorvexDB* db = SessionDatabase(); db && db->ReadTransactionCostFromDB(read, kMarketCD) == 0) m_TxnCost = read;
 }
 
 double CPortfolioMonitor::Rate(std::int16_t proClient, bool buy) const {
@@ -140,7 +133,7 @@ void CPortfolioMonitor::BuildPositions(PM_FILTER criteria, PositionMap& map, std
 
 int CPortfolioMonitor::LoadCumulativePositions(const PM_FILTER& criteria, PositionMap& map) {
   std::vector<ldb_netpos_info> records;
-  if (CKorvexDB* db = Db()) db->GetAllCummulativeNetPositionData(records);
+  if (CKorvexDB* db = SessionDatabase()) db->GetAllCummulativeNetPositionData(records);
   FilterCumulativePositions(criteria, records);
   MergeCumulativePositions(records, map);
   return 0;
@@ -188,7 +181,7 @@ void CPortfolioMonitor::MergeCumulativePositions(std::vector<ldb_netpos_info>& r
 }
 
 int CPortfolioMonitor::LoadTodaysTrades(const PM_FILTER& criteria, PositionMap& map) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   std::vector<ldb_order_info> trades;
   auto byCode = [&](std::int16_t code, const std::string& account) {
     if (!db) return;
@@ -235,7 +228,7 @@ int CPortfolioMonitor::LoadTodaysTrades(const PM_FILTER& criteria, PositionMap& 
 }
 
 void CPortfolioMonitor::AddParticipantGiveUps(const PM_FILTER& criteria, std::vector<ldb_order_info>& trades) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   if (!db) return;
   std::vector<ldb_gvup_info> giveUps;
   db->GetGvUpInfo(giveUps, kMarketCD);
@@ -318,7 +311,7 @@ void CPortfolioMonitor::FindRowContract(ST_NET_POS_DATA& row) {
     row.Token = contract.token;
     row.AssetToken = contract.asset_token;
     ldb_market_info market{};
-    CKorvexDB* db = Db();
+    CKorvexDB* db = SessionDatabase();
     const bool traded = db && db->GetMarketInfo(row.Token, &market) == 0 && market.last_traded_price != 0;
     row.LtpHostUnits = traded ? market.last_traded_price : contract.master_long_67;  // else the reference price
   }
@@ -372,7 +365,7 @@ void CPortfolioMonitor::ComputeGreeks(ST_NET_POS_DATA& row, std::int16_t model, 
 int CPortfolioMonitor::LookupContract(const std::string& instType, const std::string& symbol,
                                       const std::string& expiry, const std::string& optType,
                                       const std::string& strike, ldb_security_info& out) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   if (!db) return 1;
   CONTRACT_DESC key{};
   PutText(key.instrument_name, instType.substr(0, 6));
@@ -392,21 +385,21 @@ int CPortfolioMonitor::LookupContract(const std::string& instType, const std::st
 }
 
 double CPortfolioMonitor::GetLastTradedPrice(std::int32_t token) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_market_info market{};
   if (!db || db->GetMarketInfo(token, &market) != 0) return 0;
   return static_cast<double>(market.last_traded_price) / static_cast<double>(kHostPriceScale);
 }
 
 double CPortfolioMonitor::GetAssetSpot(std::int32_t assetToken) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_asset_info asset{};
   if (!db || db->ReadAssetInfo(assetToken, &asset) != 0) return 0;
   return static_cast<double>(asset.deal_price) / static_cast<double>(kHostPriceScale);
 }
 
 void CPortfolioMonitor::LoadForeignRate(std::int32_t assetToken) {
-  if (CKorvexDB* db = Db()) m_nForeignRate = localdb::EffectiveForeignRate(*db, assetToken);
+  if (CKorvexDB* db = SessionDatabase()) m_nForeignRate = localdb::EffectiveForeignRate(*db, assetToken);
 }
 
 double CPortfolioMonitor::GetSpotPrice(ST_NET_POS_DATA& row, const std::string& spotSource) {
@@ -588,7 +581,7 @@ int CPortfolioMonitor::OnParticipantPositions(const std::uint8_t* message, std::
     m_nReceived = 0;
     return 1;
   }
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   for (const HostNetPosition& p : reply.records) {
     m_nLastToken = p.token;
     ldb_security_info contract{};

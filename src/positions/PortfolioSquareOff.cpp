@@ -18,13 +18,7 @@ namespace positions {
 
 namespace {
 
-constexpr int kOptionIdsAbove = 1000;
 constexpr std::size_t kSquareOffLineBytes = 233;
-
-CKorvexDB* Db() {
-  CAppSession* s = GetAppSession();
-  return s ? s->m_pDatabase : nullptr;
-}
 
 template <std::size_t N>
 void PutText(char (&out)[N], const std::string& text) {
@@ -35,7 +29,7 @@ void PutText(char (&out)[N], const std::string& text) {
 }  // namespace
 
 void CPortfolioMonitor::LoadContractTrades(const ST_NET_POS_DATA& row, std::vector<ldb_order_info>& trades) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   if (!db) return;
   ORDER_INDEX_G_KEY key{};
   PutText(key.instrument_name, row.InstType.substr(0, 6));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/OrderKinds.h"
+#include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
 #include "runtime/CUtility.h"
 
@@ -12,7 +13,6 @@ namespace positions {
 
 namespace {
 
-constexpr std::int16_t kMarketCD = 1;
 constexpr int kFirstFuturesType = 201;
 constexpr int kLastFuturesType = 1000;
 
@@ -280,6 +280,16 @@ MemberRecords ReadMemberRecords(CKorvexDB& db, CDbContractCatalog& catalog, cons
     }
   }
   return out;
+}
+
+CKorvexDB* SessionDatabase() {
+  CAppSession* s = GetAppSession();
+  return s ? s->m_pDatabase : nullptr;
+}
+
+int SymbolDecimals(const std::string& symbol) {
+  CAppSession* s = GetAppSession();
+  return s ? s->GetUtility().GetPriceDecimals(symbol) : CUtility::kUnknownDecimals;
 }
 
 }  // namespace positions

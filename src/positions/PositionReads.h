@@ -85,4 +85,14 @@ MemberRecords ReadMemberRecords(CKorvexDB& db, CDbContractCatalog& catalog, cons
 // A text field up to its first NUL, trailing blanks cut.
 std::string FieldText(const char* field, std::size_t size);
 
+// The derivatives market's number in the database's and the utility's calls.
+inline constexpr std::int16_t kMarketCD = 1;
+// Instrument ids above this one are options'.
+inline constexpr int kOptionIdsAbove = 1000;
+
+// The logged-on session's local database; null while there is none.
+CKorvexDB* SessionDatabase();
+// The symbol's price decimals by the session's utility (unknown without a session).
+int SymbolDecimals(const std::string& symbol);
+
 }  // namespace positions
