@@ -104,11 +104,7 @@ void COTPrintHandler::FormatGiveUpTable(const TRADE_SLIP& s) {
     using namespace slipdraw;
     const CdTradeAmounts a = CdTradeAmounts::Of(s);
     PrintLabelledSlip("VRANCD - Participant Trade Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        Title(h, 2, GiveUpTitle(s.code), bold);
-        Label(h, 60, 4, kTextSlipDate, bold);
-        Text(h, 65, 4, " : " + DateText(0), light);
-        Label(h, 4, 6, kTextSlipOrderNo, bold);
-        Text(h, 14, 6, Printf(" : %.0f", s.order_number), light);
+        DrawTradeHead(h, 2, GiveUpTitle(s.code), s.order_number, light, bold);
         Label(h, 50, 6, kTextSlipGiveUpTime, bold);
         Text(h, 65, 6, " : " + TimeText(s.trade_time), light);
         Label(h, 4, 7, kTextSlipTradeNo, bold);

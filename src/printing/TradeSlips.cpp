@@ -220,11 +220,7 @@ void COTPrintHandler::FormatTradeText(const TRADE_SLIP& slip) { PrintRunningText
 void COTPrintHandler::FormatKorvexTradeTable(const TRADE_SLIP& s) {
     using namespace slipdraw;
     PrintLabelledSlip("KORVEX - Trade Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        Title(h, 1, TradeTitle(s.code, false), bold);
-        Label(h, 60, 3, kTextSlipDate, bold);
-        Text(h, 65, 3, Printf(" : %-s", DateText(0).c_str()), light);
-        Label(h, 4, 5, kTextSlipOrderNo, bold);
-        Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
+        DrawTradeHead(h, 1, TradeTitle(s.code, false), s.order_number, light, bold);
         Label(h, 50, 5, kTextSlipOrderTime, bold);
         Text(h, 65, 5, " : " + TimeText(s.order_time), light);
         Label(h, 4, 6, kTextSlipTradeNo, bold);
@@ -263,11 +259,7 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
     const CdTradeAmounts a = CdTradeAmounts::Of(s);
     const bool participant = IsParticipantTrade(s.code);
     PrintLabelledSlip("VRANCD - Trade Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        Title(h, 2, TradeTitle(s.code, true), bold);
-        Label(h, 60, 4, kTextSlipDate, bold);
-        Text(h, 65, 4, " : " + DateText(0), light);
-        Label(h, 4, 6, kTextSlipOrderNo, bold);
-        Text(h, 14, 6, Printf(" : %.0f", s.order_number), light);
+        DrawTradeHead(h, 2, TradeTitle(s.code, true), s.order_number, light, bold);
         if (!participant) {
             Label(h, 50, 6, kTextSlipOrderTime, bold);
             Text(h, 65, 6, " : " + TimeText(s.order_time), light);
@@ -297,6 +289,16 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
             Text(h, 24, 28, localdb::FieldText(s.remarks), light);
         }
     });
+}
+
+void DrawTradeHead(COTPrintHelper& h, int line, const std::string& title, double orderNumber, CFont& light,
+                   CFont& bold) {
+    using namespace slipdraw;
+    Title(h, line, title, bold);
+    Label(h, 60, line + 2, kTextSlipDate, bold);
+    Text(h, 65, line + 2, " : " + DateText(0), light);
+    Label(h, 4, line + 4, kTextSlipOrderNo, bold);
+    Text(h, 14, line + 4, Printf(" : %.0f", orderNumber), light);
 }
 
 void DrawCdTradeRow(COTPrintHelper& h, int line, const TRADE_SLIP& s, const CdTradeAmounts& a, CFont& light,

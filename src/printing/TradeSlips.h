@@ -45,6 +45,9 @@ struct CdTradeAmounts {
     // The slip's contract with these texts, for the labelled layout.
     slipdraw::Contract ContractOf(const TRADE_SLIP& slip) const;
 };
+// The title at line, the date two lines below it and the order number two below that.
+void DrawTradeHead(COTPrintHelper& h, int line, const std::string& title, double orderNumber, CFont& light,
+                   CFont& bold);
 // The BUY/SELL, PRICE, QUANTITY, VALUE and MKT headings at line, their values two lines below.
 void DrawCdTradeRow(COTPrintHelper& h, int line, const TRADE_SLIP& s, const CdTradeAmounts& a, CFont& light,
                     CFont& bold);
