@@ -13,6 +13,7 @@
 #include "platform/display/Input.h"
 #include "platform/framework/MessageMap.h"
 #include "printing/CPrintThrdHndlr.h"
+#include "printing/PrintDialogSlot.h"
 #include "printing/PrintSwitches.h"
 #include "printing/SlipText.h"
 #include "runtime/CUtility.h"
@@ -62,10 +63,7 @@ OfflinePrintSetting ParseOfflinePrintSetting(const std::string& value) {
     return s;
 }
 
-COTOfflinePrint* GetOfflinePrintDlg() {
-    CAppSession* s = GetAppSession();
-    return s ? dynamic_cast<COTOfflinePrint*>(s->GetObjectEntry(COTOfflinePrint::kObjectSlot).window) : nullptr;
-}
+COTOfflinePrint* GetOfflinePrintDlg() { return printdialog::Open<COTOfflinePrint>(); }
 
 void COTOfflinePrint::SetSlipPoster(SlipPoster poster) {
     std::lock_guard lock(PosterMutex());
@@ -133,20 +131,7 @@ void COTOfflinePrint::RegisterTemplate() {
 
 COTOfflinePrint::COTOfflinePrint(CWnd* parent) : CDialog(IDD, parent) { RegisterTemplate(); }
 
-void COTOfflinePrint::Open(CWnd* parent) {
-    CAppSession* s = GetAppSession();
-    if (!s) return;
-    COTOfflinePrint* dialog = GetOfflinePrintDlg();
-    if (!dialog) {
-        dialog = new COTOfflinePrint(parent);
-        if (!dialog->Create(IDD, parent)) {
-            delete dialog;
-            return;
-        }
-        s->SetObjectEntry(kObjectSlot, {dialog, dialog, ::GetCurrentThreadId()});
-    }
-    dialog->ShowWindow(SW_SHOWNORMAL);
-}
+void COTOfflinePrint::Open(CWnd* parent) { printdialog::Show<COTOfflinePrint>(parent); }
 
 int COTOfflinePrint::Market() const { return Checked(kMarketCM) ? 0 : 1; }
 bool COTOfflinePrint::Checked(UINT id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
@@ -500,7 +485,6 @@ void COTOfflinePrint::SaveSettings() {
 void COTOfflinePrint::OnCancel() { DestroyWindow(); }
 
 void COTOfflinePrint::PostNcDestroy() {
-    if (CAppSession* s = GetAppSession(); s && s->GetObjectEntry(kObjectSlot).window == this)
-        s->ClearObjectEntry(kObjectSlot);
+    printdialog::Forget(this);
     delete this;
 }
