@@ -17,13 +17,13 @@
 #include "runtime/CUtility.h"
 
 using positions::ComboOf;
+using positions::kFirstFuturesId;
 using positions::kOptionIdsAbove;
 using positions::SessionDatabase;
 using positions::SymbolDecimals;
 
 namespace {
 
-constexpr int kFirstFuturesId = 201;
 
 int InstrumentIdOf(const std::string& name) {
   CKorvexDB* db = SessionDatabase();

@@ -10,6 +10,7 @@
 
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
+#include "positions/InstrumentIds.h"
 #include "positions/MemberPositionBuild.h"
 #include "positions/OwnPositionBuild.h"
 
@@ -87,8 +88,6 @@ std::string FieldText(const char* field, std::size_t size);
 
 // The derivatives market's number in the database's and the utility's calls.
 inline constexpr std::int16_t kMarketCD = 1;
-// Instrument ids above this one are options'.
-inline constexpr int kOptionIdsAbove = 1000;
 
 // The logged-on session's local database; null while there is none.
 CKorvexDB* SessionDatabase();
