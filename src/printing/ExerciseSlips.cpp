@@ -86,8 +86,7 @@ void COTPrintHandler::PrintExerciseSlip(uint8_t* message) {
                   {kExerciseKind, 2}, {kRequestTime, 4}, {kBranch, 2}, {kUserId, 2}};
     for (const auto& f : fields) Reverse(r, f.at, f.count);
     std::memcpy(message, r.bytes, sizeof r.bytes);
-    PrintInChosenLayout(true, r, &COTPrintHandler::FormatExerciseTable,
-                        &COTPrintHandler::FormatExerciseText);
+    PrintInChosenLayout(true, r, &COTPrintHandler::FormatExerciseTable, &COTPrintHandler::FormatExerciseText);
 }
 
 void COTPrintHandler::PrintExerciseSlipOffline(const ldb_expl_info& request) {
@@ -102,8 +101,7 @@ void COTPrintHandler::PrintExerciseSlipOffline(const ldb_expl_info& request) {
     }
     EXPL_CONF r{};
     build(request, r);
-    PrintInChosenLayout(false, r, &COTPrintHandler::FormatExerciseTable,
-                        &COTPrintHandler::FormatExerciseText);
+    PrintInChosenLayout(false, r, &COTPrintHandler::FormatExerciseTable, &COTPrintHandler::FormatExerciseText);
 }
 
 void COTPrintHandler::FillExerciseSlipData(EXERCISE_SLIP& s, EXPL_CONF r) {

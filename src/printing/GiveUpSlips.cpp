@@ -49,8 +49,7 @@ void COTPrintHandler::PrintGiveUpSlip(const uint8_t* m) {
     s.open_close = static_cast<char>(m[kOpenClose]);
     s.cover = 'U';
     CopyText(s.giveup_participant, m + kParticipant, 12);
-    PrintInChosenLayout(true, s, &COTPrintHandler::FormatGiveUpTable,
-                        &COTPrintHandler::FormatGiveUpText);
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatGiveUpTable, &COTPrintHandler::FormatGiveUpText);
 }
 
 void COTPrintHandler::PrintGiveUpSlipOffline(ldb_gvup_info& g) {
@@ -73,8 +72,7 @@ void COTPrintHandler::PrintGiveUpSlipOffline(ldb_gvup_info& g) {
     s.cover = g.cover_uncover;
     CopyText(s.giveup_participant, g.participant, sizeof g.participant);
     s.book_type = g.trade_state;
-    PrintInChosenLayout(false, s, &COTPrintHandler::FormatGiveUpTable,
-                        &COTPrintHandler::FormatGiveUpText);
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatGiveUpTable, &COTPrintHandler::FormatGiveUpText);
 }
 
 std::vector<std::string> COTPrintHandler::GiveUpTextLines(const TRADE_SLIP& s) {

@@ -157,8 +157,7 @@ void COTPrintHandler::PrintKorvexOrderSlipOffline(const ldb_order_info& o) {
     s.auction_number = o.order_key_part;
     s.participant_type = o.confirmation_char_168;
     s.settlement_period = o.settlement_period;
-    PrintInChosenLayout(false, s, &COTPrintHandler::FormatKorvexOrderTable,
-                        &COTPrintHandler::FormatOrderLine);
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatKorvexOrderTable, &COTPrintHandler::FormatOrderLine);
 }
 
 void COTPrintHandler::PrintOrderSlipOffline(const ldb_order_info& o) {
@@ -184,8 +183,7 @@ void COTPrintHandler::PrintOrderSlipOffline(const ldb_order_info& o) {
     s.open_close = o.open_close;
     s.cover = o.cover_uncover;
     s.order_type = static_cast<uint16_t>(o.confirmation_value_290);
-    PrintInChosenLayout(false, s, &COTPrintHandler::FormatOrderTable,
-                        &COTPrintHandler::FormatOrderText);
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatOrderTable, &COTPrintHandler::FormatOrderText);
 }
 
 void COTPrintHandler::PrintOrderSlip(const uint8_t* m) {
@@ -229,8 +227,7 @@ void COTPrintHandler::PrintOrderSlip(const uint8_t* m) {
     const bool col = (kind & 0x02) != 0;
     const bool boc = (kind & 0x01) != 0;
     s.order_type = col && boc ? 3 : col ? 1 : boc ? 2 : 0;
-    PrintInChosenLayout(true, s, &COTPrintHandler::FormatOrderTable,
-                        &COTPrintHandler::FormatOrderText);
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatOrderTable, &COTPrintHandler::FormatOrderText);
 }
 
 std::vector<std::string> COTPrintHandler::OrderLineLines(const ORDER_SLIP& s) {

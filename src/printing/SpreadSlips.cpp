@@ -148,8 +148,7 @@ void COTPrintHandler::PrintSpreadSlip(const uint8_t* m) {
         std::memcpy(&leg.terms, m + at.terms, sizeof leg.terms);  // its first byte holds the bits
     }
     s.collateralType = (m[kOrderType] & 0x02) != 0 ? 1 : 0;
-    PrintInChosenLayout(true, s, &COTPrintHandler::FormatSpreadTable,
-                        &COTPrintHandler::FormatSpreadText);
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatSpreadTable, &COTPrintHandler::FormatSpreadText);
 }
 
 void COTPrintHandler::PrintSpreadSlipOffline(const ldb_spd_order_info& o) {
@@ -215,8 +214,7 @@ void COTPrintHandler::PrintSpreadSlipOffline(const ldb_spd_order_info& o) {
         if (from.figures.price_kind == '1') leg.terms |= kAto;
     }
     s.priceDifference = s.legs[0].side == 2 ? -o.price_difference : o.price_difference;
-    PrintInChosenLayout(false, s, &COTPrintHandler::FormatSpreadTable,
-                        &COTPrintHandler::FormatSpreadText);
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatSpreadTable, &COTPrintHandler::FormatSpreadText);
 }
 
 std::vector<std::string> COTPrintHandler::SpreadTextLines(const SPREAD_ORDER_SLIP& s) {

@@ -114,8 +114,7 @@ void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
     s.trade_time = o.fill_time;
     CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
              sizeof o.buy_participant_code);
-    PrintInChosenLayout(false, s, &COTPrintHandler::FormatKorvexTradeTable,
-                        &COTPrintHandler::FormatTradeLine);
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatKorvexTradeTable, &COTPrintHandler::FormatTradeLine);
 }
 
 void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
@@ -151,8 +150,7 @@ void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
             CopyText(s.remarks, order.remarks, sizeof order.remarks);
         }
     }
-    PrintInChosenLayout(true, s, &COTPrintHandler::FormatTradeTable,
-                        &COTPrintHandler::FormatTradeText);
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatTradeTable, &COTPrintHandler::FormatTradeText);
 }
 
 void COTPrintHandler::PrintTradeSlipOffline(const ldb_order_info& o) {
@@ -167,8 +165,7 @@ void COTPrintHandler::PrintTradeSlipOffline(const ldb_order_info& o) {
     s.user_id = o.user_id;
     s.branch = o.branch_number;
     s.cover = o.cover_uncover;
-    PrintInChosenLayout(false, s, &COTPrintHandler::FormatTradeTable,
-                        &COTPrintHandler::FormatTradeText);
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatTradeTable, &COTPrintHandler::FormatTradeText);
 }
 
 std::vector<std::string> COTPrintHandler::TradeLineLines(const TRADE_SLIP& s) {
