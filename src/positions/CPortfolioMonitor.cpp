@@ -147,29 +147,34 @@ void CPortfolioMonitor::FilterCumulativePositions(const PM_FILTER& criteria, std
   });
 }
 
-void CPortfolioMonitor::MergeCumulativePositions(std::vector<ldb_netpos_info>& records, PositionMap& map) {
-  for (const ldb_netpos_info& r : records) {
+template <typename Record>
+ST_NET_POS_DATA& CPortfolioMonitor::ContractRow(const Record& r, PositionMap& map) {
+  const std::string instrument = FieldText(r.instrument_name, sizeof r.instrument_name);
+  ReadTransactionCost(instrument);
+  const std::string symbol = FieldText(r.symbol, sizeof r.symbol);
+  const std::string expiry = DateText(r.expiry_date);
+  const std::string option = FieldText(r.option_type, sizeof r.option_type);
+  const std::string key = PositionKey(instrument, symbol, expiry, r.strike_price, option);
+  auto at = map.find(key);
+  if (at == map.end()) {
     ST_NET_POS_DATA work;
     ResetPosition(work);
-    const std::string instrument = FieldText(r.instrument_name, sizeof r.instrument_name);
-    ReadTransactionCost(instrument);
-    const std::string symbol = FieldText(r.symbol, sizeof r.symbol);
-    const std::string expiry = DateText(r.expiry_date);
-    const std::string option = FieldText(r.option_type, sizeof r.option_type);
-    const std::string key = PositionKey(instrument, symbol, expiry, r.strike_price, option);
+    work.InstType = instrument;
+    work.Symbol = symbol;
+    work.Expiry = expiry;
+    work.Strike = std::to_string(r.strike_price);
+    work.OptType = option;
+    at = map.emplace(key, std::move(work)).first;
+  }
+  return at->second;
+}
+
+void CPortfolioMonitor::MergeCumulativePositions(std::vector<ldb_netpos_info>& records, PositionMap& map) {
+  for (const ldb_netpos_info& r : records) {
+    ST_NET_POS_DATA& row = ContractRow(r, map);
     const MoneyUnits buy = StoredLakhsToUnits(r.buy_value);
     const MoneyUnits sell = StoredLakhsToUnits(r.sell_value);
     const MoneyUnits cost = CostOf(buy, Rate(r.pro_client, true)) + CostOf(sell, Rate(r.pro_client, false));
-    auto at = map.find(key);
-    if (at == map.end()) {
-      work.InstType = instrument;
-      work.Symbol = symbol;
-      work.Expiry = expiry;
-      work.Strike = std::to_string(r.strike_price);
-      work.OptType = option;
-      at = map.emplace(key, std::move(work)).first;
-    }
-    ST_NET_POS_DATA& row = at->second;
     row.BuyQty += r.buy_qty;
     row.SellQty += r.sell_qty;
     row.BuyUnits += buy;
@@ -266,28 +271,11 @@ void CPortfolioMonitor::GiveUpToTrade(ldb_order_info& t, const ldb_gvup_info& g)
 
 void CPortfolioMonitor::MergeTrades(std::vector<ldb_order_info>& trades, PositionMap& map) {
   for (const ldb_order_info& t : trades) {
-    ST_NET_POS_DATA work;
-    ResetPosition(work);
-    const std::string instrument = FieldText(t.instrument_name, sizeof t.instrument_name);
-    ReadTransactionCost(instrument);
-    const std::string symbol = FieldText(t.symbol, sizeof t.symbol);
-    const std::string expiry = DateText(t.expiry_date);
-    const std::string option = FieldText(t.option_type, sizeof t.option_type);
-    const std::string key = PositionKey(instrument, symbol, expiry, t.strike_price, option);
-    const std::int64_t multiplier = PortfolioMultiplier(symbol);
+    ST_NET_POS_DATA& row = ContractRow(t, map);
+    const std::int64_t multiplier = PortfolioMultiplier(row.Symbol);
     const MoneyUnits value = TradeValue(t.fill_price, t.fill_quantity, multiplier);
     const bool buy = t.buy_sell == 1;
     const MoneyUnits cost = CostOf(value, Rate(t.pro_client, buy));
-    auto at = map.find(key);
-    if (at == map.end()) {
-      work.InstType = instrument;
-      work.Symbol = symbol;
-      work.Expiry = expiry;
-      work.Strike = std::to_string(t.strike_price);
-      work.OptType = option;
-      at = map.emplace(key, std::move(work)).first;
-    }
-    ST_NET_POS_DATA& row = at->second;
     if (buy) {
       row.BuyQty += t.fill_quantity;
       row.BuyUnits += value;

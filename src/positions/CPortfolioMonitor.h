@@ -90,6 +90,10 @@ class CPortfolioMonitor {
 
  private:
   void ReadTransactionCost(const std::string& instrument);
+  // The map's row of the record's contract, added with the contract's texts
+  // when new; reads the instrument's transaction cost first.
+  template <typename Record>
+  ST_NET_POS_DATA& ContractRow(const Record& record, PositionMap& map);
   double Rate(std::int16_t proClient, bool buy) const;
   std::string DateText(std::int32_t exchTime) const;
   int InstrumentId(const std::string& instrument) const;
