@@ -100,6 +100,8 @@ public:
     void SetupThreeLeg();
     void SetupBuySpread();
     void SetupSellSpread();
+    // A sell spread for side 2, else a buy spread, with the order type list showing it.
+    void SetupSpreadForSide(int32_t side);
     void PrefillLegs(const OT_INIT_INFO& request);
     void PrefillFromCrossCurrencyRow(const OT_INIT_INFO& request);
     int TakeRequestContracts(const OT_INIT_INFO& request, int leg);
@@ -125,6 +127,11 @@ public:
     int CompleteCrossCurrencyForm();
     int ShowForModification(const SPREAD_ENTRY& record);
     int ShowForCancellation();
+    // A hidden form starts again as a buy or sell spread (the request's side) before a reply is shown in it.
+    void ResetHiddenFormToSpread();
+    void ShowFrameFocused();
+    // The form takes keys for a new entry: the status lines and the picture follow.
+    void StartEntering();
 
     // ---- For the program and the tests ------------------------------------------------------
     const SPREAD_ENTRY& GetEnteredOrder() const { return m_Order; }

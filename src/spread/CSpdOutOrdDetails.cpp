@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
-#include "app/CSysConfiguration.h"
 #include "app/ShellHooks.h"
 #include "common/ColourRecords.h"
 #include "common/CPrimaryInquiry.h"
@@ -22,8 +21,8 @@
 #include "printing/CPrintView.h"
 #include "platform/framework/WindowDCs.h"
 #include "runtime/CSysTime.h"
-#include "runtime/CUtility.h"
 #include "spread/CSpdOutOrd.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -526,11 +525,7 @@ BOOL CSpdOutOrdDetails::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CSpdOutOrdDetails::OnMenuCommand(UINT id) {
     switch (id) {
     case kCmdSysConfig: {
-        CAppSession* s = GetAppSession();
-        g_ColourTargetKind = m_nWindowKind;
-        g_ColourTargetInstance = CUtility::FindWindowIndex(m_nWindowKind, this);
-        if (s) s->m_ConfigActivePage = 2;
-        CSysConfiguration::Run(s ? s->GetMainFrame() : nullptr, 2);
+        spread::RunColourConfig(m_nWindowKind, this);
         break;
     }
     case kCmdHeader: {

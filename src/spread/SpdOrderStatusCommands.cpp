@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/CSysConfiguration.h"
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
 #include "platform/display/Clipboard.h"
@@ -14,8 +13,8 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/sys/File.h"
 #include "printing/CPrintView.h"
-#include "runtime/CUtility.h"
 #include "spread/CSpdOrderStatusWin.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/UiServices.h"
@@ -89,17 +88,13 @@ BOOL CSpdOrderStatusWin::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0 && id >= kCmdColour && id <= kCmdPreview) {
         switch (id) {
             case kCmdColour:
-                g_ColourTargetKind = kKindSpdOrderStatusWin;
-                g_ColourTargetInstance = CUtility::FindWindowIndex(kKindSpdOrderStatusWin, this);
-                CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+                spread::RunColourConfig(kKindSpdOrderStatusWin, this);
                 break;
             case kCmdPreview:
             case kCmdPrint: {
-                CPrintView* pv = GetPrintView();
-                if (!pv || pv->IsPrinting()) break;
+                CPrintView* pv = ListingPrintView();
+                if (!pv) break;
                 pv->m_lines = PrintLines();
-                if (CFont* font = ui::Services().GetAppFont(7))
-                    pv->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
                 pv->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
                 break;
             }

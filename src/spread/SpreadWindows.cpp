@@ -2,7 +2,10 @@
 
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
+#include "app/CSysConfiguration.h"
+#include "runtime/CUtility.h"
 #include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
 
 namespace spread {
 
@@ -18,6 +21,12 @@ CWnd* TakeSpreadWindow(int kind) {
     }
     if (CWnd* free = s->TakeFreeWindow(kind, CWindowRegistry::Capacity(kind))) return free;
     return s->GetRegisteredWindow(kind, 0);
+}
+
+void RunColourConfig(int kind, CWnd* window) {
+    g_ColourTargetKind = kind;
+    g_ColourTargetInstance = CUtility::FindWindowIndex(kind, window);
+    CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
 }
 
 void FitFrameToFixedSize(CMDIChild* f) {
