@@ -16,6 +16,7 @@
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "spread/SpreadLegKey.h"
+#include "spread/SpreadViewParts.h"
 #include "spread/SpreadWindows.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
@@ -23,6 +24,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(CSpdActivityLog, CMDIChildView)
 
@@ -156,28 +158,13 @@ LRESULT CSpdActivityLog::OnColoursChanged(WPARAM, LPARAM) {
     return 1;
 }
 
-void CSpdActivityLog::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void CSpdActivityLog::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
-std::string CSpdActivityLog::CtrlText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
+std::string CSpdActivityLog::CtrlText(int n) const { return spread::TextOf(GetCtrl(n)); }
 
-void CSpdActivityLog::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void CSpdActivityLog::SetCtrlText(int n, const std::string& text) { spread::SetTextOf(GetCtrl(n), text); }
 
-bool CSpdActivityLog::CtrlEnabled(int n) const {
-    CWnd* c = GetCtrl(n);
-    return c && c->IsWindowEnabled();
-}
+bool CSpdActivityLog::CtrlEnabled(int n) const { return spread::IsEnabled(GetCtrl(n)); }
 
 // ---- The log ------------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
 #include "spread/SpreadTexts.h"
+#include "spread/SpreadViewParts.h"
 #include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -26,6 +27,7 @@
 #include "ui/ListFrameDefaults.h"
 #include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(CSpdMBPDetails, CMDIChildView)
 
@@ -236,24 +238,15 @@ int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {
 
 // ---- Display ----------------------------------------------------------------------------------
 
-void CSpdMBPDetails::SetLabel(int n, const std::string& text) {
-    if (CGStatic* l = GetLabel(n)) l->SetWindowText(text.c_str());
-}
+void CSpdMBPDetails::SetLabel(int n, const std::string& text) { spread::SetTextOf(GetLabel(n), text); }
 
 void CSpdMBPDetails::ShowLabel(int n, bool show) {
     if (CGStatic* l = GetLabel(n)) l->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-std::string CSpdMBPDetails::LabelText(int n) const {
-    std::string text;
-    if (CGStatic* l = GetLabel(n)) l->GetWindowText(text);
-    return text;
-}
+std::string CSpdMBPDetails::LabelText(int n) const { return spread::TextOf(GetLabel(n)); }
 
-bool CSpdMBPDetails::LabelShown(int n) const {
-    CGStatic* l = GetLabel(n);
-    return l && (l->GetStyle() & WS_VISIBLE) != 0;
-}
+bool CSpdMBPDetails::LabelShown(int n) const { return spread::IsShown(GetLabel(n)); }
 
 int CSpdMBPDetails::PricePrecision() const {
     CAppSession* s = Session();
@@ -424,13 +417,7 @@ void CSpdMBPDetails::OnEscape() {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
-void CSpdMBPDetails::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void CSpdMBPDetails::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
 HBRUSH CSpdMBPDetails::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (ctlColor == CTLCOLOR_STATIC && wnd && wnd->IsWindowEnabled()) {

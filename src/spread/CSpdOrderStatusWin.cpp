@@ -22,11 +22,13 @@
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
+#include "spread/SpreadViewParts.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(CSpdOrderStatusWin, CMDIChildView)
 
@@ -159,34 +161,15 @@ LRESULT CSpdOrderStatusWin::OnColoursChanged(WPARAM, LPARAM) {
     return 1;
 }
 
-void CSpdOrderStatusWin::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void CSpdOrderStatusWin::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
-std::string CSpdOrderStatusWin::CtrlText(int n) const {
-    std::string t;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(t);
-    return t;
-}
+std::string CSpdOrderStatusWin::CtrlText(int n) const { return spread::TextOf(GetCtrl(n)); }
 
-void CSpdOrderStatusWin::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void CSpdOrderStatusWin::SetCtrlText(int n, const std::string& text) { spread::SetTextOf(GetCtrl(n), text); }
 
-std::string CSpdOrderStatusWin::MessageText() const {
-    std::string t;
-    if (CGStatic* l = GetLabel(kLabelMessage)) l->GetWindowText(t);
-    return t;
-}
+std::string CSpdOrderStatusWin::MessageText() const { return spread::TextOf(GetLabel(kLabelMessage)); }
 
-bool CSpdOrderStatusWin::LabelShown(int n) const {
-    CGStatic* l = GetLabel(n);
-    return l && (l->GetStyle() & WS_VISIBLE) != 0;
-}
+bool CSpdOrderStatusWin::LabelShown(int n) const { return spread::IsShown(GetLabel(n)); }
 
 void CSpdOrderStatusWin::ShowMessage(int textId) {
     if (CGStatic* l = GetLabel(kLabelMessage)) l->SetWindowText(textId ? platform::StringText(textId) : "");

@@ -22,6 +22,7 @@
 #include "platform/framework/WindowDCs.h"
 #include "runtime/CSysTime.h"
 #include "spread/CSpdOutOrd.h"
+#include "spread/SpreadViewParts.h"
 #include "spread/SpreadWindows.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
@@ -31,6 +32,7 @@
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
 #include "ui/ListWindowCommands.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(CSpdOutOrdDetails, CMDIChildView)
 
@@ -228,31 +230,18 @@ void CSpdOutOrdDetails::OnSize(UINT type, int cx, int cy) {
 
 // ---- Texts of labels and inputs -------------------------------------------------------------------------
 
-std::string CSpdOutOrdDetails::LabelText(int n) const {
-    std::string text;
-    if (CGStatic* l = GetLabel(n)) l->GetWindowText(text);
-    return text;
-}
+std::string CSpdOutOrdDetails::LabelText(int n) const { return spread::TextOf(GetLabel(n)); }
 
-void CSpdOutOrdDetails::SetLabel(int n, const std::string& text) {
-    if (CGStatic* l = GetLabel(n)) l->SetWindowText(text.c_str());
-}
+void CSpdOutOrdDetails::SetLabel(int n, const std::string& text) { spread::SetTextOf(GetLabel(n), text); }
 
-std::string CSpdOutOrdDetails::InputText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
+std::string CSpdOutOrdDetails::InputText(int n) const { return spread::TextOf(GetCtrl(n)); }
 
 void CSpdOutOrdDetails::SetInputText(int n, const std::string& text) {
     if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(n)); e && n == kAccount) e->SelectListItem(text.c_str(), 0, FALSE);
     if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
 }
 
-bool CSpdOutOrdDetails::InputEnabled(int n) const {
-    CWnd* c = GetCtrl(n);
-    return c && c->IsWindowEnabled();
-}
+bool CSpdOutOrdDetails::InputEnabled(int n) const { return spread::IsEnabled(GetCtrl(n)); }
 
 void CSpdOutOrdDetails::ShowStatus(const std::string& text) { SetLabel(kLabelStatus, text); }
 
@@ -463,13 +452,7 @@ LRESULT CSpdOutOrdDetails::OnColoursChanged(WPARAM, LPARAM) {
     return 1;
 }
 
-void CSpdOutOrdDetails::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void CSpdOutOrdDetails::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
 HBRUSH CSpdOutOrdDetails::OnCtlColor(CDC* dc, CWnd* wnd, UINT type) {
     if (type == CTLCOLOR_STATIC && dc) {
