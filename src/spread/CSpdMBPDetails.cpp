@@ -321,24 +321,25 @@ void CSpdMBPDetails::FillDepth() {
 }
 
 void CSpdMBPDetails::ShowLegs() {
-    const INQ_CRITERIA_LEG& a = m_Combination.legs[0];
-    const INQ_CRITERIA_LEG& b = m_Combination.legs[1];
-    SetLabel(kLeg1Market, std::string(1, a.book_type[0]).substr(0, a.book_type[0] ? 1 : 0));
-    SetLabel(kLeg1Instrument, FieldText(a.instrument_name));
-    SetLabel(kLeg1Symbol, FieldText(a.symbol));
-    SetLabel(kLeg1Expiry, FieldText(a.expiry_date));
-    SetLabel(kLeg1Strike, FieldText(a.strike_price));
-    ShowLabel(kLeg1Strike, FieldText(a.strike_price) != "-1");
-    SetLabel(kLeg1Option, FieldText(a.option_type));
-    ShowLabel(kLeg1Option, FieldText(a.option_type) != "XX");
-    SetLabel(kLeg2Market, std::string(1, b.book_type[0]).substr(0, b.book_type[0] ? 1 : 0));
-    SetLabel(kLeg2Instrument, FieldText(b.instrument_name));
-    SetLabel(kLeg2Symbol, FieldText(b.symbol));
-    SetLabel(kLeg2Expiry, FieldText(b.expiry_date));
-    SetLabel(kLeg2Strike, FieldText(b.strike_price));
-    ShowLabel(kLeg2Strike, FieldText(b.strike_price) != "-1");
-    SetLabel(kLeg2Option, FieldText(b.option_type));
-    ShowLabel(kLeg2Option, FieldText(b.option_type) != "XX");
+    struct LegLabels {
+        Label market, instrument, symbol, expiry, strike, option;
+    };
+    static constexpr LegLabels kLegLabels[2] = {
+        {kLeg1Market, kLeg1Instrument, kLeg1Symbol, kLeg1Expiry, kLeg1Strike, kLeg1Option},
+        {kLeg2Market, kLeg2Instrument, kLeg2Symbol, kLeg2Expiry, kLeg2Strike, kLeg2Option},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const INQ_CRITERIA_LEG& leg = m_Combination.legs[i];
+        const LegLabels& l = kLegLabels[i];
+        SetLabel(l.market, std::string(1, leg.book_type[0]).substr(0, leg.book_type[0] ? 1 : 0));
+        SetLabel(l.instrument, FieldText(leg.instrument_name));
+        SetLabel(l.symbol, FieldText(leg.symbol));
+        SetLabel(l.expiry, FieldText(leg.expiry_date));
+        SetLabel(l.strike, FieldText(leg.strike_price));
+        ShowLabel(l.strike, FieldText(leg.strike_price) != "-1");
+        SetLabel(l.option, FieldText(leg.option_type));
+        ShowLabel(l.option, FieldText(leg.option_type) != "XX");
+    }
 }
 
 // ---- Hooks ------------------------------------------------------------------------------------

@@ -59,11 +59,6 @@ constexpr int kLabelHeight = 13;
 
 using localdb::FieldText;
 
-CMarketSession* CdSession() {
-    CAppSession* s = GetAppSession();
-    return s ? &s->GetMarketSession(kCdMarket) : nullptr;
-}
-
 struct Column {
     const char* buy;
     const char* sell;
@@ -242,6 +237,11 @@ void CSpdOutOrdDetails::SetInputText(int n, const std::string& text) {
 }
 
 bool CSpdOutOrdDetails::InputEnabled(int n) const { return spread::IsEnabled(GetCtrl(n)); }
+
+CMarketSession* CSpdOutOrdDetails::CdSession() {
+    CAppSession* s = GetAppSession();
+    return s ? &s->GetMarketSession(kCdMarket) : nullptr;
+}
 
 void CSpdOutOrdDetails::ShowStatus(const std::string& text) { SetLabel(kLabelStatus, text); }
 

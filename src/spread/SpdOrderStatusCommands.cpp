@@ -114,26 +114,27 @@ std::vector<std::string> CSpdOrderStatusWin::GridLines(Grid g, const std::string
     return lines;
 }
 
-std::vector<std::string> CSpdOrderStatusWin::BuildReportLines(const std::string& columnSep,
+std::vector<std::string> CSpdOrderStatusWin::BuildReportLines(const std::string& orderSep,
+                                                              const std::string& tradeSep,
                                                               const std::string& lineSep) {
     std::vector<std::string> out;
     const bool spreadShown = LabelShown(kLabelPriceDiff);
-    for (const std::string& l : GridLines(kLegs, columnSep)) {
+    for (const std::string& l : GridLines(kLegs, orderSep)) {
         out.emplace_back();
         out.push_back(kPrefix + l);
     }
     out.emplace_back();
     out.emplace_back();
-    for (const std::string& l : GridLines(kOrder, columnSep)) {
+    for (const std::string& l : GridLines(kOrder, orderSep)) {
         out.push_back(kPrefix + l);
         out.emplace_back();
     }
-    const std::vector<std::string> trades = GridLines(kTrades, columnSep);
+    const std::vector<std::string> trades = GridLines(kTrades, tradeSep);
     for (size_t i = 0; i < trades.size(); ++i) {
         out.emplace_back();
         out.push_back(kPrefix + trades[i] + (i + 1 < trades.size() ? lineSep : std::string()));
     }
-    const std::vector<std::string> qty = GridLines(kQuantities, columnSep);
+    const std::vector<std::string> qty = GridLines(kQuantities, tradeSep);
     for (size_t i = 0; i < qty.size(); ++i) {
         out.emplace_back();
         out.emplace_back();
@@ -148,37 +149,15 @@ std::vector<std::string> CSpdOrderStatusWin::BuildReportLines(const std::string&
 std::vector<std::string> CSpdOrderStatusWin::PrintLines() {
     // The print view's own separators: six blanks for the legs and the order, thirteen for the rest.
     std::vector<std::string> lines = {"Spread Order Status", "END OF REPORT"};
-    const bool spreadShown = LabelShown(kLabelPriceDiff);
-    for (const std::string& l : GridLines(kLegs, std::string(6, ' '))) {
-        lines.emplace_back();
-        lines.push_back(kPrefix + l);
-    }
-    lines.emplace_back();
-    lines.emplace_back();
-    for (const std::string& l : GridLines(kOrder, std::string(6, ' '))) {
-        lines.push_back(kPrefix + l);
-        lines.emplace_back();
-    }
-    for (const std::string& l : GridLines(kTrades, std::string(13, ' '))) {
-        lines.emplace_back();
-        lines.push_back(kPrefix + l);
-    }
-    const std::vector<std::string> qty = GridLines(kQuantities, std::string(13, ' '));
-    for (size_t i = 0; i < qty.size(); ++i) {
-        lines.emplace_back();
-        lines.emplace_back();
-        std::string line = kPrefix + qty[i];
-        if (spreadShown && i == 0) line += std::string(11, ' ') + "Price diff";
-        if (spreadShown && i == 1) line += std::string(11, ' ') + CtrlText(kEditPriceDiff);
-        lines.push_back(line);
-    }
+    for (std::string& l : BuildReportLines(std::string(6, ' '), std::string(13, ' '), "")) lines.push_back(std::move(l));
     return lines;
 }
 
 std::vector<std::string> CSpdOrderStatusWin::ExportLines(const std::string& path) {
     const bool txt = ui::IsTextExport(path);
     std::vector<std::string> lines = {std::string(40, ' ') + "Spread Order Status"};
-    for (std::string& l : BuildReportLines(ui::ExportSeparator(path), txt ? std::string(11, ' ') : "      ,"))
+    const std::string sep = ui::ExportSeparator(path);
+    for (std::string& l : BuildReportLines(sep, sep, txt ? std::string(11, ' ') : "      ,"))
         lines.push_back(std::move(l));
     lines.emplace_back();
     lines.push_back(std::string(47, ' ') + "END OF REPORT");
@@ -187,7 +166,7 @@ std::vector<std::string> CSpdOrderStatusWin::ExportLines(const std::string& path
 
 void CSpdOrderStatusWin::CopyReport() {
     std::vector<std::string> lines = {std::string(40, ' ') + "Spread Order Status"};
-    for (std::string& l : BuildReportLines("\t", "\t")) lines.push_back(std::move(l));
+    for (std::string& l : BuildReportLines("\t", "\t", "\t")) lines.push_back(std::move(l));
     lines.emplace_back();
     lines.push_back(std::string(47, ' ') + "END OF REPORT");
     std::string text;
