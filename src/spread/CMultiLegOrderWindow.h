@@ -93,6 +93,8 @@ public:
     int FillOrderTypeList(int control);
     int FillTwoLegList(int control);
     int FillPriceModeList(int control);
+    // A filled list shows `selected` and wraps round at its ends; 1.
+    int SelectAndWrapList(int control, const std::string& selected);
     int ShowSecondContract(const OT_INIT_INFO& request);
     int ResetLegRows();
     void ResetControl(int control);

@@ -59,8 +59,6 @@ enum Col : int {
     kColDuration, kColTime, kColOrderType
 };
 
-CAppSession* Session() { return GetAppSession(); }
-
 }  // namespace
 
 
@@ -185,7 +183,7 @@ SPD_CONTRACTS_KEY CSpdActivityLog::BuildLogKey(const SPD_COMBINATION& c) {
 
 void CSpdActivityLog::ReadLog(const SPD_COMBINATION& combination, SpdRecordList& out) const {
     out.clear();
-    CAppSession* s = Session();
+    CAppSession* s = GetAppSession();
     if (!s || !s->m_pDatabase) return;
     SPD_ACTIVITY_LOG_BLOCK block{BuildLogKey(combination), &out};
     s->m_pDatabase->GetSpdActivityLog(&block);
@@ -206,7 +204,7 @@ int CSpdActivityLog::ShowCombination(const SPD_COMBINATION& c) {
     spread::FitFrameToFixedSize(GetFrame());
     m_pDescription->FillCells("", -1, 3);
     m_pDescription->UpdateWindow();
-    if (CAppSession* s = Session()) m_nPrecision = s->GetUtility().GetPriceDecimals(FieldText(c.legs[0].symbol));
+    if (CAppSession* s = GetAppSession()) m_nPrecision = s->GetUtility().GetPriceDecimals(FieldText(c.legs[0].symbol));
     for (int leg = 0; leg < 2; ++leg) {
         const INQ_CRITERIA_LEG& l = c.legs[leg];
         const int base = leg == 0 ? 0 : 7;
@@ -229,7 +227,7 @@ int CSpdActivityLog::ShowCombination(const SPD_COMBINATION& c) {
     records.clear();
     SetListAlignments();
 
-    if (CAppSession* s = Session())
+    if (CAppSession* s = GetAppSession())
         if (auto* inquiry = dynamic_cast<CMDIChildView*>(s->GetRegisteredWindow(kKindComInquiryWnd, 0))) {
             if (CMDIChild* f = inquiry->GetFrame()) f->ShowFrame(0);
             s->g_WindowList.SetShown(kKindComInquiryWnd, 0, 0);
@@ -350,7 +348,7 @@ void CSpdActivityLog::ApplyFilter(const std::string& filter, const std::string& 
 // ---- Hooks ------------------------------------------------------------------------------------
 
 int CSpdActivityLog::GetSelection(OT_INIT_INFO* info) {
-    CAppSession* s = Session();
+    CAppSession* s = GetAppSession();
     if (!s || !info) return 1;
     for (int i = 0; i < s->g_WindowList.Count(kKindMarketWatch); ++i) {
         auto* watch = dynamic_cast<CMDIChildView*>(s->GetRegisteredWindow(kKindMarketWatch, i));
@@ -377,11 +375,8 @@ void CSpdActivityLog::InitFrameDefaults() {
     st.min_width = st.max_width = st.rect.right - st.rect.left;
     st.min_height = st.max_height = st.rect.bottom - st.rect.top;
     st.zorder_level = 20;
-    if (CAppSession* s = Session()) s->UpdateZOrder(f, 20);
+    if (CAppSession* s = GetAppSession()) s->UpdateZOrder(f, 20);
     f->SetTitle("Spread Activity Log");
 }
 
-int CSpdActivityLog::GetWindowKind() {
-    CAppSession* s = Session();
-    return kKindSpdActivityLog * 1000 + (s ? s->g_WindowList.Count(kKindSpdActivityLog) : 0);
-}
+int CSpdActivityLog::GetWindowKind() { return spread::NumberedKind(kKindSpdActivityLog); }

@@ -97,8 +97,6 @@ constexpr LABEL_SPEC kLabels[] = {
     {CSpdMBPDetails::kTotalSell, "", 510, 580, 150, 220, false},
 };
 
-CAppSession* Session() { return GetAppSession(); }
-
 }  // namespace
 
 COLOR_SPREAD_MBP& SpreadMBPColours() {
@@ -249,7 +247,7 @@ std::string CSpdMBPDetails::LabelText(int n) const { return spread::TextOf(GetLa
 bool CSpdMBPDetails::LabelShown(int n) const { return spread::IsShown(GetLabel(n)); }
 
 int CSpdMBPDetails::PricePrecision() const {
-    CAppSession* s = Session();
+    CAppSession* s = GetAppSession();
     return s ? s->GetUtility().GetPriceDecimals(FieldText(m_Combination.legs[0].symbol)) : 7;
 }
 
@@ -357,7 +355,7 @@ int CSpdMBPDetails::ShowView(int, int) {
     CMDIChild* f = GetFrame();
     spread::FitFrameToFixedSize(f);
     if (f) f->ShowFrame(1);
-    if (CAppSession* s = Session())
+    if (CAppSession* s = GetAppSession())
         if (auto* inquiry = dynamic_cast<CMDIChildView*>(s->GetRegisteredWindow(kKindComInquiryWnd, 0))) {
             if (CMDIChild* inquiryFrame = inquiry->GetFrame()) inquiryFrame->ShowFrame(0);
             s->g_WindowList.SetShown(kKindComInquiryWnd, 0, 0);
@@ -380,7 +378,7 @@ void CSpdMBPDetails::InitFrameDefaults() {
     st.min_width = st.max_width = st.rect.right - st.rect.left;
     st.min_height = st.max_height = st.rect.bottom - st.rect.top;
     st.zorder_level = 20;
-    if (CAppSession* s = Session()) s->UpdateZOrder(f, 20);
+    if (CAppSession* s = GetAppSession()) s->UpdateZOrder(f, 20);
     f->SetTitle("Spread MBP");
 }
 
@@ -403,10 +401,7 @@ int CSpdMBPDetails::StoreSettings(int instance) {
     return 1;
 }
 
-int CSpdMBPDetails::GetWindowKind() {
-    CAppSession* s = Session();
-    return kKindSpdMBPDetails * 1000 + (s ? s->g_WindowList.Count(kKindSpdMBPDetails) : 0);
-}
+int CSpdMBPDetails::GetWindowKind() { return spread::NumberedKind(kKindSpdMBPDetails); }
 
 void CSpdMBPDetails::OnEscape() {
     CMDIChild* f = GetFrame();

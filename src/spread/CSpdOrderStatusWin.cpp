@@ -23,6 +23,7 @@
 #include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
 #include "spread/SpreadViewParts.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
@@ -508,10 +509,7 @@ void CSpdOrderStatusWin::InitFrameDefaults() {
     f->SetTitle("");
 }
 
-int CSpdOrderStatusWin::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindSpdOrderStatusWin * 1000 + (s ? s->g_WindowList.Count(kKindSpdOrderStatusWin) : 0);
-}
+int CSpdOrderStatusWin::GetWindowKind() { return spread::NumberedKind(kKindSpdOrderStatusWin); }
 
 const char* CSpdOrderStatusWin::GetColumnTip(int col) {
     static constexpr const char* kTips[10] = {"Order Number", "Duration", "Order Status", "AON",  "Market",

@@ -68,9 +68,7 @@ int CMultiLegOrderWindow::FillInstrumentList(int control) {
         if (i && i->instrument_id > 200)
             AddCtrlListItem(control, localdb::FieldText(i->instrument_name).c_str(),
                             static_cast<UINT>(i->instrument_id));
-    if (CGEdit* e = Edit(control)) e->SelectListItem("FUTCUR", 0, FALSE);
-    SetCtrlListWrap(control, TRUE);
-    return 1;
+    return SelectAndWrapList(control, "FUTCUR");
 }
 
 int CMultiLegOrderWindow::FillOrderTypeList(int control) {
@@ -85,9 +83,7 @@ int CMultiLegOrderWindow::FillOrderTypeList(int control) {
         if (chain && spread) continue;
         AddCtrlListItem(control, OrderTypeText(type).c_str(), static_cast<UINT>(type));
     }
-    if (CGEdit* e = Edit(control)) e->SelectListItem(OrderTypeText(chain ? kTypeTwoLeg : kTypeBsp).c_str(), 0, FALSE);
-    SetCtrlListWrap(control, TRUE);
-    return 1;
+    return SelectAndWrapList(control, OrderTypeText(chain ? kTypeTwoLeg : kTypeBsp));
 }
 
 int CMultiLegOrderWindow::FillTwoLegList(int control) {
@@ -95,9 +91,7 @@ int CMultiLegOrderWindow::FillTwoLegList(int control) {
     EnableField(control, true);
     ClearCtrlList(control);
     AddCtrlListItem(control, OrderTypeText(kTypeTwoLeg).c_str(), kTypeTwoLeg);
-    if (CGEdit* e = Edit(control)) e->SelectListItem(OrderTypeText(kTypeTwoLeg).c_str(), 0, FALSE);
-    SetCtrlListWrap(control, TRUE);
-    return 1;
+    return SelectAndWrapList(control, OrderTypeText(kTypeTwoLeg));
 }
 
 int CMultiLegOrderWindow::FillPriceModeList(int control) {
@@ -105,7 +99,11 @@ int CMultiLegOrderWindow::FillPriceModeList(int control) {
     ClearCtrlList(control);
     for (const char* mode : {"QP", "YD", "VP"}) AddCtrlListItem(control, mode, 0);
     m_PriceModeText = "QP";
-    if (CGEdit* e = Edit(control)) e->SelectListItem("QP", 0, FALSE);
+    return SelectAndWrapList(control, "QP");
+}
+
+int CMultiLegOrderWindow::SelectAndWrapList(int control, const std::string& selected) {
+    if (CGEdit* e = Edit(control)) e->SelectListItem(selected.c_str(), 0, FALSE);
     SetCtrlListWrap(control, TRUE);
     return 1;
 }

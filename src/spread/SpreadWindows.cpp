@@ -23,6 +23,12 @@ CWnd* TakeSpreadWindow(int kind) {
     return s->GetRegisteredWindow(kind, 0);
 }
 
+int NumberedKind(int kind) {
+    constexpr int kKindStep = 1000;
+    CAppSession* s = GetAppSession();
+    return kind * kKindStep + (s ? s->g_WindowList.Count(kind) : 0);
+}
+
 void RunColourConfig(int kind, CWnd* window) {
     g_ColourTargetKind = kind;
     g_ColourTargetInstance = CUtility::FindWindowIndex(kind, window);

@@ -12,6 +12,10 @@ namespace spread {
 // hidden when none is open.
 CWnd* TakeSpreadWindow(int kind);
 
+// The kind's number for the window opened next: the kind in thousands and the
+// count of its open windows.
+int NumberedKind(int kind);
+
 // Opens the colour page of the configuration for this window of the kind.
 void RunColourConfig(int kind, CWnd* window);
 
