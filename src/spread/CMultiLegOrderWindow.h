@@ -98,6 +98,9 @@ public:
     int ShowSecondContract(const OT_INIT_INFO& request);
     int ResetLegRows();
     void ResetControl(int control);
+    // Leg 1's or leg 2's side, cover and open/close lists as an order type starts them:
+    // the side given, open chosen, cover and open/close enabled where the session allows them.
+    void StartLegLists(int leg, const char* side, bool sideEnabled);
     void SetupTwoLeg();
     void SetupThreeLeg();
     void SetupBuySpread();
