@@ -136,12 +136,8 @@ int CSpdActivityLog::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CSpdActivityLog::ApplyColours() {
-    for (CGridCtrl* g : {m_pDescription.get(), m_pList.get()}) {
-        if (!g) continue;
-        g->SetDefaultTextColour(m_Colours.text);
-        g->SetDefaultBackColour(m_Colours.background);
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
-    }
+    for (CGridCtrl* g : {m_pDescription.get(), m_pList.get()})
+        if (g) spread::SetGridColours(*g, m_Colours.text, m_Colours.background);
     if (m_pList) {
         m_pList->SetSelTextColour(m_Colours.selected);
         m_pList->SetLineColour(m_Colours.selected, 0);

@@ -149,9 +149,7 @@ int CSpdOrderStatusWin::OnCreate(LPCREATESTRUCT cs) {
 void CSpdOrderStatusWin::ApplyColours() {
     for (auto& g : m_pGrids)
         if (g) {
-            g->SetDefaultTextColour(m_Colours.text);
-            g->SetDefaultBackColour(m_Colours.background);
-            g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
+            spread::SetGridColours(*g, m_Colours.text, m_Colours.background);
             g->Invalidate();
         }
 }

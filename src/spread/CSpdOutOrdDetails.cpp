@@ -433,9 +433,7 @@ void CSpdOutOrdDetails::OnEscape() {
 void CSpdOutOrdDetails::ApplyColours() {
     for (CGridCtrl* g : {m_pBuyGrid.get(), m_pSellGrid.get()}) {
         if (!g) continue;
-        g->SetDefaultBackColour(m_Colours.background);
-        g->SetDefaultTextColour(m_Colours.text);
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
+        spread::SetGridColours(*g, m_Colours.text, m_Colours.background);
         if (g->m_hWnd) g->Invalidate();
     }
     for (CGStatic* l : m_Labels)
