@@ -72,8 +72,7 @@ CSpdActivityLog::CSpdActivityLog() : m_Colours(SpreadActivityLogColours()) {
     m_nWindowKind = kKindSpdActivityLog;
     m_Labels.assign(3, nullptr);
     m_Controls.assign(2, nullptr);
-    double x = 1, y = 1;
-    const double s = ui::Services().GetScreenScale(x, y) ? x : ::GetSystemMetrics(SM_CXSCREEN) / 800.0;
+    const double s = spread::ScreenScaleX();
     for (int c = 0; c < kListColumns; ++c) m_Widths[static_cast<size_t>(c)] = c == 0 ? 45 : int(kListWidths[c] * s);
 }
 
@@ -88,8 +87,7 @@ int CSpdActivityLog::OnCreate(LPCREATESTRUCT cs) {
     else
         GetClientRect(&client);
     const int scr = ::GetSystemMetrics(SM_CXSCREEN);
-    double sx = 1, sy = 1;
-    const double s = ui::Services().GetScreenScale(sx, sy) ? sx : scr / 800.0;
+    const double s = spread::ScreenScaleX();
     if (CMDIChild* f = GetFrame()) f->SetTitle("Spread Activity Log");
     CreateLabelCtrl(kCaption, 0x50000001, CRect(client.left + 10, 2, client.right - 10, 20), this, 0, 0,
                     m_Colours.background, kCaptionLabel);
@@ -359,8 +357,7 @@ int CSpdActivityLog::GetSelection(OT_INIT_INFO* info) {
 void CSpdActivityLog::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
     if (!f) return;
-    double sx = 1, sy = 1;
-    const double v = ui::Services().GetScreenScale(sx, sy) ? sy : ::GetSystemMetrics(SM_CYSCREEN) / 600.0;
+    const double v = spread::ScreenScaleY();
     const int scr = ::GetSystemMetrics(SM_CXSCREEN);
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, static_cast<LONG>(80 * v), scr, static_cast<LONG>(80 * v + 160 * v + 5)};
@@ -368,10 +365,8 @@ void CSpdActivityLog::InitFrameDefaults() {
     st.title_limit = 60;
     // The frame is not resizable, so its fixed size is the default rectangle's:
     // 700 x 195 would cut the list's right-hand columns and its last row.
-    st.min_width = st.max_width = st.rect.right - st.rect.left;
-    st.min_height = st.max_height = st.rect.bottom - st.rect.top;
-    st.zorder_level = 20;
-    if (CAppSession* s = GetAppSession()) s->UpdateZOrder(f, 20);
+    spread::FixSizeToRect(st);
+    spread::SetFrameLevel(*f, 20);
     f->SetTitle("Spread Activity Log");
 }
 

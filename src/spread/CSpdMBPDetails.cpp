@@ -11,6 +11,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "inquiry/InquiryLayout.h"
 #include "platform/controls/ControlTypes.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/window/MessageBox.h"
@@ -116,17 +117,7 @@ CSpdMBPDetails::~CSpdMBPDetails() {
     delete m_pLabelBrush;
 }
 
-float CSpdMBPDetails::XScale() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
-    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
-}
-
-float CSpdMBPDetails::YScale() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(y);
-    return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
-}
+float CSpdMBPDetails::XScale() const { return inquiry::ScreenFactorX(); }
 
 // ---- Creation -----------------------------------------------------------------------------------
 
@@ -375,10 +366,8 @@ void CSpdMBPDetails::InitFrameDefaults() {
     st.title_limit = 20;
     // The frame is not resizable, so its fixed size is the default rectangle's:
     // 644 x 145 would cut leg 2's right edge, the fifth level and the totals.
-    st.min_width = st.max_width = st.rect.right - st.rect.left;
-    st.min_height = st.max_height = st.rect.bottom - st.rect.top;
-    st.zorder_level = 20;
-    if (CAppSession* s = GetAppSession()) s->UpdateZOrder(f, 20);
+    spread::FixSizeToRect(st);
+    spread::SetFrameLevel(*f, 20);
     f->SetTitle("Spread MBP");
 }
 

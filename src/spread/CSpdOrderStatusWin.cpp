@@ -79,12 +79,6 @@ const GRID_SPEC kGrids[CSpdOrderStatusWin::kGridCount] = {
      {true, true, true, false, false, false}, 177, 247, 387},
 };
 
-double XScale() {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return x;
-    return ::GetSystemMetrics(SM_CXSCREEN) / 800.0;
-}
-
 int GridWidth(const GRID_SPEC& g, double s) {
     int w = 0;
     for (size_t c = 0; c < g.widths.size(); ++c) w += g.scaled[c] ? int(g.widths[c] * s) : g.widths[c];
@@ -108,7 +102,7 @@ CSpdOrderStatusWin::~CSpdOrderStatusWin() = default;
 
 int CSpdOrderStatusWin::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
-    const double s = XScale();
+    const double s = spread::ScreenScaleX();
     CRect client;
     if (CWnd* frame = GetParent())
         frame->GetClientRect(&client);
@@ -195,7 +189,7 @@ void CSpdOrderStatusWin::ShowDisplayControls() {
 
 void CSpdOrderStatusWin::Arrange(int mode) {
     CMDIChild* f = GetFrame();
-    const double s = XScale();
+    const double s = spread::ScreenScaleX();
     const int scr = ::GetSystemMetrics(SM_CXSCREEN);
     if (f) {
         CRect r;
@@ -336,7 +330,7 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
     }
     m_bSpreadShown = r.order_kind == spreadkind::kSpread;
     CRect q;
-    const double s = XScale();
+    const double s = spread::ScreenScaleX();
     if (m_bSpreadShown) {
         char diff[kOrderStatusTextSize] = {};
         m_pStatus->GetLegPriceText(1, -1, r, diff);
@@ -493,8 +487,7 @@ void CSpdOrderStatusWin::OnEscape() {
 void CSpdOrderStatusWin::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
     if (!f) return;
-    double sx = 1, sy = 1;
-    const double v = ui::Services().GetScreenScale(sx, sy) ? sy : ::GetSystemMetrics(SM_CYSCREEN) / 600.0;
+    const double v = spread::ScreenScaleY();
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, LONG(180 * v), ::GetSystemMetrics(SM_CXSCREEN), LONG(180 * v + 205)};
     ui::ListFrameDefaults(st);
@@ -502,8 +495,7 @@ void CSpdOrderStatusWin::InitFrameDefaults() {
     st.current_pane = 0;
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
-    st.zorder_level = 20;
-    if (CAppSession* s = GetAppSession()) s->UpdateZOrder(f, 20);
+    spread::SetFrameLevel(*f, 20);
     f->SetTitle("");
 }
 

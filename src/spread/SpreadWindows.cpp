@@ -46,4 +46,24 @@ void FitFrameToFixedSize(CMDIChild* f) {
     f->SetWindowPos(nullptr, 0, 0, st.min_width, st.min_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void FixSizeToRect(FRAME_STATE& st) {
+    st.min_width = st.max_width = st.rect.right - st.rect.left;
+    st.min_height = st.max_height = st.rect.bottom - st.rect.top;
+}
+
+void SetFrameLevel(CMDIChild& f, int level) {
+    f.GetState().zorder_level = level;
+    if (CAppSession* s = GetAppSession()) s->UpdateZOrder(&f, level);
+}
+
+double ScreenScaleX() {
+    double x = 1, y = 1;
+    return ui::Services().GetScreenScale(x, y) ? x : ::GetSystemMetrics(SM_CXSCREEN) / 800.0;
+}
+
+double ScreenScaleY() {
+    double x = 1, y = 1;
+    return ui::Services().GetScreenScale(x, y) ? y : ::GetSystemMetrics(SM_CYSCREEN) / 600.0;
+}
+
 }  // namespace spread
