@@ -118,6 +118,10 @@ public:
 
     // ---- Validation and sending -----------------------------------------------------------
     int FocusErrorField(int field);
+    // The order object's last refusal: its text, and into *field the field it names.
+    std::string OrderErrorText(int32_t* field = nullptr);
+    // Shows the order object's last refusal on the message line, with the field it names.
+    void ShowOrderError();
     int SaveControlStates(int n);
     int IsAccountAllowed(const std::string& account);
     void UpdateStatusLines();

@@ -154,11 +154,7 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
             ShowFrameFocused();
             FocusControl(ML_ORDER_TYPE);
             StartEntering();
-            m_EntryState = kErrorShown;
-            std::string text;
-            int32_t field = 0;
-            m_pOrder->GetErrorText(text, field);
-            ShowMessageLine(text, field);
+            ShowOrderError();
         } else {
             if (m_CrossRow) CompleteCrossCurrencyForm();
             else CompleteNewForm(*m_pRequest);
