@@ -73,8 +73,9 @@ public:
     void ShowCancellationDetails();
     void ShowTradeDetails();
     void SetCashContractFields();
-    void SetFutureContractFields();
-    void SetOptionContractFields();
+    void SetDerivativeContractFields(bool option);
+    bool EnterOrEscape(UINT key);
+    void PutTradeNumber(const std::string& text, bool focusField);
     static void GetBookTypeText(const char* digit, std::string& text);
     void FillOpenCloseList(int field);
     void FillCoverList(int field);

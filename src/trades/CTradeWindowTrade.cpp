@@ -169,7 +169,9 @@ void CTradeWindow::SetCashContractFields() {
     SetFieldText(kBookType, "A");
 }
 
-void CTradeWindow::SetFutureContractFields() {
+// A future's or an option's fields: the series hidden, the expiry (and an
+// option's strike and option type) open and filled from the trade.
+void CTradeWindow::SetDerivativeContractFields(bool option) {
     const TRADE_INFO t = AsTrade(m_pTradeRecord);
     SetFieldText(kSeries, "");
     EnableField(kSeries, false);
@@ -177,31 +179,15 @@ void CTradeWindow::SetFutureContractFields() {
     ShowField(kExpiry, true);
     EnableField(kExpiry, true);
     SetFieldText(kExpiry, Text(kTextNoDate));
-    for (int n : {kStrike, kOptionType}) {
-        SetFieldText(n, "");
-        EnableField(n, false);
-    }
-    SetFieldText(kExpiry, localdb::FieldText(t.expiry_date));
-    std::string book;
-    GetBookTypeText(t.market_type, book);
-    SetFieldText(kBookType, book);
-}
-
-void CTradeWindow::SetOptionContractFields() {
-    const TRADE_INFO t = AsTrade(m_pTradeRecord);
-    SetFieldText(kSeries, "");
-    EnableField(kSeries, false);
-    ShowField(kSeries, false);
-    ShowField(kExpiry, true);
-    EnableField(kExpiry, true);
-    SetFieldText(kExpiry, Text(kTextNoDate));
-    SetFieldText(kStrike, Text(kTextStrikeField));
-    EnableField(kStrike, true);
+    SetFieldText(kStrike, option ? Text(kTextStrikeField) : std::string());
+    EnableField(kStrike, option);
     SetFieldText(kOptionType, "");
-    EnableField(kOptionType, true);
+    EnableField(kOptionType, option);
     SetFieldText(kExpiry, localdb::FieldText(t.expiry_date));
-    SetFieldText(kStrike, localdb::FieldText(t.strike_price));
-    SetFieldText(kOptionType, localdb::FieldText(t.option_type));
+    if (option) {
+        SetFieldText(kStrike, localdb::FieldText(t.strike_price));
+        SetFieldText(kOptionType, localdb::FieldText(t.option_type));
+    }
     std::string book;
     GetBookTypeText(t.market_type, book);
     SetFieldText(kBookType, book);
@@ -214,8 +200,7 @@ void CTradeWindow::ShowTradeDetails() {
     const int type = InstrumentType(localdb::FieldText(t.instrument_name));
     SetFieldText(kSymbol, localdb::FieldText(t.symbol));
     if (type <= 200) SetCashContractFields();
-    else if (type <= 1000) SetFutureContractFields();
-    else SetOptionContractFields();
+    else SetDerivativeContractFields(type > 1000);
     SetFieldText(kQuantity, localdb::FieldText(t.quantity));
     SetFieldText(kPrice, localdb::FieldText(t.price));
     SetFieldText(kSellMarker, Text(kTextSideSell).substr(0, 1));
