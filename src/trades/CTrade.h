@@ -99,6 +99,7 @@ public:
     TRADE_INFO TrimmedTrade(const ORDER_INFO& in);
     int CheckSides(const TRADE_INFO& record);
     int CheckContract(const TRADE_INFO& record, bool derivative);
+    int ValidateTrade(const ORDER_INFO& in, bool full);
     int LoadAuctionTrade(int32_t tradeNumber, ORDER_INFO* record);
     void FillTradeForm(const ldb_order_info& trade, TRADE_INFO& record);
     // The helper's reply reading; a 1701 (trade details) becomes the loaded record.

@@ -28,24 +28,18 @@ using localdb::FieldText;
 using localdb::SetText;
 using localdb::TrimmedField;
 
-// One side's open/close, cover, account and participant onto the trade form;
-// the order records also carry the PAN, the auction records none.
+// One side's open/close, cover, account and participant onto the trade form,
+// and its PAN when asked (the auction records carry none).
 template <typename Rec>
-void FillSide(const Rec& r, TRADE_INFO& t) {
-    constexpr bool kHasPan = std::is_same_v<Rec, ldb_order_info>;
-    if (r.buy_sell == 1) {
-        t.buy_open_close = r.open_close;
-        t.buy_cover_uncover = r.cover_uncover;
-        SetText(t.buy_account, FieldText(r.account_number));
-        SetText(t.buy_participant, FieldText(r.participant_code));
-        if constexpr (kHasPan) SetText(t.buy_pan, FieldText(r.pan));
-    } else if (r.buy_sell == 2) {
-        t.sell_open_close = r.open_close;
-        t.sell_cover_uncover = r.cover_uncover;
-        SetText(t.sell_account, FieldText(r.account_number));
-        SetText(t.sell_participant, FieldText(r.participant_code));
-        if constexpr (kHasPan) SetText(t.sell_pan, FieldText(r.pan));
-    }
+void FillSide(const Rec& r, int16_t side, bool withPan, TRADE_INFO& t) {
+    if (side != 1 && side != 2) return;
+    const bool buy = side == 1;
+    (buy ? t.buy_open_close : t.sell_open_close) = r.open_close;
+    (buy ? t.buy_cover_uncover : t.sell_cover_uncover) = r.cover_uncover;
+    SetText(buy ? t.buy_account : t.sell_account, FieldText(r.account_number));
+    SetText(buy ? t.buy_participant : t.sell_participant, FieldText(r.participant_code));
+    if constexpr (requires { r.pan; })
+        if (withPan) SetText(buy ? t.buy_pan : t.sell_pan, FieldText(r.pan));
 }
 
 std::string UnitsText(int32_t units, int decimals) {
@@ -110,21 +104,12 @@ void CTradeFO::FillTradeForm(const ldb_order_info& r, TRADE_INFO& t) {
     t.trade_price = r.fill_price;
     SetText(t.price, UnitsText(r.fill_price, decimals));
     t.trade_number = r.fill_number;
-    if (r.buy_sell == 2) {
-        SetText(t.buy_broker_id, FieldText(r.counter_broker_id).substr(0, 5));
-        SetText(t.sell_broker_id, FieldText(r.broker_id).substr(0, 5));
-        SetText(t.sell_account, FieldText(r.account_number));
-        SetText(t.sell_participant, FieldText(r.participant_code));
-        t.sell_open_close = r.open_close;
-        t.sell_cover_uncover = r.cover_uncover;
-    } else {
-        SetText(t.buy_broker_id, FieldText(r.broker_id).substr(0, 5));
-        SetText(t.sell_broker_id, FieldText(r.counter_broker_id).substr(0, 5));
-        SetText(t.buy_account, FieldText(r.account_number));
-        SetText(t.buy_participant, FieldText(r.participant_code));
-        t.buy_open_close = r.open_close;
-        t.buy_cover_uncover = r.cover_uncover;
-    }
+    const bool sell = r.buy_sell == 2;
+    const std::string own = FieldText(r.broker_id).substr(0, 5);
+    const std::string counter = FieldText(r.counter_broker_id).substr(0, 5);
+    SetText(t.buy_broker_id, sell ? counter : own);
+    SetText(t.sell_broker_id, sell ? own : counter);
+    FillSide(r, sell ? 2 : 1, false, t);
     SetText(t.instrument_name, FieldText(r.instrument_name));
     SetText(t.symbol, FieldText(r.symbol));
     SetText(t.expiry_date, TradeDateText(r.expiry_date));
@@ -141,8 +126,8 @@ void CTradeFO::FillTradeForm(const ldb_order_info& r, TRADE_INFO& t) {
 // no user-type rule). 1 loaded, 0 an error set, -1 go on to the next source.
 template <typename Rec>
 int CTradeFO::LoadFrom(int32_t number, TRADE_INFO& t, const Rec& first, const Rec* second, bool auction) {
-    FillSide(first, t);
-    if (second) FillSide(*second, t);
+    FillSide(first, first.buy_sell, true, t);
+    if (second) FillSide(*second, second->buy_sell, true, t);
     int16_t side = second ? 3 : first.buy_sell;
     const CMarketSession* s = CdSession();
     if (s && s->m_UserCategory == 4) {

@@ -213,23 +213,12 @@ int CTradeFO::CheckSides(const TRADE_INFO& r) {
     return 1;
 }
 
-int CTradeFO::SetTrade(ORDER_INFO in) {
-    m_ErrorId = -1;
-    const TRADE_INFO r = TrimmedTrade(in);
-    if (r.operation == 2) {
-        m_Working = r;
-        return 1;
-    }
-    if (r.operation != 1) return 1;
-    const int ok = CheckContract(r, InstrumentType(r.instrument_name) > 100);
-    if (!ok) return 0;
-    if (IsTradeUnchanged(r)) return 0;
-    m_Working = r;
-    if (!CheckQuantity(kCd)) return 0;
-    return CheckSides(r);
-}
+int CTradeFO::SetTrade(ORDER_INFO in) { return ValidateTrade(in, true); }
 
-int CTradeFO::CheckTrade(ORDER_INFO in) {
+int CTradeFO::CheckTrade(ORDER_INFO in) { return ValidateTrade(in, false); }
+
+// A modification's checks; `full` also checks its contract and quantity.
+int CTradeFO::ValidateTrade(const ORDER_INFO& in, bool full) {
     m_ErrorId = -1;
     const TRADE_INFO r = TrimmedTrade(in);
     if (r.operation == 2) {
@@ -237,8 +226,10 @@ int CTradeFO::CheckTrade(ORDER_INFO in) {
         return 1;
     }
     if (r.operation != 1) return 1;
+    if (full && !CheckContract(r, InstrumentType(r.instrument_name) > 100)) return 0;
     if (IsTradeUnchanged(r)) return 0;
     m_Working = r;
+    if (full && !CheckQuantity(kCd)) return 0;
     return CheckSides(r);
 }
 

@@ -74,6 +74,7 @@ public:
     void ShowTradeDetails();
     void SetCashContractFields();
     void SetDerivativeContractFields(bool option);
+    void ShowTradeSide(bool buy, const TRADE_INFO& trade, const std::string& member);
     bool EnterOrEscape(UINT key);
     void PutTradeNumber(const std::string& text, bool focusField);
     static void GetBookTypeText(const char* digit, std::string& text);

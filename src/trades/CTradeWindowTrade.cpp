@@ -193,6 +193,37 @@ void CTradeWindow::SetDerivativeContractFields(bool option) {
     SetFieldText(kBookType, book);
 }
 
+namespace {
+
+// The fields of one side of the trade.
+struct SideFields {
+    int member, openClose, cover, account, participant;
+};
+constexpr SideFields kBuySide{CTradeWindow::kBuyMember, CTradeWindow::kBuyOpenClose, CTradeWindow::kBuyCover,
+                              CTradeWindow::kBuyAccount, CTradeWindow::kBuyParticipant};
+constexpr SideFields kSellSide{CTradeWindow::kSellMember, CTradeWindow::kSellOpenClose, CTradeWindow::kSellCover,
+                               CTradeWindow::kSellAccount, CTradeWindow::kSellParticipant};
+
+}  // namespace
+
+// A side the trade has, filled; a trade of this side alone empties the other.
+void CTradeWindow::ShowTradeSide(bool buy, const TRADE_INFO& t, const std::string& member) {
+    const int16_t own = buy ? 1 : 2;
+    if (t.side != own && t.side != 3) return;
+    const SideFields& f = buy ? kBuySide : kSellSide;
+    FillOpenCloseList(f.openClose);
+    FillCoverList(f.cover);
+    SetFieldText(f.member, member);
+    SetFieldText(f.account, localdb::FieldText(buy ? t.buy_account : t.sell_account));
+    FillParticipantList(f.participant);
+    if (t.side != own) return;
+    const SideFields& o = buy ? kSellSide : kBuySide;
+    for (int n : {o.member, o.openClose, o.cover, o.account, o.participant}) {
+        ClearCtrlList(n);
+        SetFieldText(n, "");
+    }
+}
+
 void CTradeWindow::ShowTradeDetails() {
     const TRADE_INFO t = AsTrade(m_pTradeRecord);
     SetFieldText(kBuyMarker, Text(kTextSideBuy));
@@ -209,30 +240,8 @@ void CTradeWindow::ShowTradeDetails() {
     CMarketSession* ms = Session(memberMarket);
     const std::string member =
         ms ? Trimmed(std::string(ms->m_MemberId, strnlen(ms->m_MemberId, sizeof ms->m_MemberId))) : "";
-    if (t.side == 1 || t.side == 3) {
-        FillOpenCloseList(kBuyOpenClose);
-        FillCoverList(kBuyCover);
-        SetFieldText(kBuyMember, member);
-        SetFieldText(kBuyAccount, localdb::FieldText(t.buy_account));
-        FillParticipantList(kBuyParticipant);
-        if (t.side == 1)
-            for (int n = kSellMember; n <= kSellParticipant; ++n) {
-                ClearCtrlList(n);
-                SetFieldText(n, "");
-            }
-    }
-    if (t.side == 2 || t.side == 3) {
-        FillOpenCloseList(kSellOpenClose);
-        FillCoverList(kSellCover);
-        SetFieldText(kSellMember, member);
-        SetFieldText(kSellAccount, localdb::FieldText(t.sell_account));
-        FillParticipantList(kSellParticipant);
-        if (t.side == 2)
-            for (int n : {kBuyMember, kBuyOpenClose, kBuyCover, kBuyAccount, kBuyParticipant}) {
-                ClearCtrlList(n);
-                SetFieldText(n, "");
-            }
-    }
+    ShowTradeSide(true, t, member);
+    ShowTradeSide(false, t, member);
     ShowLabel(6, true);
 }
 
