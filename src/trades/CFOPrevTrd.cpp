@@ -608,105 +608,91 @@ bool CFOPrevTrd::PageByHost(char direction) {
 
 // ---- Paging ----------------------------------------------------------------------
 
-int CFOPrevTrd::FirstPage() {
+// The frame of every paging key: an inquiry user beeps; the host serves the
+// page when the route says so, and after the local page when it says both.
+// `local` reads the page here; a value it returns ends the key with it.
+int CFOPrevTrd::TurnPage(char direction, const std::function<std::optional<int>()>& local) {
     if (InquiryUser()) {
         CUtility::Beep();
         return 0;
     }
     const PrevTradesRoute route = PagingRoute();
-    if (route == PrevTradesRoute::Host) return PageByHost('H') ? 1 : 0;
-    if (m_AllContracts) return Browse(kBrowseFirst) == 0 ? 1 : 0;
-    BuildKey();
-    const Pass sells{2, kStart};
-    Walk(3, true, true, Pass{1, kStart}, &sells);
+    if (route == PrevTradesRoute::Host) return PageByHost(direction) ? 1 : 0;
+    if (const std::optional<int> ended = local()) return *ended;
     NoteBounds();
-    m_EndReached = false;
     Totals();
     ContractData();
-    if (route == PrevTradesRoute::LocalThenHost) PageByHost('H');
+    if (route == PrevTradesRoute::LocalThenHost) PageByHost(direction);
     return 1;
+}
+
+int CFOPrevTrd::FirstPage() {
+    return TurnPage('H', [this]() -> std::optional<int> {
+        if (m_AllContracts) return Browse(kBrowseFirst) == 0 ? 1 : 0;
+        BuildKey();
+        const Pass sells{2, kStart};
+        Walk(3, true, true, Pass{1, kStart}, &sells);
+        m_EndReached = false;
+        return std::nullopt;
+    });
 }
 
 int CFOPrevTrd::LastPage() {
-    if (InquiryUser()) {
-        CUtility::Beep();
-        return 0;
-    }
-    const PrevTradesRoute route = PagingRoute();
-    if (route == PrevTradesRoute::Host) return PageByHost('E') ? 1 : 0;
-    if (m_AllContracts && Browse(kBrowseLast) != 0) return 0;
-    BuildKey();
-    const Pass buys{1, kEnd};
-    Walk(4, false, false, Pass{2, kEnd}, &buys);
-    PackBottomUp();
-    NoteBounds();
-    m_EndReached = true;
-    Totals();
-    ContractData();
-    if (route == PrevTradesRoute::LocalThenHost) PageByHost('E');
-    return 1;
+    return TurnPage('E', [this]() -> std::optional<int> {
+        if (m_AllContracts && Browse(kBrowseLast) != 0) return 0;
+        BuildKey();
+        const Pass buys{1, kEnd};
+        Walk(4, false, false, Pass{2, kEnd}, &buys);
+        PackBottomUp();
+        m_EndReached = true;
+        return std::nullopt;
+    });
 }
 
 int CFOPrevTrd::NextPage() {
-    if (InquiryUser()) {
-        CUtility::Beep();
-        return 0;
-    }
-    const PrevTradesRoute route = PagingRoute();
-    if (route == PrevTradesRoute::Host) return PageByHost('D') ? 1 : 0;
-    BuildKey();
-    // After the last page the first page follows.
-    const Bound afterBuy = m_EndReached ? kStart : m_LastBuy;
-    const Bound afterSell = m_EndReached ? kStart : m_LastSell;
-    const Pass sells{2, afterSell};
-    m_ClearOnFirstStore = true;
-    Walk(2, true, true, Pass{1, afterBuy}, &sells);
-    if (m_ClearOnFirstStore) {  // nothing new: the old page stays
-        m_ClearOnFirstStore = false;
-        if (SteppingContracts() && Browse(kBrowseNext) == 0) return 1;
-        m_EndReached = true;
-        m_MessageId = kTextEndOfList;
-        return 0;
-    }
-    m_EndReached = false;
-    NoteBounds();
-    Totals();
-    ContractData();
-    if (route == PrevTradesRoute::LocalThenHost) PageByHost('D');
-    return 1;
+    return TurnPage('D', [this]() -> std::optional<int> {
+        BuildKey();
+        // After the last page the first page follows.
+        const Bound afterBuy = m_EndReached ? kStart : m_LastBuy;
+        const Bound afterSell = m_EndReached ? kStart : m_LastSell;
+        const Pass sells{2, afterSell};
+        m_ClearOnFirstStore = true;
+        Walk(2, true, true, Pass{1, afterBuy}, &sells);
+        if (m_ClearOnFirstStore) {  // nothing new: the old page stays
+            m_ClearOnFirstStore = false;
+            if (SteppingContracts() && Browse(kBrowseNext) == 0) return 1;
+            m_EndReached = true;
+            m_MessageId = kTextEndOfList;
+            return 0;
+        }
+        m_EndReached = false;
+        return std::nullopt;
+    });
 }
 
 int CFOPrevTrd::PreviousPage() {
-    if (InquiryUser()) {
-        CUtility::Beep();
-        return 0;
-    }
-    const PrevTradesRoute route = PagingRoute();
-    if (route == PrevTradesRoute::Host) return PageByHost('U') ? 1 : 0;
-    const PREVTRD_PAGE_ROW first = m_Page.rows[0];
-    if (first.order_number == m_FirstOfFirst.order_number && first.trade_number == m_FirstOfFirst.trade_number) {
-        if (SteppingContracts() && Browse(kBrowsePrevious) == 0) return 1;
-        m_MessageId = kTextFirstPage;
-        return 0;
-    }
-    BuildKey();
-    const Pass before{first.side, {first.trade_time, first.trade_number}};
-    const Pass buys{1, kEnd};
-    const Pass* second = first.side == 2 ? &buys : nullptr;
-    Walk(1, false, false, before, second);
-    if (m_Count >= kPrevTradesPageRows) {
-        Walk(5, false, false, before, second);
-        PackBottomUp();
-    } else {
-        const Pass sells{2, kStart};
-        Walk(5, true, true, Pass{1, kStart}, &sells);
-    }
-    NoteBounds();
-    m_EndReached = false;
-    Totals();
-    ContractData();
-    if (route == PrevTradesRoute::LocalThenHost) PageByHost('U');
-    return 1;
+    return TurnPage('U', [this]() -> std::optional<int> {
+        const PREVTRD_PAGE_ROW first = m_Page.rows[0];
+        if (first.order_number == m_FirstOfFirst.order_number && first.trade_number == m_FirstOfFirst.trade_number) {
+            if (SteppingContracts() && Browse(kBrowsePrevious) == 0) return 1;
+            m_MessageId = kTextFirstPage;
+            return 0;
+        }
+        BuildKey();
+        const Pass before{first.side, {first.trade_time, first.trade_number}};
+        const Pass buys{1, kEnd};
+        const Pass* second = first.side == 2 ? &buys : nullptr;
+        Walk(1, false, false, before, second);
+        if (m_Count >= kPrevTradesPageRows) {
+            Walk(5, false, false, before, second);
+            PackBottomUp();
+        } else {
+            const Pass sells{2, kStart};
+            Walk(5, true, true, Pass{1, kStart}, &sells);
+        }
+        m_EndReached = false;
+        return std::nullopt;
+    });
 }
 
 // ---- Browse ----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "localdb/records/CommonRecords.h"
@@ -142,6 +143,7 @@ protected:
     PrevTradesRoute SearchRoute() const;
     PrevTradesRoute PagingRoute() const;
     bool PageByHost(char direction);
+    int TurnPage(char direction, const std::function<std::optional<int>()>& local);
     int SendFirstRequest();
     bool SendRequest();
     void SendStatusRequest(int32_t token);
