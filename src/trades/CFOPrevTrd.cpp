@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/CMarketSession.h"
+#include "common/ContractFields.h"
 #include "common/InquirySessionValues.h"
 #include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
@@ -200,12 +201,7 @@ void CFOPrevTrd::FillContractText() {
 void CFOPrevTrd::BuildKey() {
     const CONTRACT_DESC d = ContractDesc();
     m_Key = ORDER_PREV_TRADES_KEY{};
-    std::memcpy(m_Key.instrument_name, d.instrument_name, sizeof d.instrument_name);
-    std::memcpy(m_Key.symbol, d.symbol, sizeof d.symbol);
-    std::memcpy(m_Key.series, d.series, sizeof d.series);
-    m_Key.expiry_date = d.expiry_date;
-    m_Key.strike_price = d.strike_price;
-    std::memcpy(m_Key.option_type, d.option_type, sizeof d.option_type);
+    contract::CopyFields(m_Key, d);
     m_Key.ca_level = d.ca_level == 99 ? static_cast<int16_t>(std::atoi(m_Criteria.contract->ca_level)) : d.ca_level;
     m_Key.auction_number = KeyAuctionNumber();
     m_Key.market_type = m_MarketType;
@@ -486,12 +482,7 @@ int CFOPrevTrd::TestTotalsRecord(const ldb_order_info* r) { return Passes(*r) ? 
 void CFOPrevTrd::Totals() {
     m_Totals = PREVTRD_TOTALS{};
     ORDER_INDEX_G_KEY key{};
-    std::memcpy(key.instrument_name, m_Key.instrument_name, sizeof key.instrument_name);
-    std::memcpy(key.symbol, m_Key.symbol, sizeof key.symbol);
-    std::memcpy(key.series, m_Key.series, sizeof key.series);
-    key.expiry_date = m_Key.expiry_date;
-    key.strike_price = m_Key.strike_price;
-    std::memcpy(key.option_type, m_Key.option_type, sizeof key.option_type);
+    contract::CopyFields(key, m_Key);
     key.ca_level = m_Key.ca_level;
     key.market_type = m_Key.market_type;
     key.row_kind = rowkind::kFill;

@@ -11,6 +11,7 @@
 #include "app/ShellHooks.h"
 #include "common/CtrlNotify.h"
 #include "common/FieldText.h"
+#include "common/GivenOrOwned.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
@@ -476,14 +477,8 @@ std::unique_ptr<CPrimaryOTInq> CPreviousTradesInq::MakeStrategy(bool capitalMark
     CAppSession* s = GetAppSession();
     CKorvexDB* db = Db();
     if (!s || !db) return nullptr;
-    if (!m_pContracts) {
-        m_pOwnContracts = std::make_unique<DbPrevTradesContracts>(*db);
-        m_pContracts = m_pOwnContracts.get();
-    }
-    if (!m_pSender) {
-        m_pOwnSender = std::make_unique<CPrevTradesHostSender>();
-        m_pSender = m_pOwnSender.get();
-    }
+    GivenOrOwned<DbPrevTradesContracts>(m_pContracts, m_pOwnContracts, *db);
+    GivenOrOwned<CPrevTradesHostSender>(m_pSender, m_pOwnSender);
     const CMarketSession& m = s->GetMarketSession(capitalMarket ? 0 : kCdMarket);
     if (capitalMarket) return std::make_unique<CCMPrevTrd>(*db, *m_pContracts, m, m_Now, m_pSender);
     return std::make_unique<CFOPrevTrd>(*db, *m_pContracts, m, m_Now, m_pSender);
