@@ -320,25 +320,43 @@ void CFOPrevTrd::Walk(int walkMode, bool forward, bool topDown, Pass first, cons
     WalkIndex(walkMode);
 }
 
-void CFOPrevTrd::WalkIndex(int walkMode) {
-    ldb_order_info buffer{};
-    m_Db.GetDisplayRecordsFromDB(walkMode, &buffer, static_cast<IPrevTradesWindow*>(this), 1);
+// The local trades index over one record kind: the order records here, the
+// auction records for the capital market.
+template <typename Record, typename Window>
+void CFOPrevTrd::WalkIndexOf(int walkMode) {
+    Record buffer{};
+    m_Db.GetDisplayRecordsFromDB(walkMode, &buffer, static_cast<Window*>(this), 1);
 }
 
-void CFOPrevTrd::AddTotals(const ORDER_INDEX_G_KEY& key) {
-    TotalsAdderT<ldb_order_info> adder(*this);
-    ldb_order_info buffer{};
+template <typename Record>
+void CFOPrevTrd::AddTotalsOf(const ORDER_INDEX_G_KEY& key) {
+    TotalsAdderT<Record> adder(*this);
+    Record buffer{};
     m_Db.GetTotalRecordsFromDB(&key, &buffer, &adder, 1);
     adder.CopyInto(m_Totals);
 }
 
-int CFOPrevTrd::ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out) {
+template <typename Record>
+int CFOPrevTrd::ReadTradeOf(int how, const ORDER_PREV_TRADES_KEY* key, Record& out) {
     switch (how) {
         case 0: return m_Db.GetTradeGT(key, &out, 1);
         case 1: return m_Db.GetTradeLT(key, &out, 1);
         case 2: return m_Db.GetTradeNext(&out, 1);
         default: return m_Db.GetTradePrev(&out, 1);
     }
+}
+
+template void CFOPrevTrd::WalkIndexOf<ldb_auction_order_info, IAuctionPrevTradesWindow>(int);
+template void CFOPrevTrd::AddTotalsOf<ldb_auction_order_info>(const ORDER_INDEX_G_KEY&);
+template int CFOPrevTrd::ReadTradeOf<ldb_auction_order_info>(int, const ORDER_PREV_TRADES_KEY*,
+                                                              ldb_auction_order_info&);
+
+void CFOPrevTrd::WalkIndex(int walkMode) { WalkIndexOf<ldb_order_info, IPrevTradesWindow>(walkMode); }
+
+void CFOPrevTrd::AddTotals(const ORDER_INDEX_G_KEY& key) { AddTotalsOf<ldb_order_info>(key); }
+
+int CFOPrevTrd::ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out) {
+    return ReadTradeOf(how, key, out);
 }
 
 bool CFOPrevTrd::BrowseOptionTypeTaken(const ldb_order_info& r) const {

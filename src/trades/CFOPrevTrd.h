@@ -99,6 +99,13 @@ protected:
     // how: 0 first after, 1 last before, 2 next, 3 previous.
     virtual int ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out);
     virtual bool SameContract(const ldb_order_info& r) const;
+    // The local index's walk, totals and reads over one record kind.
+    template <typename Record, typename Window>
+    void WalkIndexOf(int walkMode);
+    template <typename Record>
+    void AddTotalsOf(const ORDER_INDEX_G_KEY& key);
+    template <typename Record>
+    int ReadTradeOf(int how, const ORDER_PREV_TRADES_KEY* key, Record& out);
     virtual CONTRACT_DESC ContractDesc() const;
     virtual int MarketStatusIndex() const { return m_MarketType - 1; }
     virtual char CoverCode() const {
