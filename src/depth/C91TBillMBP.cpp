@@ -87,9 +87,7 @@ int C91TBillMBP::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
     const float X = XFactor();
     auto x = [X](int v) { return static_cast<int>(v * X); };
-    double sx = 1, sy = 1;
-    const float Y = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float Y = depth::ScreenFactorY();
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2 + 400;
     const int B = static_cast<int>(159 * Y) + 238;
     struct Spec {
@@ -207,7 +205,7 @@ void C91TBillMBP::SetUpHeaders() {
         }
     for (Grid g : {kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) G(g).SetHighlightTicks(kHighlightTicks);
     ApplyPalettes();
-    PlaceForTitleBars(m_bBuyTitleBar != 0);
+    PlaceForTitleBars(m_bBuyFlag != 0);
     SetTimer(kAgeTimer, kAgePeriodMs, nullptr);
 }
 
@@ -397,16 +395,9 @@ void C91TBillMBP::OpenOrderEntry(int side, int mode) {
 
 // ---- Hooks --------------------------------------------------------------------------------------------
 
-int C91TBillMBP::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKind91TBillMBP * 1000 + (s ? s->GetWindowCount(kKind91TBillMBP) : 0);
-}
-
 void C91TBillMBP::InitFrameDefaults() {
     CMBP::InitFrameDefaults();
-    double sx = 1, sy = 1;
-    const float Y = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float Y = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int top = static_cast<int>(159 * Y);
     if (CMDIChild* f = GetFrame()) {
@@ -427,11 +418,11 @@ void C91TBillMBP::InitFrameDefaults() {
 void C91TBillMBP::RestoreWindowState(const BYTE* blob, size_t length) {
     if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     // Of the saved flags only highlighting is taken: the bars and lines start off.
-    m_bBuyTitleBar = m_bSellTitleBar = 0;
+    m_bBuyFlag = m_bSellFlag = 0;
     m_bSavedGridLines = 0;
     if (m_pGrids[kBuyDepth]) {
-        if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
-        PlaceForTitleBars(m_bBuyTitleBar != 0);
+        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
+        PlaceForTitleBars(m_bBuyFlag != 0);
         m_bGridLines = 0;
         for (Grid g : {kBuyDepth, kSellDepth, kHeader4}) depth::ShowGridLines(G(g), false);
         m_bHighlight = m_bSavedHighlight ? 0 : 1;

@@ -608,14 +608,11 @@ void CMBAWnd::SaveContractTexts() {
 // ---- Framework hooks --------------------------------------------------------------------------------
 
 int CMBAWnd::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindMBAWnd * 1000 + (s ? s->GetWindowCount(kKindMBAWnd) : 0);
+    return depth::NumberedKind(kKindMBAWnd);
 }
 
 void CMBAWnd::InitFrameDefaults() {
-    double sx = 1, sy = 1;
-    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float V = depth::ScreenFactorY();
     const int top = static_cast<int>(125 * V);
     if (CMDIChild* f = GetFrame()) {
         FRAME_STATE& st = f->GetState();

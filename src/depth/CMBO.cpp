@@ -84,7 +84,7 @@ bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
 
-CMBO::CMBO() : m_Colours(MBOColours()) {
+CMBO::CMBO() : CDepthSideView(0), m_Colours(MBOColours()) {
     ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBO;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
@@ -351,7 +351,7 @@ const depth::MENU_SPEC& CMBO::MenuSpec() {
 }
 
 depth::MENU_STATE CMBO::MenuState() const {
-    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
+    depth::MENU_STATE st = SharedMenuState();
     if (m_pGrids[kBuyBook])
         st.header = Shown(G(kBuyBook)) || Shown(G(kSellBook));
     for (int k = 0; k < 10 && m_pGrids[kBuyBook]; ++k)
@@ -367,44 +367,22 @@ void CMBO::PlaceBookGrids(int top) {
 
 void CMBO::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuyBook]) return;
-    switch (id) {
-        case kCmdConfig:
-            depth::RunColourConfig(kKindMBO, this);
-            break;
-        case kCmdGridLines:
-            m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuyBook, kSellBook}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-            break;
-        case kCmdExport:
-            for (auto& g : m_pGrids) g->SelectRange(-1, -1, -1, -1);
-            ExportData();
-            break;
-        case kCmdCopy: CopyToClipboard(); break;
-        case kCmdCaption: RelayoutCaption(0); break;
-        case kCmdPreview:
-        case kCmdPrint:
-            PrintReport();
-            depth::SendToPrintView(id == kCmdPreview);
-            break;
-        case kCmdHighlight:
-            m_bHighlight = m_bHighlight ? 0 : 1;
-            ApplyPalettes();
-            for (auto& g : m_pGrids) g->Invalidate();
-            break;
-        case kCmdHeader: {
-            const bool both = Shown(G(kBuyBook)) && Shown(G(kSellBook));
-            PlaceBookGrids(both ? 68 : 53);
-            G(kBuyBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
-            G(kSellBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
-            break;
-        }
-        default:
-            if (id >= kCmdBuyColumn0 && id < kCmdSellColumn0)
-                depth::ToggleColumn(G(kBuyBook), static_cast<int>(id - kCmdBuyColumn0), m_BuyWidths[id - kCmdBuyColumn0]);
-            else if (id >= kCmdSellColumn0 && id <= kCmdSellColumn4)
-                depth::ToggleColumn(G(kSellBook), static_cast<int>(id - kCmdSellColumn0),
-                                    m_SellWidths[id - kCmdSellColumn0]);
-            break;
+    if (id == kCmdConfig) {  // not on the menu, but the command still opens the colours
+        depth::RunColourConfig(kKindMBO, this);
+        return;
+    }
+    std::vector<CGridCtrl*> all;
+    for (auto& g : m_pGrids) all.push_back(g.get());
+    if (RunSharedCommand(id, MenuSpec(), kKindMBO, {{&G(kBuyBook), &G(kSellBook)}, all, all})) return;
+    if (id == kCmdHeader) {
+        const bool both = Shown(G(kBuyBook)) && Shown(G(kSellBook));
+        PlaceBookGrids(both ? 68 : 53);
+        G(kBuyBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
+        G(kSellBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
+    } else if (id >= kCmdBuyColumn0 && id < kCmdSellColumn0) {
+        depth::ToggleColumn(G(kBuyBook), static_cast<int>(id - kCmdBuyColumn0), m_BuyWidths[id - kCmdBuyColumn0]);
+    } else if (id >= kCmdSellColumn0 && id <= kCmdSellColumn4) {
+        depth::ToggleColumn(G(kSellBook), static_cast<int>(id - kCmdSellColumn0), m_SellWidths[id - kCmdSellColumn0]);
     }
 }
 
@@ -428,11 +406,7 @@ BOOL CMBO::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 int CMBO::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const UINT code = n->hdr.code;
     const int key = static_cast<int>(n->y);
-    if (code == CGridCtrl::kCodeRDown) {
-        ShowPopupMenu();
-        SetFocusReturn(2);
-        SetFocus();
-    }
+    BeforeGridNotify(code);
     if (code == CGridCtrl::kCodeColumnToggle) {
         const int col = n->flag;
         if (IsBook(id) && col >= 0 && col < 5) {
@@ -441,13 +415,11 @@ int CMBO::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
         }
         return 0;
     }
-    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
     if (code == 13) return 0;
     if (!m_pGrids[kBuyBook] || !m_hWnd) return 0;
     CGridCtrl& buy = G(kBuyBook);
     CGridCtrl& sell = G(kSellBook);
-    const bool click = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
-                       code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    const bool click = IsClick(code);
     if (IsBook(id)) {
         CGridCtrl& self = id == kIdBuyBook ? buy : sell;
         CGridCtrl& other = id == kIdBuyBook ? sell : buy;
@@ -489,16 +461,9 @@ int CMBO::GetSelection(OT_INIT_INFO* info) {
     return 1;
 }
 
-int CMBO::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindMBO * 1000 + (s ? s->GetWindowCount(kKindMBO) : 0);
-}
-
 void CMBO::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
-    double sx = 1, sy = 1;
-    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float V = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int top = static_cast<int>(100 * V);
     if (f) {
@@ -511,10 +476,10 @@ void CMBO::InitFrameDefaults() {
         st.title_limit = 25;
         f->SetTitle("Market By Order");
     }
-    m_bBuyVisible = m_bSellVisible = 0;
+    m_bBuyFlag = m_bSellFlag = 0;
     m_bSavedGridLines = 0;
     m_bSavedHighlight = 1;
-    if (XFactor() < 1) m_bBuyVisible = m_bSellVisible = 1;
+    if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
     m_strBuyLayout = "0:60,1:57,2:90,3:90,4:80";
     m_strSellLayout = "0:80,1:90,2:90,3:57,4:60";
     m_strViewTitle = "Market By Order";
@@ -544,9 +509,9 @@ uint16_t CMBO::SaveWindowState(BYTE** blob) {
 void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {
     if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     if (m_pGrids[kBuyBook]) {
-        if (XFactor() < 1) m_bBuyVisible = m_bSellVisible = 1;
-        G(kBuyBook).ShowWindow(m_bBuyVisible ? SW_SHOW : SW_HIDE);
-        G(kSellBook).ShowWindow(m_bSellVisible ? SW_SHOW : SW_HIDE);
+        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
+        G(kBuyBook).ShowWindow(m_bBuyFlag ? SW_SHOW : SW_HIDE);
+        G(kSellBook).ShowWindow(m_bSellFlag ? SW_SHOW : SW_HIDE);
         if (!m_strBuyLayout.empty()) G(kBuyBook).ApplyColumnLayout(m_strBuyLayout);
         if (!m_strSellLayout.empty()) G(kSellBook).ApplyColumnLayout(m_strSellLayout);
         m_bGridLines = m_bSavedGridLines;

@@ -15,15 +15,14 @@
 #include "common/InquiryRecords.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
-#include "depth/DepthView.h"
 #include "depth/DepthRecords.h"
-#include "ui/CMDIChildView.h"
+#include "depth/DepthSideView.h"
 
 class CGridCtrl;
 struct CTRL_NOTIFY;
 struct MBO_THRDHNDLR_MEMBDATA;
 
-class CMBO : public CMDIChildView {
+class CMBO : public CDepthSideView {
     DECLARE_DYNCREATE(CMBO)
 public:
     // The grids' control ids.
@@ -62,7 +61,6 @@ public:
     uint16_t SaveWindowState(BYTE** blob) override;
     int RestoreSettings() override { return 1; }
     int StoreSettings(int number) override;
-    int GetWindowKind() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -82,7 +80,7 @@ public:
 
     // ---- Menu, commands, grids -----------------------------------------------------------
     void SetupGrids();
-    void ShowPopupMenu();
+    void ShowPopupMenu() override;
     void OnMenuCommand(UINT id);
     int OnGridNotify(UINT id, const CTRL_NOTIFY* n);
     depth::MENU_STATE MenuState() const;
@@ -93,9 +91,9 @@ public:
     std::vector<std::string> PrintLines();
     std::vector<std::string> ExportLines(const std::string& path);
     std::vector<std::string> CopyLines();
-    void PrintReport();
-    void ExportData();
-    void CopyToClipboard();
+    void PrintReport() override;
+    void ExportData() override;
+    void CopyToClipboard() override;
     bool WriteExport(const std::string& path);
 
     // ---- What tests read -----------------------------------------------------------------------
@@ -134,16 +132,11 @@ protected:
 
 private:
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    depth::TWO_SIDE_STATE SavedState() {
-        return {m_bBuyVisible, m_bSellVisible, m_bSavedGridLines, m_bSavedHighlight,
-                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    }
     CGridCtrl* GridOfId(UINT id) const;
-    void ApplyPalettes();
+    void ApplyPalettes() override;
     void PlaceBookGrids(int top);
     float XFactor() const;
     int Scaled(int width) const;
-    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
     void ColourCell(Grid g, int row, int col, int entry);
     void RefreshAll();
 
@@ -151,9 +144,6 @@ private:
     int32_t m_nByteOrderFlag = 1;
     int32_t m_nSelectionToken = 0;
     INQ_CRITERIA_LEG m_Contract{};
-    // Display state: the fixed part of the saved state, then its texts.
-    int32_t m_bBuyVisible = 0, m_bSellVisible = 0, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
-    std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
     std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     int16_t m_nBookType = -1;
     int32_t m_nToken = -1;
@@ -163,11 +153,7 @@ private:
     BOOK_ROW m_BookA[kBookRows]{};
     BOOK_ROW m_BookB[kBookRows]{};
     char m_cStatusLetter = ' ';
-    int32_t m_bHighlight = 1;
-    int32_t m_bGridLines = 0;
     int m_BuyWidths[5] = {60, 57, 90, 90, 80};
     int m_SellWidths[5] = {80, 90, 90, 57, 60};
-    int16_t m_nPricePrecision = 4;
     std::vector<std::string> m_HeaderTips, m_AuctionTips;
-    CBrush* m_pCtlBrush = nullptr;
 };

@@ -62,7 +62,7 @@ using depth::LeftTrimmed;
 
 }  // namespace
 
-CMBP::CMBP() : m_Colours(MBPColours()) {
+CMBP::CMBP() : CDepthSideView(0), m_Colours(MBPColours()) {
     m_nWindowKind = kKindMBP;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
     PublishKeys();
@@ -149,9 +149,7 @@ void CMBP::SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag) 
 int CMBP::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
     const float S = XFactor();
-    double sx = 1, sy = 1;
-    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float V = depth::ScreenFactorY();
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2;
     const int B = static_cast<int>(159 * V) + 208;
     const int m = static_cast<int>(10 * S);
@@ -325,17 +323,10 @@ void CMBP::ClearDepthRows(int, int) {}
 
 // ---- Framework hooks ----------------------------------------------------------------------------
 
-int CMBP::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindMBP * 1000 + (s ? s->GetWindowCount(kKindMBP) : 0);
-}
-
 void CMBP::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
     const float S = XFactor();
-    double sx = 1, sy = 1;
-    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float V = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int top = static_cast<int>(159 * V);
     if (f) {
@@ -349,10 +340,10 @@ void CMBP::InitFrameDefaults() {
         st.title_limit = 25;
         f->SetTitle("Market By Price");
     }
-    m_bBuyTitleBar = m_bSellTitleBar = 0;
+    m_bBuyFlag = m_bSellFlag = 0;
     m_bSavedGridLines = 0;
     m_bSavedHighlight = 1;
-    if (S < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
+    if (S < 1) m_bBuyFlag = m_bSellFlag = 1;
     // The scaled widths themselves: the layout text a grid can apply.
     char buy[64], sell[64];
     std::snprintf(buy, sizeof buy, "0:%d,1:%d,2:%d", m_BuyWidths[0], m_BuyWidths[1], m_BuyWidths[2]);
@@ -392,14 +383,14 @@ uint16_t CMBP::SaveWindowState(BYTE** blob) {
 void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
     if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     if (m_pGrids[kBuyDepth]) {
-        if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
+        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
         CRect client;
         GetClientRect(&client);
         const int m = Scaled(10);
-        ShowTitleBar(G(kBuyDepth), m_bBuyTitleBar != 0);
-        if (m_bBuyTitleBar) G(kBuyDepth).MoveWindow(client.left + m, 70, client.right / 2 - m - (client.left + m), 97);
-        ShowTitleBar(G(kSellDepth), m_bSellTitleBar != 0);
-        if (m_bSellTitleBar) G(kSellDepth).MoveWindow(client.right / 2 + m, 70, client.right - m - (client.right / 2 + m), 97);
+        ShowTitleBar(G(kBuyDepth), m_bBuyFlag != 0);
+        if (m_bBuyFlag) G(kBuyDepth).MoveWindow(client.left + m, 70, client.right / 2 - m - (client.left + m), 97);
+        ShowTitleBar(G(kSellDepth), m_bSellFlag != 0);
+        if (m_bSellFlag) G(kSellDepth).MoveWindow(client.right / 2 + m, 70, client.right - m - (client.right / 2 + m), 97);
         // Both layouts are applied: the buy side's is saved beside the sell side's.
         if (!m_strBuyLayout.empty()) G(kBuyDepth).ApplyColumnLayout(m_strBuyLayout);
         if (!m_strSellLayout.empty()) G(kSellDepth).ApplyColumnLayout(m_strSellLayout);

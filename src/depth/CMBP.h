@@ -16,16 +16,15 @@
 #include "common/InquiryRecords.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
-#include "depth/DepthView.h"
 #include "depth/DepthRecords.h"
 #include "depth/DepthRows.h"
-#include "ui/CMDIChildView.h"
+#include "depth/DepthSideView.h"
 
 class CGridCtrl;
 struct CTRL_NOTIFY;
 struct HostMessage;
 
-class CMBP : public CMDIChildView, public CDepthWindowKeys {
+class CMBP : public CDepthSideView, public CDepthWindowKeys {
     DECLARE_DYNCREATE(CMBP)
 public:
     // The grids' control ids.
@@ -63,7 +62,7 @@ public:
     virtual void SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag);
     virtual void ShowMarketData();
     virtual void ShowDepthRow(int16_t level);
-    virtual void ShowPopupMenu();
+    void ShowPopupMenu() override;
     virtual void OpenOrderEntry(int side, int mode);
     virtual void ClearDepthRows(int buyRows, int sellRows);
     virtual void OnMenuCommand(UINT id);
@@ -75,7 +74,6 @@ public:
     uint16_t SaveWindowState(BYTE** blob) override;
     int RestoreSettings() override { return 1; }
     int StoreSettings(int number) override;
-    int GetWindowKind() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -118,9 +116,9 @@ public:
     std::vector<std::string> CopyLines();
     std::vector<std::string> PrintLines();
     std::vector<std::string> ExportLines(const std::string& path);
-    void CopyToClipboard();
-    void PrintReport();
-    void ExportData();
+    void CopyToClipboard() override;
+    void PrintReport() override;
+    void ExportData() override;
     // Writes the export layout to path; false when the file cannot be made.
     bool WriteExport(const std::string& path);
 
@@ -179,14 +177,10 @@ protected:  // the 91-day bill window lays these members out its own way
     // The relay's match reads these on its thread.
     void PublishKeys();
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    depth::TWO_SIDE_STATE SavedState() {
-        return {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight,
-                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    }
     CGridCtrl* GridOfId(UINT id) const;
     int HoverLabel(UINT id, const CTRL_NOTIFY* n) const;
     void AddLabel(Grid g, int col, const char* text);
-    void ApplyPalettes();
+    void ApplyPalettes() override;
     void PlaceDepthGrids(int top);
     // A depth grid's column-title bar by its own style (the window may not be shown yet).
     static bool TitleBarShown(CGridCtrl& g);
@@ -196,7 +190,6 @@ protected:  // the 91-day bill window lays these members out its own way
     bool OrderWindowShown() const;
     // The order entry window that is open and visible, or null.
     static CWnd* ShownOrderWindow() { return depth::ShownOrderWindow(); }
-    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
 
     // Book application (the common core of 7200, 1021 and each 7208 record).
     enum class BookForm { k7200, kReply, k7208 };
@@ -220,9 +213,6 @@ protected:  // the 91-day bill window lays these members out its own way
     COLOR_MBP m_Colours;
     int32_t m_nByteOrderFlag = 1;
     INQ_CRITERIA_LEG m_Contract{};
-    // Display state: the fixed part of the saved state, then its texts.
-    int32_t m_bBuyTitleBar = 0, m_bSellTitleBar = 0, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
-    std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
     // The rows outlive the grids that ask them for texts.
     CDepthRows m_BuyRows{true};
     CDepthRows m_SellRows{false};
@@ -233,12 +223,9 @@ protected:  // the 91-day bill window lays these members out its own way
     int32_t m_nAssetPrice = 0;
     int16_t m_nBookType = -1;
     int32_t m_nToken = -1;
-    int32_t m_bGridLines = 0;
-    int32_t m_bHighlight = 1;
     int32_t m_nLastAssetPrice = 0;
     int m_BuyWidths[3] = {30, 60, 80};
     int m_SellWidths[3] = {80, 60, 30};
-    int16_t m_nPricePrecision = 4;
 
     // Depth state.
     int32_t m_nMarket = 1;
@@ -252,5 +239,4 @@ protected:  // the 91-day bill window lays these members out its own way
     YearsSource m_Years;
     CONTRACT_KEYS m_Keys;
     std::vector<HOVER_LABEL> m_HoverLabels;
-    CBrush* m_pCtlBrush = nullptr;
 };

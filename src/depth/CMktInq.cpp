@@ -405,8 +405,7 @@ void CMktInq::InitFrameDefaults() {
 
 int CMktInq::GetWindowKind() {
     if (CMDIChild* f = GetFrame()) f->SetFocusMode(1);
-    CAppSession* s = GetAppSession();
-    return kKindMktInq * 1000 + (s ? s->GetWindowCount(kKindMktInq) : 0);
+    return depth::NumberedKind(kKindMktInq);
 }
 
 int CMktInq::StoreSettings(int instance) {

@@ -70,7 +70,7 @@ int64_t Before(const std::string& text) { return static_cast<int64_t>(std::strto
 
 }  // namespace
 
-COTCMBP::COTCMBP() : m_Colours(OTCMBPColours()) {
+COTCMBP::COTCMBP() : CDepthSideView(1), m_Colours(OTCMBPColours()) {
     ForwardMenuCommands(kCmdConfig, 69, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOTCMBP;
     m_Labels.assign(1, nullptr);
@@ -94,9 +94,7 @@ void COTCMBP::PublishKeys() { m_Keys.token.store(m_nAssetToken); }
 
 int COTCMBP::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
-    double sx = 1, sy = 1;
-    const float Y = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float Y = depth::ScreenFactorY();
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2 + 200;
     const int B = static_cast<int>(159 * Y + 155);
     const int m = Scaled(10);
@@ -365,15 +363,8 @@ void COTCMBP::OnTimer(UINT_PTR id) {
 
 // ---- Framework hooks ----------------------------------------------------------------------------------
 
-int COTCMBP::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindOTCMBP * 1000 + (s ? s->GetWindowCount(kKindOTCMBP) : 0);
-}
-
 void COTCMBP::InitFrameDefaults() {
-    double sx = 1, sy = 1;
-    const float Y = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float Y = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     if (CMDIChild* f = GetFrame()) {
         FRAME_STATE& st = f->GetState();
@@ -385,7 +376,7 @@ void COTCMBP::InitFrameDefaults() {
         st.title_limit = 25;
         f->SetTitle(kFrameTitle);
     }
-    m_bBuyTitleBar = m_bSellTitleBar = 1;
+    m_bBuyFlag = m_bSellFlag = 1;
     m_bSavedGridLines = 0;
     m_bSavedHighlight = 1;
     m_strViewTitle = kFrameTitle;
@@ -414,10 +405,10 @@ void COTCMBP::RestoreWindowState(const BYTE* blob, size_t length) {
     depth::UnpackTwoSideState(blob, length, SavedState());
     m_strTitle = m_strViewTitle;
     if (m_pGrids[kBuy]) {
-        if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
-        ShowTitleBar(G(kBuy), m_bBuyTitleBar != 0);
-        ShowTitleBar(G(kSell), m_bSellTitleBar != 0);
-        if (m_bBuyTitleBar && m_bSellTitleBar) PlaceDepthGrids(36);
+        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
+        ShowTitleBar(G(kBuy), m_bBuyFlag != 0);
+        ShowTitleBar(G(kSell), m_bSellFlag != 0);
+        if (m_bBuyFlag && m_bSellFlag) PlaceDepthGrids(36);
         m_bGridLines = m_bSavedGridLines;
         for (Grid g : {kBuy, kSell}) depth::ShowGridLines(G(g), m_bGridLines != 0);
         m_bHighlight = m_bSavedHighlight ? 0 : 1;

@@ -15,8 +15,7 @@
 #include "common/DepthWindowKeys.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
-#include "depth/DepthView.h"
-#include "ui/CMDIChildView.h"
+#include "depth/DepthSideView.h"
 
 class CGridCtrl;
 struct CTRL_NOTIFY;
@@ -39,7 +38,7 @@ inline constexpr size_t kLevel = 20;
 inline constexpr size_t kLength = 262;
 }  // namespace bcast7214
 
-class COTCMBP : public CMDIChildView, public CDepthWindowKeys {
+class COTCMBP : public CDepthSideView, public CDepthWindowKeys {
     DECLARE_DYNCREATE(COTCMBP)
 public:
     enum : UINT { kIdTitle = 7, kIdBuy = 3, kIdSell = 5 };
@@ -61,7 +60,6 @@ public:
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
     uint16_t SaveWindowState(BYTE** blob) override;
-    int GetWindowKind() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -79,7 +77,7 @@ public:
     static void BuildSnapshot(const OTC_MBP_VIEW& stored, int32_t token, uint8_t* out);
 
     // ---- Menu, keys, reports ------------------------------------------------------------------
-    void ShowPopupMenu();
+    void ShowPopupMenu() override;
     void OnMenuCommand(UINT id);
     depth::MENU_STATE MenuState() const;
     static const depth::MENU_SPEC& MenuSpec();
@@ -88,9 +86,9 @@ public:
     std::vector<std::string> PrintLines();
     std::vector<std::string> ExportLines(const std::string& path);
     std::vector<std::string> CopyLines();
-    void PrintReport();
-    void ExportData();
-    void CopyToClipboard();
+    void PrintReport() override;
+    void ExportData() override;
+    void CopyToClipboard() override;
     bool WriteExport(const std::string& path);
 
     // ---- What tests read ----------------------------------------------------------------------
@@ -119,37 +117,26 @@ protected:
 
 private:
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    depth::TWO_SIDE_STATE SavedState() {
-        return {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight,
-                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    }
     void SetupGrids();
-    void ApplyPalettes();
+    void ApplyPalettes() override;
     void StoreAndShow(const uint8_t* m);
     void PublishKeys();
     float XFactor() const;
     int Scaled(int v) const;
-    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
-    int LastFilled(Grid g) const;
+    int LastFilled(Grid g) const { return depth::LastFilledRow(G(g)); }
     void PlaceDepthGrids(int top);
     static bool TitleBarShown(CGridCtrl& g);
     static void ShowTitleBar(CGridCtrl& g, bool show);
 
     uint8_t m_Snapshot[bcast7214::kLength] = {};
     OTC_COLOR_MBP m_Colours;
-    int32_t m_bBuyTitleBar = 1, m_bSellTitleBar = 1, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
-    std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
     std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     ASSET_DEPTH_ENTRY m_Buy[kLevels], m_Sell[kLevels];
     int m_Widths[8] = {35, 60, 80, 75, 75, 80, 60, 35};
     int32_t m_nMarket = 1;
     int32_t m_nAssetToken = -1;
     char m_szAssetName[11] = {};
-    int32_t m_bGridLines = 0;
-    int32_t m_bHighlight = 1;
-    int16_t m_nPricePrecision = 4;
     CONTRACT_KEYS m_Keys;
-    CBrush* m_pCtlBrush = nullptr;
 };
 
 // The record new asset market by price windows copy.

@@ -29,6 +29,11 @@ float ScreenFactorY() {
     return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
 }
 
+int NumberedKind(int kind) {
+    CAppSession* s = GetAppSession();
+    return kind * 1000 + (s ? s->GetWindowCount(kind) : 0);
+}
+
 bool TitleBarShown(CGridCtrl& g) {
     return g.GetHeader().m_hWnd && (g.GetHeader().GetStyle() & WS_VISIBLE) != 0;
 }

@@ -32,6 +32,9 @@ namespace depth {
 float ScreenFactorX();
 float ScreenFactorY();
 
+// The kind a window reports: its kind times 1000 and how many of that kind are open.
+int NumberedKind(int kind);
+
 // A book grid's column-title bar.
 bool TitleBarShown(CGridCtrl& g);
 void ShowTitleBar(CGridCtrl& g, bool show);

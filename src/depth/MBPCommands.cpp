@@ -113,8 +113,8 @@ void CMBP::FillHeader() {
     }
     ApplyPalettes();
     // The grids start at their places without title bars (the display state's default).
-    ShowTitleBar(G(kBuyDepth), m_bBuyTitleBar != 0);
-    ShowTitleBar(G(kSellDepth), m_bSellTitleBar != 0);
+    ShowTitleBar(G(kBuyDepth), m_bBuyFlag != 0);
+    ShowTitleBar(G(kSellDepth), m_bSellFlag != 0);
     SetTimer(kAgeTimer, kAgePeriodMs, nullptr);
 }
 
@@ -151,7 +151,7 @@ const depth::MENU_SPEC& CMBP::MenuSpec() {
 }
 
 depth::MENU_STATE CMBP::MenuState() const {
-    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
+    depth::MENU_STATE st = SharedMenuState();
     if (m_pGrids[kBuyDepth])
         st.header = TitleBarShown(G(kBuyDepth)) || TitleBarShown(G(kSellDepth));
     for (int k = 0; k < 6 && m_pGrids[kBuyDepth]; ++k)
@@ -165,32 +165,17 @@ void CMBP::OnCommandRange(UINT id) { OnMenuCommand(id); }
 
 void CMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuyDepth]) return;
+    auto grids = [this](std::initializer_list<Grid> list) {
+        std::vector<CGridCtrl*> out;
+        for (Grid g : list) out.push_back(&G(g));
+        return out;
+    };
+    if (RunSharedCommand(id, MenuSpec(), kKindMBP,
+                         {grids({kBuyDepth, kSellDepth}),
+                          grids({kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}),
+                          grids({kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals})}))
+        return;
     switch (id) {
-        case kCmdConfig: {
-            depth::RunColourConfig(kKindMBP, this);
-            break;
-        }
-        case kCmdGridLines:
-            m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuyDepth, kSellDepth}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-            break;
-        case kCmdExport:
-            for (Grid g : {kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals})
-                G(g).SelectRange(-1, -1, -1, -1);
-            ExportData();
-            break;
-        case kCmdCopy: CopyToClipboard(); break;
-        case kCmdCaption: RelayoutCaption(0); break;
-        case kCmdPreview:
-        case kCmdPrint:
-            PrintReport();
-            depth::SendToPrintView(id == kCmdPreview);
-            break;
-        case kCmdHighlight:
-            m_bHighlight = m_bHighlight ? 0 : 1;
-            ApplyPalettes();
-            for (Grid g : {kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) G(g).Invalidate();
-            break;
         case 59: case 60: case 61:
             depth::ToggleColumn(G(kBuyDepth), static_cast<int>(id - 59), m_BuyWidths[id - 59]);
             break;
@@ -280,11 +265,7 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const int row = n->value;
     const int key = static_cast<int>(n->y);
     if (code == CGridCtrl::kCodeTip) return HoverLabel(id, n);
-    if (code == CGridCtrl::kCodeRDown) {
-        ShowPopupMenu();
-        SetFocusReturn(2);
-        SetFocus();
-    }
+    BeforeGridNotify(code);
     if (code == CGridCtrl::kCodeColumnToggle && IsDepth(id)) {
         const bool buySide = id == kIdBuyDepth;
         const int col = n->flag;
@@ -292,13 +273,11 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
             depth::ToggleColumn(G(buySide ? kBuyDepth : kSellDepth), col, buySide ? m_BuyWidths[col] : m_SellWidths[col]);
         return 0;
     }
-    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
     // After the menu a grid may be gone with its window.
     if (!m_pGrids[kBuyDepth] || !m_hWnd) return 1;
     CGridCtrl& buy = G(kBuyDepth);
     CGridCtrl& sell = G(kSellDepth);
-    const bool click = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
-                       code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    const bool click = IsClick(code);
     auto escape = [&](CGridCtrl& g) {
         if (CWnd* order = ShownOrderWindow()) {
             SetFocusReturn(1);
@@ -362,80 +341,7 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
 }
 
 int CMBP::MoveDepthSelection(UINT id, int key) {
-    CGridCtrl& buy = G(kBuyDepth);
-    CGridCtrl& sell = G(kSellDepth);
-    auto dataRow = [](CGridCtrl& g, int r) {
-        int32_t v = 0;
-        g.GetCellInt(r, 0, v);
-        return v != 0;
-    };
-    auto lastRun = [&](CGridCtrl& g) {
-        int last = -1;
-        for (int r = 0; r < g.GetRowCount() && dataRow(g, r); ++r) last = r;
-        return last;
-    };
-    const int lastBuy = lastRun(buy), lastSell = lastRun(sell);
-    if (key == static_cast<int>(VK_LEFT)) {
-        if (id == kIdSellDepth && lastBuy != -1) {
-            buy.SelectRow(0);
-            sell.SelectRow(-1);
-            buy.SetFocus();
-        }
-        return 0;
-    }
-    if (key == static_cast<int>(VK_RIGHT)) {
-        if (id == kIdBuyDepth && lastSell != -1) {
-            sell.SelectRow(0);
-            buy.SelectRow(-1);
-            sell.SetFocus();
-        }
-        return 0;
-    }
-    if (key != static_cast<int>(VK_UP) && key != static_cast<int>(VK_DOWN)) return 0;
-    const bool down = key == static_cast<int>(VK_DOWN);
-    CGridCtrl* g = &buy;
-    int r = buy.GetSelectedRow();
-    bool moved = false;
-    if (r < 0) {
-        g = &sell;
-        r = sell.GetSelectedRow();
-        moved = r == -1;
-    }
-    if (g == &sell && !moved && r == 0 && !down) {
-        if (lastBuy == -1) return 0;
-        sell.SelectRow(-1);
-        g = &buy;
-        r = lastBuy;
-        moved = true;
-    }
-    if (g == &buy && !moved && ((r == lastBuy && down) || (r == 0 && !down))) {
-        if (lastSell == -1) return 0;
-        buy.SelectRow(-1);
-        g = &sell;
-        r = 0;
-        moved = true;
-    }
-    if (r < 0) {
-        g = &buy;
-        buy.SelectRow(0);
-        r = 0;
-        moved = true;
-    }
-    if (g == &sell && !moved && ((r == lastSell && down) || (r == 0 && !down))) {
-        if (lastBuy == -1) return 0;
-        sell.SelectRow(-1);
-        g = &buy;
-        r = 0;
-        moved = true;
-    }
-    if (!moved) {
-        if (down && r < g->GetRowCount() - 1) ++r;
-        else if (!down && r > 0) --r;
-    }
-    if (!dataRow(*g, r)) return 0;
-    g->SelectRow(r);
-    if (moved) (g == &buy ? sell : buy).SelectRow(-1);
-    g->SetFocus();
+    depth::MoveSideSelection(G(kBuyDepth), G(kSellDepth), id == kIdBuyDepth, id == kIdSellDepth, key);
     return 0;
 }
 

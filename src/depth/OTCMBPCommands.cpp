@@ -49,7 +49,7 @@ const depth::MENU_SPEC& COTCMBP::MenuSpec() {
 }
 
 depth::MENU_STATE COTCMBP::MenuState() const {
-    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
+    depth::MENU_STATE st = SharedMenuState();
     if (m_pGrids[kBuy]) st.header = TitleBarShown(G(kBuy)) || TitleBarShown(G(kSell));
     for (int k = 0; k < 8 && m_pGrids[kBuy]; ++k) st.columnShown.push_back(G(k < 4 ? kBuy : kSell).GetColumnWidth(k % 4) != 0);
     return st;
@@ -59,32 +59,9 @@ void COTCMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState());
 
 void COTCMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuy]) return;
+    const std::vector<CGridCtrl*> sides{&G(kBuy), &G(kSell)};
+    if (RunSharedCommand(id, MenuSpec(), kKindOTCMBP, {sides, sides, sides})) return;
     switch (id) {
-        case kCmdConfig:
-            depth::RunColourConfig(kKindOTCMBP, this);
-            break;
-        case kCmdGridLines:
-            m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuy, kSell}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-            break;
-        case kCmdExport:
-            G(kBuy).SelectRange(-1, -1, -1, -1);
-            G(kSell).SelectRange(-1, -1, -1, -1);
-            ExportData();
-            break;
-        case kCmdCopy: CopyToClipboard(); break;
-        case kCmdCaption: RelayoutCaption(0); break;
-        case kCmdPreview:
-        case kCmdPrint:
-            PrintReport();
-            depth::SendToPrintView(id == kCmdPreview);
-            break;
-        case kCmdHighlight:
-            m_bHighlight = m_bHighlight ? 0 : 1;
-            ApplyPalettes();
-            G(kBuy).Invalidate();
-            G(kSell).Invalidate();
-            break;
         case 59: case 60: case 61: depth::ToggleColumn(G(kBuy), int(id - 59), m_Widths[id - 59]); break;
         case 68: depth::ToggleColumn(G(kBuy), 3, m_Widths[3]); break;
         case 69: depth::ToggleColumn(G(kSell), 0, m_Widths[4]); break;
@@ -118,17 +95,6 @@ void COTCMBP::OnLButtonDown(UINT flags, CPoint pt) {
     if (!m_pGrids[kBuy]) return;
     G(kBuy).SelectRow(-1);
     G(kSell).SelectRow(-1);
-}
-
-int COTCMBP::LastFilled(Grid g) const {
-    int last = -1;
-    for (int r = 0; r < kLevels; ++r) {
-        int32_t v = 0;
-        G(g).GetCellInt(r, 0, v);
-        if (v == 0) break;
-        last = r;
-    }
-    return last;
 }
 
 void COTCMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -174,21 +140,15 @@ int COTCMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const UINT code = n->hdr.code;
     const int row = n->value;
     const int key = static_cast<int>(n->y);
-    if (code == CGridCtrl::kCodeRDown) {
-        ShowPopupMenu();
-        SetFocusReturn(2);
-        SetFocus();
-    }
+    BeforeGridNotify(code);
     if (code == CGridCtrl::kCodeColumnToggle) {
         const int col = n->flag;
         if ((id == kIdBuy || id == kIdSell) && col >= 0 && col < 4)
             depth::ToggleColumn(G(id == kIdBuy ? kBuy : kSell), col, m_Widths[(id == kIdBuy ? 0 : 4) + col]);
         return 0;
     }
-    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
     if (code == CGridCtrl::kCodeHeaderClick) return 0;
-    const bool button = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
-                        code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    const bool button = IsClick(code);
     if (id == kIdBuy || id == kIdSell) {
         const bool buy = id == kIdBuy;
         CGridCtrl& g = G(buy ? kBuy : kSell);
@@ -222,64 +182,7 @@ int COTCMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
 }
 
 int COTCMBP::MoveDepthSelection(UINT id, int key) {
-    const int lastBuy = LastFilled(kBuy), lastSell = LastFilled(kSell);
-    CGridCtrl& buy = G(kBuy);
-    CGridCtrl& sell = G(kSell);
-    if (key == VK_LEFT) {
-        if (id == kIdSell && lastBuy != -1) {
-            buy.SelectRow(0);
-            sell.SelectRow(-1);
-            buy.SetFocus();
-        }
-        return 0;
-    }
-    if (key == VK_RIGHT) {
-        if (id == kIdBuy && lastSell != -1) {
-            sell.SelectRow(0);
-            buy.SelectRow(-1);
-            sell.SetFocus();
-        }
-        return 0;
-    }
-    bool inBuy = true, jump = false;
-    int r = buy.GetSelectedRow();
-    if (r < 0) {
-        inBuy = false;
-        r = sell.GetSelectedRow();
-        if (r < 0) jump = true;
-    }
-    bool targetBuy = inBuy;
-    int target = r;
-    if (!jump && !inBuy && r == 0 && key == VK_UP) {
-        if (lastBuy == -1) return 0;
-        sell.SelectRow(-1);
-        targetBuy = true, target = lastBuy, jump = true;
-    }
-    if (!jump && inBuy && ((key == VK_DOWN && r == lastBuy) || (key == VK_UP && r == 0))) {
-        if (lastSell == -1) return 0;
-        buy.SelectRow(-1);
-        targetBuy = false, target = 0, jump = true;
-    }
-    if (target < 0) {
-        buy.SelectRow(0);
-        targetBuy = true, target = 0, jump = true;
-    }
-    if (!jump && !inBuy && key == VK_DOWN && r == lastSell) {
-        if (lastBuy == -1) return 0;
-        sell.SelectRow(-1);
-        targetBuy = true, target = 0, jump = true;
-    }
-    if (!jump) {
-        if (key == VK_DOWN && r < kLevels - 1) target = r + 1;
-        if (key == VK_UP && r > 0) target = r - 1;
-    }
-    CGridCtrl& t = targetBuy ? buy : sell;
-    int32_t v = 0;
-    t.GetCellInt(target, 0, v);
-    if (v == 0) return 0;
-    t.SelectRow(target);
-    if (jump) (targetBuy ? sell : buy).SelectRow(-1);
-    t.SetFocus();
+    depth::MoveSideSelection(G(kBuy), G(kSell), id == kIdBuy, id == kIdSell, key);
     return 0;
 }
 

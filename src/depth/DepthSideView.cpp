@@ -1,0 +1,132 @@
+#include "depth/DepthSideView.h"
+
+#include "depth/DepthWindow.h"
+#include "platform/display/Keys.h"
+#include "ui/CGridCtrl.h"
+
+int CDepthSideView::GetWindowKind() { return depth::NumberedKind(m_nWindowKind); }
+
+bool CDepthSideView::RunSharedCommand(UINT id, const depth::MENU_SPEC& spec, int colourKind, const SIDE_GRIDS& grids) {
+    if (id == 0) return false;
+    if (id == spec.configId) {
+        depth::RunColourConfig(colourKind, this);
+    } else if (id == spec.gridLinesId) {
+        m_bGridLines = m_bGridLines ? 0 : 1;
+        for (CGridCtrl* g : grids.lined) depth::ShowGridLines(*g, m_bGridLines != 0);
+    } else if (id == spec.exportId) {
+        for (CGridCtrl* g : grids.cleared) g->SelectRange(-1, -1, -1, -1);
+        ExportData();
+    } else if (id == spec.copyId) {
+        CopyToClipboard();
+    } else if (id == spec.captionId) {
+        RelayoutCaption(0);
+    } else if (id == spec.previewId || id == spec.printId) {
+        PrintReport();
+        depth::SendToPrintView(id == spec.previewId);
+    } else if (id == spec.highlightId) {
+        m_bHighlight = m_bHighlight ? 0 : 1;
+        ApplyPalettes();
+        for (CGridCtrl* g : grids.repainted) g->Invalidate();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+depth::MENU_STATE CDepthSideView::SharedMenuState() const {
+    return depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
+}
+
+bool CDepthSideView::IsClick(UINT code) {
+    return code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown || code == CGridCtrl::kCodeLDbl ||
+           code == CGridCtrl::kCodeRDbl;
+}
+
+void CDepthSideView::BeforeGridNotify(UINT code) {
+    if (code == CGridCtrl::kCodeRDown) {
+        ShowPopupMenu();
+        SetFocusReturn(2);
+        SetFocus();
+    }
+    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
+}
+
+namespace depth {
+
+namespace {
+bool Filled(const CGridCtrl& g, int row) {
+    int32_t v = 0;
+    g.GetCellInt(row, 0, v);
+    return v != 0;
+}
+}  // namespace
+
+int LastFilledRow(const CGridCtrl& grid) {
+    int last = -1;
+    for (int r = 0; r < grid.GetRowCount() && Filled(grid, r); ++r) last = r;
+    return last;
+}
+
+void MoveSideSelection(CGridCtrl& buy, CGridCtrl& sell, bool fromBuy, bool fromSell, int key) {
+    const int lastBuy = LastFilledRow(buy), lastSell = LastFilledRow(sell);
+    if (key == static_cast<int>(VK_LEFT) || key == static_cast<int>(VK_RIGHT)) {
+        const bool left = key == static_cast<int>(VK_LEFT);
+        if (left ? fromSell && lastBuy != -1 : fromBuy && lastSell != -1) {
+            CGridCtrl& to = left ? buy : sell;
+            to.SelectRow(0);
+            (left ? sell : buy).SelectRow(-1);
+            to.SetFocus();
+        }
+        return;
+    }
+    if (key != static_cast<int>(VK_UP) && key != static_cast<int>(VK_DOWN)) return;
+    const bool down = key == static_cast<int>(VK_DOWN);
+    CGridCtrl* g = &buy;
+    int r = buy.GetSelectedRow();
+    bool moved = false;
+    if (r < 0) {
+        g = &sell;
+        r = sell.GetSelectedRow();
+        moved = r == -1;
+    }
+    // Up from the sell side's first row goes to the buy side's last.
+    if (g == &sell && !moved && r == 0 && !down) {
+        if (lastBuy == -1) return;
+        sell.SelectRow(-1);
+        g = &buy;
+        r = lastBuy;
+        moved = true;
+    }
+    // Past either end of the buy side goes to the sell side's first row.
+    if (g == &buy && !moved && ((r == lastBuy && down) || (r == 0 && !down))) {
+        if (lastSell == -1) return;
+        buy.SelectRow(-1);
+        g = &sell;
+        r = 0;
+        moved = true;
+    }
+    if (r < 0) {
+        g = &buy;
+        buy.SelectRow(0);
+        r = 0;
+        moved = true;
+    }
+    // Down from the sell side's last row goes to the buy side's first.
+    if (g == &sell && !moved && r == lastSell && down) {
+        if (lastBuy == -1) return;
+        sell.SelectRow(-1);
+        g = &buy;
+        r = 0;
+        moved = true;
+    }
+    if (!moved) {
+        if (down && r < g->GetRowCount() - 1) ++r;
+        else if (!down && r > 0) --r;
+    }
+    if (!Filled(*g, r)) return;
+    g->SelectRow(r);
+    if (moved) (g == &buy ? sell : buy).SelectRow(-1);
+    g->SetFocus();
+}
+
+}  // namespace depth

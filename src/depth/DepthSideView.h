@@ -1,0 +1,75 @@
+// The base of the depth windows that show a buy and a sell grid side by side:
+// the display state they all keep and save, the menu commands they answer
+// alike, and the moves of a selection between the two sides.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "depth/DepthMenu.h"
+#include "depth/DepthView.h"
+#include "ui/CMDIChildView.h"
+
+class CBrush;
+class CGridCtrl;
+
+class CDepthSideView : public CMDIChildView {
+public:
+    // Its kind times 1000 and how many of that kind are open.
+    int GetWindowKind() override;
+
+    // The grids the shared commands work on.
+    struct SIDE_GRIDS {
+        std::vector<CGridCtrl*> lined;      // take the grid lines on and off
+        std::vector<CGridCtrl*> cleared;    // lose their selection before an export
+        std::vector<CGridCtrl*> repainted;  // repainted when highlighting turns
+    };
+
+protected:
+    // sideFlag: what both sides' saved flags start as.
+    explicit CDepthSideView(int32_t sideFlag) : m_bBuyFlag(sideFlag), m_bSellFlag(sideFlag) {}
+
+    virtual void ApplyPalettes() = 0;
+    virtual void ExportData() = 0;
+    virtual void CopyToClipboard() = 0;
+    virtual void PrintReport() = 0;
+
+    // Runs id when it is one of the commands spec names that every window
+    // answers alike (colours of colourKind, grid lines, export, copy, caption,
+    // print and preview, highlighting); false, and nothing done, for any other.
+    bool RunSharedCommand(UINT id, const depth::MENU_SPEC& spec, int colourKind, const SIDE_GRIDS& grids);
+    // The menu's state of highlighting, grid lines, caption and print items.
+    depth::MENU_STATE SharedMenuState() const;
+    // A grid's button codes (left or right, down or double).
+    static bool IsClick(UINT code);
+    // What a grid's notification does before the window's own handling: the
+    // popup menu on a right button, the focus flag on a left one.
+    void BeforeGridNotify(UINT code);
+    depth::TWO_SIDE_STATE SavedState() {
+        return {m_bBuyFlag, m_bSellFlag, m_bSavedGridLines, m_bSavedHighlight, m_strBuyLayout, m_strSellLayout,
+                m_strViewTitle};
+    }
+    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
+    virtual void ShowPopupMenu() = 0;
+
+    // Display state: the fixed part of the saved state (each side's flag,
+    // grid lines, highlighting), then its texts.
+    int32_t m_bBuyFlag, m_bSellFlag, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
+    std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
+    int32_t m_bGridLines = 0;
+    int32_t m_bHighlight = 1;
+    int16_t m_nPricePrecision = 4;
+    CBrush* m_pCtlBrush = nullptr;
+};
+
+namespace depth {
+
+// The last row from the top whose first cell holds a number other than 0; -1 when none.
+int LastFilledRow(const CGridCtrl& grid);
+// An arrow key in a grid (fromBuy, fromSell: which side's, if either): left and right
+// go to the other side's first row, up and down move the selection, crossing
+// to the other side past either end; a row with no number is not selected.
+void MoveSideSelection(CGridCtrl& buy, CGridCtrl& sell, bool fromBuy, bool fromSell, int key);
+
+}  // namespace depth
