@@ -31,17 +31,14 @@
 
 IMPLEMENT_DYNCREATE(CMBO, CMDIChildView)
 
-BEGIN_MESSAGE_MAP(CMBO, CMDIChildView)
+BEGIN_MESSAGE_MAP(CMBO, CDepthSideView)
     ON_WM_CREATE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_MBO_UPDATE, OnBookUpdate)
     ON_WM_TIMER()
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_PAINT()
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
-    ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -84,7 +81,7 @@ bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
 
-CMBO::CMBO() : CDepthSideView(0), m_Colours(MBOColours()) {
+CMBO::CMBO() : CDepthSideView({0, depth::SideFlag::kGridShown, true, 0}), m_Colours(MBOColours()) {
     ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBO;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
@@ -279,11 +276,6 @@ void CMBO::OnTimer(UINT_PTR id) {
     Default();
 }
 
-void CMBO::OnPaint() {
-    CPaintDC dc(this);
-    depth::PaintBackground(*this, dc, m_Colours.background);
-}
-
 void CMBO::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     CMDIChildView::OnKeyDown(key, repeat, flags);
     if (key == VK_DOWN && m_pGrids[kBuyBook]) {
@@ -293,22 +285,8 @@ void CMBO::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CMBO::OnLButtonDown(UINT flags, CPoint pt) {
-    CMDIChildView::OnLButtonDown(flags, pt);
-    if (!m_pGrids[kBuyBook]) return;
-    G(kBuyBook).SelectRow(-1);
-    G(kSellBook).SelectRow(-1);
-    m_HeaderTips[2].clear();
-}
-
-void CMBO::OnRButtonDown(UINT, CPoint) {
-    ShowPopupMenu();
-    Default();
-    if (m_pGrids[kBuyBook]) {
-        G(kBuyBook).SelectRow(-1);
-        G(kSellBook).SelectRow(-1);
-    }
-    SetFocusReturn(2);
-    SetFocus();
+    CDepthSideView::OnLButtonDown(flags, pt);
+    if (m_pGrids[kBuyBook]) m_HeaderTips[2].clear();
 }
 
 LRESULT CMBO::OnColoursChanged(WPARAM, LPARAM) {
@@ -327,11 +305,6 @@ LRESULT CMBO::OnColoursChanged(WPARAM, LPARAM) {
     Invalidate();
     UpdateWindow();
     return 1;
-}
-
-HBRUSH CMBO::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.text, m_Colours.background)) return b;
-    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
 }
 
 // ---- Menu and commands --------------------------------------------------------------------------
@@ -387,21 +360,6 @@ void CMBO::OnMenuCommand(UINT id) {
 }
 
 // ---- Notifications ------------------------------------------------------------------------------
-
-BOOL CMBO::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
-    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
-    const UINT id = static_cast<UINT>(wParam);
-    if (id >= kIdHeader && id <= kIdSellTotal && GridOfId(id)) {
-        OnGridNotify(id, n);
-        if (result) *result = 0;
-        return TRUE;
-    }
-    depth::OnViewKey(*this, n->hdr.code, m_pGrids[kBuyBook].get(), m_pGrids[kSellBook].get());
-    if (result) *result = 0;
-    return TRUE;
-}
 
 int CMBO::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const UINT code = n->hdr.code;
@@ -495,15 +453,6 @@ void CMBO::OnEscape() {
     for (auto& g : m_pGrids)
         if (g) g->FillCells(" ", -1, 3);
     CMDIChildView::OnEscape();
-}
-
-uint16_t CMBO::SaveWindowState(BYTE** blob) {
-    if (!blob) return 0;
-    *blob = nullptr;
-    depth::ReadTwoSideState(m_pGrids[kBuyBook].get(), m_pGrids[kSellBook].get(), depth::SideFlag::kGridShown,
-                            m_bGridLines, m_bHighlight, SavedState());
-    if (!m_strTitle.empty()) m_strViewTitle = m_strTitle;
-    return depth::PackTwoSideState(SavedState(), blob);
 }
 
 void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {

@@ -58,11 +58,8 @@ public:
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
-    uint16_t SaveWindowState(BYTE** blob) override;
-    int RestoreSettings() override { return 1; }
     int StoreSettings(int number) override;
     void OnEscape() override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // ---- Data path ---------------------------------------------------------------------
     // The handling of one host message (the message handler's body): 1 applied, 0 dropped.
@@ -82,7 +79,7 @@ public:
     void SetupGrids();
     void ShowPopupMenu() override;
     void OnMenuCommand(UINT id);
-    int OnGridNotify(UINT id, const CTRL_NOTIFY* n);
+    int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
     depth::MENU_STATE MenuState() const;
     static const depth::MENU_SPEC& MenuSpec();
     COLOR_MBO& Colours() { return m_Colours; }
@@ -124,14 +121,16 @@ protected:
     afx_msg LRESULT OnBookUpdate(WPARAM wParam, LPARAM lParam);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-    afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnPaint();
-    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnDestroy();
 
 private:
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
+    CGridCtrl* BuySide() const override { return m_pGrids[kBuyBook].get(); }
+    CGridCtrl* SellSide() const override { return m_pGrids[kSellBook].get(); }
+    bool FromOwnGrid(UINT id, HWND) const override { return id >= kIdHeader && id <= kIdSellTotal && GridOfId(id); }
+    COLORREF TextColour() const override { return m_Colours.text; }
+    COLORREF BackColour() const override { return m_Colours.background; }
     CGridCtrl* GridOfId(UINT id) const;
     void ApplyPalettes() override;
     void PlaceBookGrids(int top);

@@ -31,18 +31,14 @@
 
 IMPLEMENT_DYNCREATE(CMBP, CMDIChildView)
 
-BEGIN_MESSAGE_MAP(CMBP, CMDIChildView)
+BEGIN_MESSAGE_MAP(CMBP, CDepthSideView)
     ON_WM_CREATE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_WM_KEYDOWN()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONDOWN()
     ON_COMMAND_RANGE(CMBP::kCmdConfig, CMBP::kCmdHeader, OnCommandRange)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
-    ON_WM_PAINT()
     ON_MESSAGE(WM_ASSET_PRICE, OnAssetPrice)
-    ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_MBO_UPDATE, OnBookUpdate)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -62,7 +58,7 @@ using depth::LeftTrimmed;
 
 }  // namespace
 
-CMBP::CMBP() : CDepthSideView(0), m_Colours(MBPColours()) {
+CMBP::CMBP() : CDepthSideView({0, depth::SideFlag::kTitleBarShown, false, 1}), m_Colours(MBPColours()) {
     m_nWindowKind = kKindMBP;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
     PublishKeys();
@@ -216,29 +212,6 @@ void CMBP::OnTimer(UINT_PTR id) {
     Default();
 }
 
-void CMBP::OnPaint() {
-    CPaintDC dc(this);
-    depth::PaintBackground(*this, dc, m_Colours.background);
-}
-
-void CMBP::OnLButtonDown(UINT flags, CPoint pt) {
-    CMDIChildView::OnLButtonDown(flags, pt);
-    if (!m_pGrids[kBuyDepth]) return;
-    G(kBuyDepth).SelectRow(-1);
-    G(kSellDepth).SelectRow(-1);
-}
-
-void CMBP::OnRButtonDown(UINT, CPoint) {
-    ShowPopupMenu();
-    Default();
-    if (m_pGrids[kBuyDepth]) {
-        G(kBuyDepth).SelectRow(-1);
-        G(kSellDepth).SelectRow(-1);
-    }
-    SetFocusReturn(2);
-    SetFocus();
-}
-
 LRESULT CMBP::OnBookUpdate(WPARAM, LPARAM) { return 1; }
 
 bool CMBP::OrderWindowShown() const { return ShownOrderWindow() != nullptr; }
@@ -371,14 +344,6 @@ void CMBP::OnEscape() {
 }
 
 // ---- Saved state --------------------------------------------------------------------------------
-
-uint16_t CMBP::SaveWindowState(BYTE** blob) {
-    if (!blob) return 0;
-    *blob = nullptr;
-    depth::ReadTwoSideState(m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get(), depth::SideFlag::kTitleBarShown, m_bGridLines, m_bHighlight,
-                            SavedState());
-    return depth::PackTwoSideState(SavedState(), blob);
-}
 
 void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
     if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;

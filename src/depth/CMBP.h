@@ -71,11 +71,8 @@ public:
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
-    uint16_t SaveWindowState(BYTE** blob) override;
-    int RestoreSettings() override { return 1; }
     int StoreSettings(int number) override;
     void OnEscape() override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // ---- Data path ------------------------------------------------------------------
     // Every applier takes a message of `length` bytes in place; 1 when it changed the window.
@@ -109,7 +106,7 @@ public:
 
     // ---- Grids and notifications -----------------------------------------------------
     void FillHeader();
-    int OnGridNotify(UINT id, const CTRL_NOTIFY* n);
+    int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
     int MoveDepthSelection(UINT id, int key);
 
     // ---- Reports -----------------------------------------------------------------------
@@ -158,14 +155,10 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-    afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     // The popup's commands 51-67, handed to OnMenuCommand.
     afx_msg void OnCommandRange(UINT id);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnPaint();
     afx_msg LRESULT OnAssetPrice(WPARAM wParam, LPARAM lParam);
-    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg LRESULT OnBookUpdate(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
 
@@ -177,6 +170,12 @@ protected:  // the 91-day bill window lays these members out its own way
     // The relay's match reads these on its thread.
     void PublishKeys();
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
+    CGridCtrl* BuySide() const override { return m_pGrids[kBuyDepth].get(); }
+    CGridCtrl* SellSide() const override { return m_pGrids[kSellDepth].get(); }
+    bool FromOwnGrid(UINT id, HWND) const override { return id >= kIdHeader2 && id <= kIdHeader3 && GridOfId(id); }
+    // The divider between the sides is a line in the text colour.
+    COLORREF TextColour() const override { return m_Colours.text; }
+    COLORREF BackColour() const override { return m_Colours.background; }
     CGridCtrl* GridOfId(UINT id) const;
     int HoverLabel(UINT id, const CTRL_NOTIFY* n) const;
     void AddLabel(Grid g, int col, const char* text);

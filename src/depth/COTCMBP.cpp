@@ -29,17 +29,13 @@
 
 IMPLEMENT_DYNCREATE(COTCMBP, CMDIChildView)
 
-BEGIN_MESSAGE_MAP(COTCMBP, CMDIChildView)
+BEGIN_MESSAGE_MAP(COTCMBP, CDepthSideView)
     ON_WM_CREATE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnShowRequest)
     ON_WM_KEYDOWN()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
-    ON_WM_PAINT()
-    ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -70,7 +66,7 @@ int64_t Before(const std::string& text) { return static_cast<int64_t>(std::strto
 
 }  // namespace
 
-COTCMBP::COTCMBP() : CDepthSideView(1), m_Colours(OTCMBPColours()) {
+COTCMBP::COTCMBP() : CDepthSideView({1, depth::SideFlag::kTitleBarShown, true, 1}), m_Colours(OTCMBPColours()) {
     ForwardMenuCommands(kCmdConfig, 69, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOTCMBP;
     m_Labels.assign(1, nullptr);
@@ -390,15 +386,6 @@ void COTCMBP::OnEscape() {
     for (auto& g : m_pGrids)
         if (g) g->FillCells(" ", -1, 3);
     CMDIChildView::OnEscape();
-}
-
-uint16_t COTCMBP::SaveWindowState(BYTE** blob) {
-    if (!blob) return 0;
-    *blob = nullptr;
-    depth::ReadTwoSideState(m_pGrids[kBuy].get(), m_pGrids[kSell].get(), depth::SideFlag::kTitleBarShown, m_bGridLines, m_bHighlight,
-                            SavedState());
-    m_strViewTitle = m_strTitle.empty() ? m_strViewTitle : m_strTitle;
-    return depth::PackTwoSideState(SavedState(), blob);
 }
 
 void COTCMBP::RestoreWindowState(const BYTE* blob, size_t length) {

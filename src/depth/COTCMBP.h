@@ -59,9 +59,7 @@ public:
     int ShowView(int request, int extra) override;
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
-    uint16_t SaveWindowState(BYTE** blob) override;
     void OnEscape() override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // ---- Data -----------------------------------------------------------------------------
     int LoadSelectedAsset();
@@ -81,7 +79,7 @@ public:
     void OnMenuCommand(UINT id);
     depth::MENU_STATE MenuState() const;
     static const depth::MENU_SPEC& MenuSpec();
-    int OnGridNotify(UINT id, const CTRL_NOTIFY* n);
+    int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
     int MoveDepthSelection(UINT id, int key);
     std::vector<std::string> PrintLines();
     std::vector<std::string> ExportLines(const std::string& path);
@@ -108,15 +106,16 @@ protected:
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowRequest(WPARAM wParam, LPARAM lParam);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-    afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnPaint();
-    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnDestroy();
 
 private:
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
+    CGridCtrl* BuySide() const override { return m_pGrids[kBuy].get(); }
+    CGridCtrl* SellSide() const override { return m_pGrids[kSell].get(); }
+    bool FromOwnGrid(UINT, HWND from) const override;
+    COLORREF TextColour() const override { return m_Colours.c1; }
+    COLORREF BackColour() const override { return m_Colours.c0; }
     void SetupGrids();
     void ApplyPalettes() override;
     void StoreAndShow(const uint8_t* m);

@@ -1,10 +1,72 @@
 #include "depth/DepthSideView.h"
 
+#include "common/CtrlNotify.h"
 #include "depth/DepthWindow.h"
 #include "platform/display/Keys.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/gfx/CDC.h"
 #include "ui/CGridCtrl.h"
 
+BEGIN_MESSAGE_MAP(CDepthSideView, CMDIChildView)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
 int CDepthSideView::GetWindowKind() { return depth::NumberedKind(m_nWindowKind); }
+
+uint16_t CDepthSideView::SaveWindowState(BYTE** blob) {
+    if (!blob) return 0;
+    *blob = nullptr;
+    depth::ReadTwoSideState(BuySide(), SellSide(), m_Style.saved, m_bGridLines, m_bHighlight, SavedState());
+    if (m_Style.savesTitle && !m_strTitle.empty()) m_strViewTitle = m_strTitle;
+    return depth::PackTwoSideState(SavedState(), blob);
+}
+
+BOOL CDepthSideView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
+    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+    const UINT id = static_cast<UINT>(wParam);
+    if (FromOwnGrid(id, hdr->hwndFrom)) {
+        const int r = OnGridNotify(id, n);
+        if (result) *result = r;
+        return TRUE;
+    }
+    depth::OnViewKey(*this, hdr->code, BuySide(), SellSide());
+    if (result) *result = m_Style.keyResult;
+    return TRUE;
+}
+
+void CDepthSideView::ClearSideSelection() {
+    if (!BuySide()) return;
+    BuySide()->SelectRow(-1);
+    SellSide()->SelectRow(-1);
+}
+
+void CDepthSideView::OnLButtonDown(UINT flags, CPoint pt) {
+    CMDIChildView::OnLButtonDown(flags, pt);
+    ClearSideSelection();
+}
+
+void CDepthSideView::OnRButtonDown(UINT, CPoint) {
+    ShowPopupMenu();
+    Default();
+    ClearSideSelection();
+    SetFocusReturn(2);
+    SetFocus();
+}
+
+void CDepthSideView::OnPaint() {
+    CPaintDC dc(this);
+    depth::PaintBackground(*this, dc, BackColour());
+}
+
+HBRUSH CDepthSideView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, TextColour(), BackColour())) return b;
+    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+}
 
 bool CDepthSideView::RunSharedCommand(UINT id, const depth::MENU_SPEC& spec, int colourKind, const SIDE_GRIDS& grids) {
     if (id == 0) return false;

@@ -1,6 +1,7 @@
 // The base of the depth windows that show a buy and a sell grid side by side:
-// the display state they all keep and save, the menu commands they answer
-// alike, and the moves of a selection between the two sides.
+// the display state they all keep and save, the menu commands, mouse
+// buttons, painting and notifications they answer alike, and the moves of a
+// selection between the two sides.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,17 @@
 
 class CBrush;
 class CGridCtrl;
+struct CTRL_NOTIFY;
 
 class CDepthSideView : public CMDIChildView {
 public:
-    // Its kind times 1000 and how many of that kind are open.
-    int GetWindowKind() override;
-
+    // How one window keeps and answers what the others keep and answer alike.
+    struct SIDE_STYLE {
+        int32_t sideFlag;       // what both sides' saved flags start as
+        depth::SideFlag saved;  // what a side's saved flag records
+        bool savesTitle;        // the pane's title goes into the saved state
+        LRESULT keyResult;      // the answer to a notification the view takes as a key
+    };
     // The grids the shared commands work on.
     struct SIDE_GRIDS {
         std::vector<CGridCtrl*> lined;      // take the grid lines on and off
@@ -26,10 +32,30 @@ public:
         std::vector<CGridCtrl*> repainted;  // repainted when highlighting turns
     };
 
-protected:
-    // sideFlag: what both sides' saved flags start as.
-    explicit CDepthSideView(int32_t sideFlag) : m_bBuyFlag(sideFlag), m_bSellFlag(sideFlag) {}
+    // Its kind times 1000 and how many of that kind are open.
+    int GetWindowKind() override;
+    uint16_t SaveWindowState(BYTE** blob) override;
+    // A grid's notification goes to OnGridNotify, whose answer is the result;
+    // any other is a key for the view.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    virtual int OnGridNotify(UINT id, const CTRL_NOTIFY* n) = 0;
 
+    static const AFX_MSGMAP* GetThisMessageMap();
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+protected:
+    explicit CDepthSideView(const SIDE_STYLE& style)
+        : m_Style(style), m_bBuyFlag(style.sideFlag), m_bSellFlag(style.sideFlag) {}
+
+    // The buy and the sell grid; null before they are made.
+    virtual CGridCtrl* BuySide() const = 0;
+    virtual CGridCtrl* SellSide() const = 0;
+    // Whether a notification from control id (window from) is one of the window's grids'.
+    virtual bool FromOwnGrid(UINT id, HWND from) const = 0;
+    // The labels' text and the window's background.
+    virtual COLORREF TextColour() const = 0;
+    virtual COLORREF BackColour() const = 0;
+    virtual void ShowPopupMenu() = 0;
     virtual void ApplyPalettes() = 0;
     virtual void ExportData() = 0;
     virtual void CopyToClipboard() = 0;
@@ -51,8 +77,15 @@ protected:
                 m_strViewTitle};
     }
     void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
-    virtual void ShowPopupMenu() = 0;
+    // Both sides' selection cleared (when the grids are made).
+    void ClearSideSelection();
 
+    afx_msg void OnPaint();
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+    afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+
+    const SIDE_STYLE m_Style;
     // Display state: the fixed part of the saved state (each side's flag,
     // grid lines, highlighting), then its texts.
     int32_t m_bBuyFlag, m_bSellFlag, m_bSavedGridLines = 0, m_bSavedHighlight = 1;

@@ -230,21 +230,6 @@ void CMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 // ---- Notifications ------------------------------------------------------------------------------
 
-BOOL CMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
-    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
-    const UINT id = static_cast<UINT>(wParam);
-    if (id >= kIdHeader2 && id <= kIdHeader3 && GridOfId(id)) {
-        const int r = OnGridNotify(id, n);
-        if (result) *result = r;
-        return TRUE;
-    }
-    depth::OnViewKey(*this, n->hdr.code, m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get());
-    if (result) *result = 1;
-    return TRUE;
-}
-
 // A cell's hover label: the one registered last for its grid and column (a
 // contract's kind registers its own over those of the creation); none for a
 // heading, which shows its own title.
@@ -373,8 +358,3 @@ LRESULT CMBP::OnColoursChanged(WPARAM, LPARAM) {
     return 1;
 }
 
-HBRUSH CMBP::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    // The divider between the sides is a line in the text colour.
-    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.text, m_Colours.background)) return b;
-    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
-}

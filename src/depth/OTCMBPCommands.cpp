@@ -79,24 +79,6 @@ void COTCMBP::OnMenuCommand(UINT id) {
 
 // ---- Mouse and keys -------------------------------------------------------------------------------
 
-void COTCMBP::OnRButtonDown(UINT, CPoint) {
-    ShowPopupMenu();
-    Default();
-    if (m_pGrids[kBuy]) {
-        G(kBuy).SelectRow(-1);
-        G(kSell).SelectRow(-1);
-    }
-    SetFocusReturn(2);
-    SetFocus();
-}
-
-void COTCMBP::OnLButtonDown(UINT flags, CPoint pt) {
-    CMDIChildView::OnLButtonDown(flags, pt);
-    if (!m_pGrids[kBuy]) return;
-    G(kBuy).SelectRow(-1);
-    G(kSell).SelectRow(-1);
-}
-
 void COTCMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     CMDIChildView::OnKeyDown(key, repeat, flags);
     if (!m_pGrids[kBuy] || !m_hWnd) return;
@@ -120,20 +102,10 @@ void COTCMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     }
 }
 
-BOOL COTCMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
-    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
-    const UINT id = static_cast<UINT>(wParam);
+bool COTCMBP::FromOwnGrid(UINT, HWND from) const {
     for (const auto& g : m_pGrids)
-        if (g && g->m_hWnd == hdr->hwndFrom) {
-            const int r = OnGridNotify(id, n);
-            if (result) *result = r;
-            return TRUE;
-        }
-    depth::OnViewKey(*this, hdr->code, m_pGrids[kBuy].get(), m_pGrids[kSell].get());
-    if (result) *result = 1;
-    return TRUE;
+        if (g && g->m_hWnd == from) return true;
+    return false;
 }
 
 int COTCMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
@@ -204,16 +176,6 @@ LRESULT COTCMBP::OnColoursChanged(WPARAM, LPARAM) {
     Invalidate();
     UpdateWindow();
     return 1;
-}
-
-HBRUSH COTCMBP::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.c1, m_Colours.c0)) return b;
-    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
-}
-
-void COTCMBP::OnPaint() {
-    CPaintDC dc(this);
-    depth::PaintBackground(*this, dc, m_Colours.c0);
 }
 
 // ---- Reports ----------------------------------------------------------------------------------------
