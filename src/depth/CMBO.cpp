@@ -81,7 +81,11 @@ bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
 
-CMBO::CMBO() : CDepthSideView({0, depth::SideFlag::kGridShown, true, 0}), m_Colours(MBOColours()) {
+CMBO::CMBO()
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuyBook, .sellGrid = kSellBook, .firstId = kIdHeader,
+                      .lastId = kIdSellTotal, .sideFlag = 0, .saved = depth::SideFlag::kGridShown, .savesTitle = true,
+                      .keyResult = 0}),
+      m_Colours(MBOColours()) {
     ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBO;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
@@ -94,15 +98,6 @@ CMBO::CMBO() : CDepthSideView({0, depth::SideFlag::kGridShown, true, 0}), m_Colo
     for (const Column& c : kHeaderColumns) m_HeaderTips.emplace_back(c.name);
     for (const Column& c : kAuctionColumns) m_AuctionTips.emplace_back(c.name);
 }
-
-CMBO::~CMBO() {
-    delete m_pCtlBrush;
-    m_pCtlBrush = nullptr;
-}
-
-float CMBO::XFactor() const { return depth::ScreenFactorX(); }
-
-int CMBO::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
 
 // ---- Binding ------------------------------------------------------------------------------------
 
@@ -259,12 +254,6 @@ void CMBO::OnDestroy() {
     for (auto& g : m_pGrids)
         if (g && g->m_hWnd) g->DestroyWindow();
     CMDIChildView::OnDestroy();
-}
-
-CGridCtrl* CMBO::GridOfId(UINT id) const {
-    for (const auto& g : m_pGrids)
-        if (g && g->m_hWnd && static_cast<UINT>(g->GetDlgCtrlID()) == id) return g.get();
-    return nullptr;
 }
 
 // ---- Timer, paint, keys, mouse ------------------------------------------------------------------

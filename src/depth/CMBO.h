@@ -42,7 +42,6 @@ public:
     static const char* const kCaptionText;
 
     CMBO();
-    ~CMBO() override;
 
     // ---- Binding (the opener's hand-over); each setter keeps a value already set ----
     void SetToken(int32_t token);
@@ -104,8 +103,6 @@ public:
     const BOOK_ROW* GetReceivedBook() const { return m_BookA; }
     const BOOK_ROW* GetDisplayedBook() const { return m_BookB; }
     char GetStatusLetter() const { return m_cStatusLetter; }
-    bool IsHighlightOn() const { return m_bHighlight != 0; }
-    bool AreGridLinesOn() const { return m_bGridLines != 0; }
     int DefaultWidth(bool buy, int col) const { return buy ? m_BuyWidths[col] : m_SellWidths[col]; }
     std::string GetCaption() const;
     // The tooltip texts of the header and auction grids, by column.
@@ -125,17 +122,10 @@ protected:
     afx_msg void OnDestroy();
 
 private:
-    CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    CGridCtrl* BuySide() const override { return m_pGrids[kBuyBook].get(); }
-    CGridCtrl* SellSide() const override { return m_pGrids[kSellBook].get(); }
-    bool FromOwnGrid(UINT id, HWND) const override { return id >= kIdHeader && id <= kIdSellTotal && GridOfId(id); }
     COLORREF TextColour() const override { return m_Colours.text; }
     COLORREF BackColour() const override { return m_Colours.background; }
-    CGridCtrl* GridOfId(UINT id) const;
     void ApplyPalettes() override;
     void PlaceBookGrids(int top);
-    float XFactor() const;
-    int Scaled(int width) const;
     void ColourCell(Grid g, int row, int col, int entry);
     void RefreshAll();
 
@@ -143,7 +133,6 @@ private:
     int32_t m_nByteOrderFlag = 1;
     int32_t m_nSelectionToken = 0;
     INQ_CRITERIA_LEG m_Contract{};
-    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     int16_t m_nBookType = -1;
     int32_t m_nToken = -1;
     int16_t m_nAuctionNumber = -1;

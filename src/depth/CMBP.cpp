@@ -58,7 +58,11 @@ using depth::LeftTrimmed;
 
 }  // namespace
 
-CMBP::CMBP() : CDepthSideView({0, depth::SideFlag::kTitleBarShown, false, 1}), m_Colours(MBPColours()) {
+CMBP::CMBP()
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuyDepth, .sellGrid = kSellDepth, .firstId = kIdHeader2,
+                      .lastId = kIdHeader3, .sideFlag = 0, .saved = depth::SideFlag::kTitleBarShown,
+                      .savesTitle = false, .keyResult = 1}),
+      m_Colours(MBPColours()) {
     m_nWindowKind = kKindMBP;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
     PublishKeys();
@@ -70,13 +74,8 @@ CMBP::CMBP() : CDepthSideView({0, depth::SideFlag::kTitleBarShown, false, 1}), m
 }
 
 CMBP::~CMBP() {
-    delete m_pCtlBrush;
-    m_pCtlBrush = nullptr;
+    for (auto& g : m_pGrids) g.reset();
 }
-
-float CMBP::XFactor() const { return depth::ScreenFactorX(); }
-
-int CMBP::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
 
 // ---- Binding ------------------------------------------------------------------------------------
 

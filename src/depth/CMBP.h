@@ -44,6 +44,7 @@ public:
     static constexpr int kHighlightTicks = 5;
 
     CMBP();
+    // The grids go before the rows they ask for texts.
     ~CMBP() override;
 
     // ---- Binding (the opener's hand-over) --------------------------------------
@@ -136,8 +137,6 @@ public:
     const DEPTH_HEADER_BLOCK& GetHeaderBlock() const { return m_Header; }
     const BOOK_ROW* GetDisplayedBook() const { return m_BookB; }
     char GetStatusLetter() const { return m_cStatusLetter; }
-    bool IsHighlightOn() const { return m_bHighlight != 0; }
-    bool AreGridLinesOn() const { return m_bGridLines != 0; }
     int DefaultDepthWidth(bool buy, int col) const { return buy ? m_BuyWidths[col] : m_SellWidths[col]; }
     // The hover labels registered, as (grid, column, text), in order.
     struct HOVER_LABEL {
@@ -169,14 +168,9 @@ public:
 protected:  // the 91-day bill window lays these members out its own way
     // The relay's match reads these on its thread.
     void PublishKeys();
-    CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    CGridCtrl* BuySide() const override { return m_pGrids[kBuyDepth].get(); }
-    CGridCtrl* SellSide() const override { return m_pGrids[kSellDepth].get(); }
-    bool FromOwnGrid(UINT id, HWND) const override { return id >= kIdHeader2 && id <= kIdHeader3 && GridOfId(id); }
     // The divider between the sides is a line in the text colour.
     COLORREF TextColour() const override { return m_Colours.text; }
     COLORREF BackColour() const override { return m_Colours.background; }
-    CGridCtrl* GridOfId(UINT id) const;
     int HoverLabel(UINT id, const CTRL_NOTIFY* n) const;
     void AddLabel(Grid g, int col, const char* text);
     void ApplyPalettes() override;
@@ -184,8 +178,6 @@ protected:  // the 91-day bill window lays these members out its own way
     // A depth grid's column-title bar by its own style (the window may not be shown yet).
     static bool TitleBarShown(CGridCtrl& g);
     static void ShowTitleBar(CGridCtrl& g, bool show);
-    float XFactor() const;
-    int Scaled(int width) const;
     bool OrderWindowShown() const;
     // The order entry window that is open and visible, or null.
     static CWnd* ShownOrderWindow() { return depth::ShownOrderWindow(); }
@@ -215,7 +207,6 @@ protected:  // the 91-day bill window lays these members out its own way
     // The rows outlive the grids that ask them for texts.
     CDepthRows m_BuyRows{true};
     CDepthRows m_SellRows{false};
-    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     int32_t m_nAssetToken = 0;
     int16_t m_nAssetBookType = 0;
     int16_t m_nAssetExtra = 0;

@@ -66,7 +66,11 @@ int64_t Before(const std::string& text) { return static_cast<int64_t>(std::strto
 
 }  // namespace
 
-COTCMBP::COTCMBP() : CDepthSideView({1, depth::SideFlag::kTitleBarShown, true, 1}), m_Colours(OTCMBPColours()) {
+COTCMBP::COTCMBP()
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuy, .sellGrid = kSell, .firstId = kIdBuy,
+                      .lastId = kIdTitle, .sideFlag = 1, .saved = depth::SideFlag::kTitleBarShown,
+                      .savesTitle = true, .keyResult = 1}),
+      m_Colours(OTCMBPColours()) {
     ForwardMenuCommands(kCmdConfig, 69, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOTCMBP;
     m_Labels.assign(1, nullptr);
@@ -74,15 +78,6 @@ COTCMBP::COTCMBP() : CDepthSideView({1, depth::SideFlag::kTitleBarShown, true, 1
     for (int& w : m_Widths) w = static_cast<int>(w * x);
     PublishKeys();
 }
-
-COTCMBP::~COTCMBP() {
-    delete m_pCtlBrush;
-    m_pCtlBrush = nullptr;
-}
-
-float COTCMBP::XFactor() const { return depth::ScreenFactorX(); }
-
-int COTCMBP::Scaled(int v) const { return static_cast<int>(v * XFactor()); }
 
 void COTCMBP::PublishKeys() { m_Keys.token.store(m_nAssetToken); }
 

@@ -51,7 +51,6 @@ public:
     static constexpr int kLevels = 5;
 
     COTCMBP();
-    ~COTCMBP() override;
 
     const CONTRACT_KEYS& GetContractKeys() const override { return m_Keys; }
 
@@ -93,7 +92,6 @@ public:
     CGridCtrl* GetGrid(Grid g) const { return m_pGrids[g].get(); }
     int32_t GetAssetToken() const { return m_nAssetToken; }
     const ASSET_DEPTH_ENTRY& Level(int level, bool buy) const { return buy ? m_Buy[level] : m_Sell[level]; }
-    bool IsHighlightOn() const { return m_bHighlight != 0; }
     OTC_COLOR_MBP& Colours() { return m_Colours; }
     const uint8_t* Snapshot() const { return m_Snapshot; }
 
@@ -110,9 +108,6 @@ protected:
     afx_msg void OnDestroy();
 
 private:
-    CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    CGridCtrl* BuySide() const override { return m_pGrids[kBuy].get(); }
-    CGridCtrl* SellSide() const override { return m_pGrids[kSell].get(); }
     bool FromOwnGrid(UINT, HWND from) const override;
     COLORREF TextColour() const override { return m_Colours.c1; }
     COLORREF BackColour() const override { return m_Colours.c0; }
@@ -120,8 +115,6 @@ private:
     void ApplyPalettes() override;
     void StoreAndShow(const uint8_t* m);
     void PublishKeys();
-    float XFactor() const;
-    int Scaled(int v) const;
     int LastFilled(Grid g) const { return depth::LastFilledRow(G(g)); }
     void PlaceDepthGrids(int top);
     static bool TitleBarShown(CGridCtrl& g);
@@ -129,7 +122,6 @@ private:
 
     uint8_t m_Snapshot[bcast7214::kLength] = {};
     OTC_COLOR_MBP m_Colours;
-    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     ASSET_DEPTH_ENTRY m_Buy[kLevels], m_Sell[kLevels];
     int m_Widths[8] = {35, 60, 80, 75, 75, 80, 60, 35};
     int32_t m_nMarket = 1;

@@ -14,6 +14,29 @@ BEGIN_MESSAGE_MAP(CDepthSideView, CMDIChildView)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
+CDepthSideView::CDepthSideView(const SIDE_STYLE& style)
+    : m_Style(style), m_pGrids(static_cast<size_t>(style.gridCount)), m_bBuyFlag(style.sideFlag),
+      m_bSellFlag(style.sideFlag) {}
+
+CDepthSideView::~CDepthSideView() {
+    delete m_pCtlBrush;
+    m_pCtlBrush = nullptr;
+}
+
+CGridCtrl* CDepthSideView::GridOfId(UINT id) const {
+    for (const auto& g : m_pGrids)
+        if (g && g->m_hWnd && static_cast<UINT>(g->GetDlgCtrlID()) == id) return g.get();
+    return nullptr;
+}
+
+bool CDepthSideView::FromOwnGrid(UINT id, HWND) const {
+    return id >= m_Style.firstId && id <= m_Style.lastId && GridOfId(id);
+}
+
+float CDepthSideView::XFactor() const { return depth::ScreenFactorX(); }
+
+int CDepthSideView::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
+
 int CDepthSideView::GetWindowKind() { return depth::NumberedKind(m_nWindowKind); }
 
 uint16_t CDepthSideView::SaveWindowState(BYTE** blob) {

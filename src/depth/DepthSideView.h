@@ -1,10 +1,11 @@
 // The base of the depth windows that show a buy and a sell grid side by side:
-// the display state they all keep and save, the menu commands, mouse
-// buttons, painting and notifications they answer alike, and the moves of a
-// selection between the two sides.
+// their grids, the display state they all keep and save, the menu commands,
+// mouse buttons, painting and notifications they answer alike, and the moves
+// of a selection between the two sides.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class CDepthSideView : public CMDIChildView {
 public:
     // How one window keeps and answers what the others keep and answer alike.
     struct SIDE_STYLE {
+        int gridCount;          // the grids the window owns, by its own numbering
+        int buyGrid, sellGrid;  // the two sides among them
+        UINT firstId, lastId;   // the range of the grids' control ids
         int32_t sideFlag;       // what both sides' saved flags start as
         depth::SideFlag saved;  // what a side's saved flag records
         bool savesTitle;        // the pane's title goes into the saved state
@@ -32,6 +36,8 @@ public:
         std::vector<CGridCtrl*> repainted;  // repainted when highlighting turns
     };
 
+    ~CDepthSideView() override;
+
     // Its kind times 1000 and how many of that kind are open.
     int GetWindowKind() override;
     uint16_t SaveWindowState(BYTE** blob) override;
@@ -39,19 +45,27 @@ public:
     // any other is a key for the view.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     virtual int OnGridNotify(UINT id, const CTRL_NOTIFY* n) = 0;
+    bool IsHighlightOn() const { return m_bHighlight != 0; }
+    bool AreGridLinesOn() const { return m_bGridLines != 0; }
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
 
 protected:
-    explicit CDepthSideView(const SIDE_STYLE& style)
-        : m_Style(style), m_bBuyFlag(style.sideFlag), m_bSellFlag(style.sideFlag) {}
+    explicit CDepthSideView(const SIDE_STYLE& style);
 
+    CGridCtrl& G(int g) const { return *m_pGrids[g]; }
     // The buy and the sell grid; null before they are made.
-    virtual CGridCtrl* BuySide() const = 0;
-    virtual CGridCtrl* SellSide() const = 0;
-    // Whether a notification from control id (window from) is one of the window's grids'.
-    virtual bool FromOwnGrid(UINT id, HWND from) const = 0;
+    CGridCtrl* BuySide() const { return m_pGrids[m_Style.buyGrid].get(); }
+    CGridCtrl* SellSide() const { return m_pGrids[m_Style.sellGrid].get(); }
+    // The made grid of control id, or null.
+    CGridCtrl* GridOfId(UINT id) const;
+    // Whether a notification from control id (window from) is one of the
+    // window's grids': by default, a made grid's id in the style's range.
+    virtual bool FromOwnGrid(UINT id, HWND from) const;
+    // The screen's scale across, and a width scaled by it.
+    float XFactor() const;
+    int Scaled(int width) const;
     // The labels' text and the window's background.
     virtual COLORREF TextColour() const = 0;
     virtual COLORREF BackColour() const = 0;
@@ -86,6 +100,7 @@ protected:
     afx_msg void OnRButtonDown(UINT flags, CPoint pt);
 
     const SIDE_STYLE m_Style;
+    std::vector<std::unique_ptr<CGridCtrl>> m_pGrids;
     // Display state: the fixed part of the saved state (each side's flag,
     // grid lines, highlighting), then its texts.
     int32_t m_bBuyFlag, m_bSellFlag, m_bSavedGridLines = 0, m_bSavedHighlight = 1;

@@ -127,12 +127,6 @@ void CMBP::ApplyPalettes() {
     for (Grid g : {kBuyTotals, kSellTotals}) depth::ApplyChangePalette(G(g), c, on, depth::PaletteOff::kKeepEntry3);
 }
 
-CGridCtrl* CMBP::GridOfId(UINT id) const {
-    for (const auto& g : m_pGrids)
-        if (g && g->m_hWnd && static_cast<UINT>(g->GetDlgCtrlID()) == id) return g.get();
-    return nullptr;
-}
-
 bool CMBP::TitleBarShown(CGridCtrl& g) { return depth::TitleBarShown(g); }
 
 void CMBP::ShowTitleBar(CGridCtrl& g, bool show) { depth::ShowTitleBar(g, show); }
