@@ -84,13 +84,9 @@ public:
     COLOR_MBO& Colours() { return m_Colours; }
 
     // ---- Reports ---------------------------------------------------------------------------
-    std::vector<std::string> PrintLines();
-    std::vector<std::string> ExportLines(const std::string& path);
-    std::vector<std::string> CopyLines();
-    void PrintReport() override;
-    void ExportData() override;
-    void CopyToClipboard() override;
-    bool WriteExport(const std::string& path);
+    std::vector<std::string> PrintLines() override;
+    std::vector<std::string> ExportLines(const std::string& path) override;
+    std::vector<std::string> CopyLines() override;
 
     // ---- What tests read -----------------------------------------------------------------------
     CGridCtrl* GetGrid(Grid g) const { return m_pGrids[g].get(); }

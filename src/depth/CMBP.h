@@ -83,12 +83,11 @@ public:
     int ApplyMBP7208CM(uint8_t* m, size_t length);
     int ApplyMBPReplyFO(uint8_t* m, size_t length);
     int ApplyMBPReplyCM(uint8_t* m, size_t length);
-    int ApplySecurityStatusFO(uint8_t* m, size_t length);
-    int ApplySecurityStatusCM(uint8_t* m, size_t length);
+    // A status message or a market open: 4-byte tokens in the derivatives market, 2 in the cash market.
+    int ApplySecurityStatus(uint8_t* m, size_t length, bool derivatives);
     // The book type's status word of a status message (read from 106 or 84).
     void ApplyStatusField(uint8_t* statuses);
-    int ApplyMarketOpenFO(uint8_t* m, size_t length);
-    int ApplyMarketOpenCM(uint8_t* m, size_t length);
+    int ApplyMarketOpen(uint8_t* m, size_t length, bool derivatives);
     void UpdateUnderlyingCM(uint8_t* m, size_t length);
     void ClearDepthState();
     static std::string FormatHostError(const uint8_t* m, size_t length, int market);
@@ -111,14 +110,9 @@ public:
     int MoveDepthSelection(UINT id, int key);
 
     // ---- Reports -----------------------------------------------------------------------
-    std::vector<std::string> CopyLines();
-    std::vector<std::string> PrintLines();
-    std::vector<std::string> ExportLines(const std::string& path);
-    void CopyToClipboard() override;
-    void PrintReport() override;
-    void ExportData() override;
-    // Writes the export layout to path; false when the file cannot be made.
-    bool WriteExport(const std::string& path);
+    std::vector<std::string> CopyLines() override;
+    std::vector<std::string> PrintLines() override;
+    std::vector<std::string> ExportLines(const std::string& path) override;
 
     // ---- Menu and colours ---------------------------------------------------------------
     depth::MENU_STATE MenuState() const;

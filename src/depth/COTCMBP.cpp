@@ -69,7 +69,8 @@ int64_t Before(const std::string& text) { return static_cast<int64_t>(std::strto
 COTCMBP::COTCMBP()
     : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuy, .sellGrid = kSell, .firstId = kIdBuy,
                       .lastId = kIdTitle, .sideFlag = 1, .saved = depth::SideFlag::kTitleBarShown,
-                      .savesTitle = true, .keyResult = 1}),
+                      .savesTitle = true, .keyResult = 1, .exportName = "MBPDataExport",
+                      .exportSaysFailure = false}),  // a file that cannot be made is not reported
       m_Colours(OTCMBPColours()) {
     ForwardMenuCommands(kCmdConfig, 69, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOTCMBP;

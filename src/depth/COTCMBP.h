@@ -80,13 +80,9 @@ public:
     static const depth::MENU_SPEC& MenuSpec();
     int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
     int MoveDepthSelection(UINT id, int key);
-    std::vector<std::string> PrintLines();
-    std::vector<std::string> ExportLines(const std::string& path);
-    std::vector<std::string> CopyLines();
-    void PrintReport() override;
-    void ExportData() override;
-    void CopyToClipboard() override;
-    bool WriteExport(const std::string& path);
+    std::vector<std::string> PrintLines() override;
+    std::vector<std::string> ExportLines(const std::string& path) override;
+    std::vector<std::string> CopyLines() override;
 
     // ---- What tests read ----------------------------------------------------------------------
     CGridCtrl* GetGrid(Grid g) const { return m_pGrids[g].get(); }

@@ -1,7 +1,11 @@
 #include "depth/DepthSideView.h"
 
 #include "common/CtrlNotify.h"
+#include "depth/DepthReport.h"
 #include "depth/DepthWindow.h"
+#include "platform/display/Clipboard.h"
+#include "printing/CPrintView.h"
+#include "ui/ListExport.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/gfx/CDC.h"
@@ -60,6 +64,23 @@ BOOL CDepthSideView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     depth::OnViewKey(*this, hdr->code, BuySide(), SellSide());
     if (result) *result = m_Style.keyResult;
     return TRUE;
+}
+
+void CDepthSideView::PrintReport() {
+    CPrintView* pv = GetPrintView();
+    if (!pv || pv->IsPrinting()) return;
+    pv->m_lines = PrintLines();
+}
+
+void CDepthSideView::CopyToClipboard() { platform::display::SetClipboardText(depth::JoinCrLf(CopyLines()), m_hWnd); }
+
+void CDepthSideView::ExportData() {
+    depth::ExportThroughDialog(m_Style.exportName, m_Style.exportSaysFailure,
+                               [this](const std::string& path) { return WriteExport(path); });
+}
+
+bool CDepthSideView::WriteExport(const std::string& path) {
+    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
 }
 
 void CDepthSideView::ClearSideSelection() {

@@ -28,6 +28,8 @@ public:
         depth::SideFlag saved;  // what a side's saved flag records
         bool savesTitle;        // the pane's title goes into the saved state
         LRESULT keyResult;      // the answer to a notification the view takes as a key
+        const char* exportName;  // the export dialog's file name
+        bool exportSaysFailure;  // a file that cannot be written is said
     };
     // The grids the shared commands work on.
     struct SIDE_GRIDS {
@@ -45,6 +47,16 @@ public:
     // any other is a key for the view.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     virtual int OnGridNotify(UINT id, const CTRL_NOTIFY* n) = 0;
+    // The report's lines for the print view, the clipboard and an export file.
+    virtual std::vector<std::string> PrintLines() = 0;
+    virtual std::vector<std::string> CopyLines() = 0;
+    virtual std::vector<std::string> ExportLines(const std::string& path) = 0;
+    // No report is started while a print job runs.
+    void PrintReport();
+    void CopyToClipboard();
+    void ExportData();
+    // The export's lines into path; false when the file cannot be made.
+    bool WriteExport(const std::string& path);
     bool IsHighlightOn() const { return m_bHighlight != 0; }
     bool AreGridLinesOn() const { return m_bGridLines != 0; }
 
@@ -71,9 +83,6 @@ protected:
     virtual COLORREF BackColour() const = 0;
     virtual void ShowPopupMenu() = 0;
     virtual void ApplyPalettes() = 0;
-    virtual void ExportData() = 0;
-    virtual void CopyToClipboard() = 0;
-    virtual void PrintReport() = 0;
 
     // Runs id when it is one of the commands spec names that every window
     // answers alike (colours of colourKind, grid lines, export, copy, caption,

@@ -213,19 +213,3 @@ std::vector<std::string> COTCMBP::CopyLines() {
     return ExportForm(G(kTitle), G(kBuy), G(kSell), "\t", "  |  \t");
 }
 
-void COTCMBP::PrintReport() {
-    CPrintView* pv = GetPrintView();
-    if (!pv || pv->IsPrinting()) return;
-    pv->m_lines = PrintLines();
-}
-
-void COTCMBP::CopyToClipboard() { platform::display::SetClipboardText(depth::JoinCrLf(CopyLines()), m_hWnd); }
-
-bool COTCMBP::WriteExport(const std::string& path) {
-    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
-}
-
-void COTCMBP::ExportData() {
-    // A file that cannot be made is not reported.
-    depth::ExportThroughDialog("MBPDataExport", false, [this](const std::string& path) { return WriteExport(path); });
-}
