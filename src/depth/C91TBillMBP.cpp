@@ -90,33 +90,19 @@ int C91TBillMBP::OnCreate(LPCREATESTRUCT cs) {
     const float Y = depth::ScreenFactorY();
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2 + 400;
     const int B = static_cast<int>(159 * Y) + 238;
-    struct Spec {
-        Grid grid;
-        UINT id;
-        int rows, cols;
-        RECT rect;
-    };
-    const Spec specs[] = {
-        {kHeader1, kIdHeader1, 1, 5, {x(10), 2, R / 2 - x(20), 17}},
-        {kHeader2, kIdHeader2, 1, 5, {R / 2 - x(20), 2, R - x(10), 17}},
-        {kHeader3, kIdHeader3, 1, 8, {x(10), 19, R - x(10), 34}},
-        {kHeader4, kIdHeader4, 3, 3, {x(10), 51, R / 2 - x(50), 103}},
-        {kBuyDepth, kIdBuyDepth, 5, 5, {x(10), 120, R / 2 - x(10), 203}},
-        {kBuyTotals, kIdBuyTotals, 1, 2, {x(10), 205, R / 2 - x(10), 220}},
-        {kSellDepth, kIdSellDepth, 5, 5, {R / 2 + x(10), 120, R - x(10), 203}},
-        {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + x(10), 205, R - x(10), 220}},
-    };
-    CFont* font = ui::Services().GetAppFont(3);
-    const uint32_t notify = CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl |
-                            CGridCtrl::kNotifyRDbl | CGridCtrl::kNotifyKeyDown;
-    for (const Spec& s : specs) {
-        const bool titled = s.grid == kBuyDepth || s.grid == kSellDepth || s.grid == kHeader4;
-        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
-                                                m_Colours.background, m_Colours.text, m_Colours.background, "",
-                                                titled ? 0x101063Fu : 1u);
-        grid->SetStyleBit(notify, TRUE);
-        m_pGrids[s.grid] = std::move(grid);
-    }
+    // The depth grids and the price grid show their column-title bars.
+    constexpr uint32_t kTitled = 0x101063Fu;
+    MakeGrids({
+                  {kHeader1, kIdHeader1, 1, 5, {x(10), 2, R / 2 - x(20), 17}, 1u},
+                  {kHeader2, kIdHeader2, 1, 5, {R / 2 - x(20), 2, R - x(10), 17}, 1u},
+                  {kHeader3, kIdHeader3, 1, 8, {x(10), 19, R - x(10), 34}, 1u},
+                  {kHeader4, kIdHeader4, 3, 3, {x(10), 51, R / 2 - x(50), 103}, kTitled},
+                  {kBuyDepth, kIdBuyDepth, 5, 5, {x(10), 120, R / 2 - x(10), 203}, kTitled},
+                  {kBuyTotals, kIdBuyTotals, 1, 2, {x(10), 205, R / 2 - x(10), 220}, 1u},
+                  {kSellDepth, kIdSellDepth, 5, 5, {R / 2 + x(10), 120, R - x(10), 203}, kTitled},
+                  {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + x(10), 205, R - x(10), 220}, 1u},
+              },
+              m_Colours.text, m_Colours.background, kClickAndKeyBits);
     const char* priceTitles[] = {"Val Prices", "Yield Prices", "Quote Prices"};
     const char* buyTitles[] = {"No of Buy Orders", "Total Buy Qty", "Buy Val Price", "Buy Yield", "Buy Quote Price"};
     const char* sellTitles[] = {"Sell Quote Price", "Sell Yield", "Sell Val Price", "Total Sell Qty", "No Of Sell Orders"};

@@ -150,28 +150,15 @@ int CMBO::OnCreate(LPCREATESTRUCT cs) {
     const int L = client.left;
     const int R = client.Width() > 100 ? client.right : ::GetSystemMetrics(SM_CXSCREEN) - 12;
     const int B = client.Height() > 100 ? client.bottom : 178;
-    struct Spec {
-        Grid grid;
-        UINT id;
-        int rows, cols;
-        RECT rect;
-        uint32_t style;
-    };
-    const Spec specs[] = {
-        {kHeader, kIdHeader, 1, 12, {L + 15, 19, R - 10, 34}, 1},
-        {kAuction, kIdAuction, 1, 8, {L + 110, 36, R - 110, 51}, 1},
-        {kBuyBook, kIdBuyBook, 5, 5, {L + 10, 53, R / 2 - 10, 150}, kBookStyle},
-        {kBuyTotal, kIdBuyTotal, 1, 2, {L + 100, 152, R / 2 - 10, 167}, 1},
-        {kSellBook, kIdSellBook, 5, 5, {R / 2 + 10, 53, R - 10, 150}, kBookStyle},
-        {kSellTotal, kIdSellTotal, 1, 2, {R / 2 + 10, 152, R - 80, 167}, 1},
-    };
-    CFont* font = ui::Services().GetAppFont(3);
-    for (const Spec& s : specs) {
-        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
-                                                m_Colours.background, m_Colours.text, m_Colours.background, "", s.style);
-        grid->SetStyleBit(kExtraStyle, TRUE);
-        m_pGrids[s.grid] = std::move(grid);
-    }
+    MakeGrids({
+                  {kHeader, kIdHeader, 1, 12, {L + 15, 19, R - 10, 34}, 1},
+                  {kAuction, kIdAuction, 1, 8, {L + 110, 36, R - 110, 51}, 1},
+                  {kBuyBook, kIdBuyBook, 5, 5, {L + 10, 53, R / 2 - 10, 150}, kBookStyle},
+                  {kBuyTotal, kIdBuyTotal, 1, 2, {L + 100, 152, R / 2 - 10, 167}, 1},
+                  {kSellBook, kIdSellBook, 5, 5, {R / 2 + 10, 53, R - 10, 150}, kBookStyle},
+                  {kSellTotal, kIdSellTotal, 1, 2, {R / 2 + 10, 152, R - 80, 167}, 1},
+              },
+              m_Colours.text, m_Colours.background, kExtraStyle);
     SetupGrids();
     CreateLabelCtrl(kCaptionText, 0x50000001, CRect(L + 10, 2, R - 10, 17), this, 0, m_Colours.text,
                     m_Colours.background, 1);

@@ -149,32 +149,23 @@ int CMBP::OnCreate(LPCREATESTRUCT cs) {
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2;
     const int B = static_cast<int>(159 * V) + 208;
     const int m = static_cast<int>(10 * S);
-    struct Spec {
-        Grid grid;
-        UINT id;
-        int rows, cols;
-        RECT rect;
-    };
-    const Spec specs[] = {
-        {kHeader1, kIdHeader1, 1, 5, {m, 2, R - m, 17}},         {kHeader2, kIdHeader2, 1, 5, {m, 19, R - m, 34}},
-        {kHeader3, kIdHeader3, 1, 5, {m, 36, R - m, 51}},        {kHeader4, kIdHeader4, 1, 5, {m, 53, R - m, 68}},
-        {kBuyDepth, kIdBuyDepth, 5, 3, {m, 85, R / 2 - m, 167}}, {kBuyTotals, kIdBuyTotals, 1, 2, {m, 169, R / 2 - m, 184}},
-        {kSellDepth, kIdSellDepth, 5, 3, {R / 2 + m, 85, R - m, 167}},
-        {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + m, 169, R - m, 184}},
-    };
-    CFont* font = ui::Services().GetAppFont(3);
-    const uint32_t notify = CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl |
-                            CGridCtrl::kNotifyRDbl | CGridCtrl::kNotifyKeyDown;
-    for (const Spec& s : specs) {
-        const bool depthGrid = s.grid == kBuyDepth || s.grid == kSellDepth;
-        const uint32_t style = depthGrid ? 0x101063Fu : 1u;
-        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
-                                                m_Colours.background, m_Colours.text, m_Colours.background, "", style);
-        grid->SetStyleBit(notify, TRUE);
+    // The depth grids show their column-title bars.
+    constexpr uint32_t kTitled = 0x101063Fu;
+    MakeGrids({
+                  {kHeader1, kIdHeader1, 1, 5, {m, 2, R - m, 17}, 1u},
+                  {kHeader2, kIdHeader2, 1, 5, {m, 19, R - m, 34}, 1u},
+                  {kHeader3, kIdHeader3, 1, 5, {m, 36, R - m, 51}, 1u},
+                  {kHeader4, kIdHeader4, 1, 5, {m, 53, R - m, 68}, 1u},
+                  {kBuyDepth, kIdBuyDepth, 5, 3, {m, 85, R / 2 - m, 167}, kTitled},
+                  {kBuyTotals, kIdBuyTotals, 1, 2, {m, 169, R / 2 - m, 184}, 1u},
+                  {kSellDepth, kIdSellDepth, 5, 3, {R / 2 + m, 85, R - m, 167}, kTitled},
+                  {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + m, 169, R - m, 184}, 1u},
+              },
+              m_Colours.text, m_Colours.background, kClickAndKeyBits);
+    for (auto& grid : m_pGrids) {
         grid->SetFitToTexts(TRUE);
         grid->SetNotifyTip(TRUE);  // the hover labels of the market data and totals
         grid->EnableTooltips(TRUE);
-        m_pGrids[s.grid] = std::move(grid);
     }
     G(kBuyDepth).SetRowSource(&m_BuyRows);
     G(kSellDepth).SetRowSource(&m_SellRows);

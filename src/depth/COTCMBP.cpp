@@ -90,27 +90,12 @@ int COTCMBP::OnCreate(LPCREATESTRUCT cs) {
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2 + 200;
     const int B = static_cast<int>(159 * Y + 155);
     const int m = Scaled(10);
-    CFont* font = ui::Services().GetAppFont(3);
-    const uint32_t notify = CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl |
-                            CGridCtrl::kNotifyRDbl | CGridCtrl::kNotifyKeyDown;
-    struct Spec {
-        Grid grid;
-        UINT id;
-        int rows, cols;
-        RECT rect;
-        uint32_t style;
-    };
-    const Spec specs[] = {
-        {kTitle, kIdTitle, 1, 2, {m, 2, R - m, 17}, 1u},
-        {kBuy, kIdBuy, kLevels, 4, {m, 36, R / 2 - m, 133}, 16844351u},
-        {kSell, kIdSell, kLevels, 4, {R / 2 + Scaled(20), 36, R - m, 133}, 16844351u},
-    };
-    for (const Spec& s : specs) {
-        auto g = std::make_unique<CGridCtrl>(s.rect, this, s.id, 1342242816u, s.rows, s.cols, font, m_Colours.c0,
-                                             m_Colours.c1, m_Colours.c0, m_Colours.c1, "", s.style);
-        g->SetStyleBit(notify, TRUE);
-        m_pGrids[s.grid] = std::move(g);
-    }
+    MakeGrids({
+                  {kTitle, kIdTitle, 1, 2, {m, 2, R - m, 17}, 1u},
+                  {kBuy, kIdBuy, kLevels, 4, {m, 36, R / 2 - m, 133}, 16844351u},
+                  {kSell, kIdSell, kLevels, 4, {R / 2 + Scaled(20), 36, R - m, 133}, 16844351u},
+              },
+              m_Colours.c0, m_Colours.c1, kClickAndKeyBits);
     const char* buyTitles[] = {"Buy Orders", "Buy Qty in Units", "Buy Price", "Buy Yield"};
     const char* sellTitles[] = {"Sell Yield", "Sell Price", "Sell Qty in Units", "Sell Orders"};
     for (int c = 0; c < 4; ++c) {

@@ -6,6 +6,7 @@
 #include "platform/display/Clipboard.h"
 #include "printing/CPrintView.h"
 #include "ui/ListExport.h"
+#include "ui/UiServices.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/gfx/CDC.h"
@@ -25,6 +26,20 @@ CDepthSideView::CDepthSideView(const SIDE_STYLE& style)
 CDepthSideView::~CDepthSideView() {
     delete m_pCtlBrush;
     m_pCtlBrush = nullptr;
+}
+
+const uint32_t CDepthSideView::kClickAndKeyBits = CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown |
+                                                  CGridCtrl::kNotifyLDbl | CGridCtrl::kNotifyRDbl |
+                                                  CGridCtrl::kNotifyKeyDown;
+
+void CDepthSideView::MakeGrids(std::initializer_list<GRID_SPEC> specs, COLORREF text, COLORREF back, uint32_t bits) {
+    CFont* font = ui::Services().GetAppFont(3);
+    for (const GRID_SPEC& s : specs) {
+        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, text, back, text,
+                                                back, "", s.style);
+        grid->SetStyleBit(bits, TRUE);
+        m_pGrids[s.grid] = std::move(grid);
+    }
 }
 
 CGridCtrl* CDepthSideView::GridOfId(UINT id) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,19 @@ protected:
     explicit CDepthSideView(const SIDE_STYLE& style);
 
     CGridCtrl& G(int g) const { return *m_pGrids[g]; }
+    // One grid the window makes: its number, control id, size, place and grid style.
+    struct GRID_SPEC {
+        int grid;
+        UINT id;
+        int rows, cols;
+        RECT rect;
+        uint32_t style;
+    };
+    // The notifications a grid that takes clicks and keys sends.
+    static const uint32_t kClickAndKeyBits;
+    // Makes the grids as child windows in the application's grid font, text
+    // on back, with the style bits set.
+    void MakeGrids(std::initializer_list<GRID_SPEC> specs, COLORREF text, COLORREF back, uint32_t bits);
     // The buy and the sell grid; null before they are made.
     CGridCtrl* BuySide() const { return m_pGrids[m_Style.buyGrid].get(); }
     CGridCtrl* SellSide() const { return m_pGrids[m_Style.sellGrid].get(); }
