@@ -438,13 +438,7 @@ const depth::MENU_SPEC& C91TBillMBP::TBillMenuSpec() {
     return spec;
 }
 
-depth::MENU_STATE C91TBillMBP::TBillMenuState() const {
-    depth::MENU_STATE st = MenuState();
-    st.columnShown.clear();
-    for (int k = 0; k < 10 && m_pGrids[kBuyDepth]; ++k)
-        st.columnShown.push_back(G(k < 5 ? kBuyDepth : kSellDepth).GetColumnWidth(k % 5) != 0);
-    return st;
-}
+depth::MENU_STATE C91TBillMBP::TBillMenuState() const { return SideMenuState(5, true); }
 
 void C91TBillMBP::ShowPopupMenu() { depth::TrackMenu(this, TBillMenuSpec(), TBillMenuState()); }
 

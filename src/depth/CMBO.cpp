@@ -124,16 +124,9 @@ void CMBO::SetSelection(int32_t token, const INQ_CRITERIA_LEG& contract, int32_t
     m_nByteOrderFlag = byteOrderFlag;
 }
 
-void CMBO::SetCaptionTime() {
-    const std::string text = std::string(kCaptionText) + GetSysTime().GetTimeText();
-    if (CGStatic* label = GetLabel(1)) label->SetWindowText(text.c_str());
-}
+void CMBO::SetCaptionTime() { depth::ShowCaptionTime(*this, 1, kCaptionText); }
 
-std::string CMBO::GetCaption() const {
-    std::string text;
-    if (CGStatic* label = GetLabel(1)) label->GetWindowText(text);
-    return text;
-}
+std::string CMBO::GetCaption() const { return depth::LabelText(*this, 1); }
 
 void CMBO::SetTitle(const std::string& title) {
     m_strTitle = title;
@@ -267,19 +260,9 @@ void CMBO::OnLButtonDown(UINT flags, CPoint pt) {
 
 LRESULT CMBO::OnColoursChanged(WPARAM, LPARAM) {
     if (!m_pGrids[kBuyBook]) return 1;
-    for (auto& g : m_pGrids) {
-        g->SetDefaultTextColour(m_Colours.text);
-        g->SetDefaultBackColour(m_Colours.background);
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
-    }
-    for (Grid b : {kBuyBook, kSellBook}) {
-        G(b).SetSelTextColour(m_Colours.selected_text);
-        G(b).SetSelBackColour(m_Colours.selected_back);
-    }
+    RecolourGrids(m_Colours.text, m_Colours.background, m_Colours.selected_text, m_Colours.selected_back);
     if (m_bHighlight) ApplyPalettes();
-    for (auto& g : m_pGrids) g->Invalidate();
-    Invalidate();
-    UpdateWindow();
+    RepaintAll();
     return 1;
 }
 
@@ -299,14 +282,7 @@ const depth::MENU_SPEC& CMBO::MenuSpec() {
     return spec;
 }
 
-depth::MENU_STATE CMBO::MenuState() const {
-    depth::MENU_STATE st = SharedMenuState();
-    if (m_pGrids[kBuyBook])
-        st.header = Shown(G(kBuyBook)) || Shown(G(kSellBook));
-    for (int k = 0; k < 10 && m_pGrids[kBuyBook]; ++k)
-        st.columnShown.push_back(G(k < 5 ? kBuyBook : kSellBook).GetColumnWidth(k % 5) != 0);
-    return st;
-}
+depth::MENU_STATE CMBO::MenuState() const { return SideMenuState(5, false); }
 
 void CMBO::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
 

@@ -169,9 +169,6 @@ protected:  // the 91-day bill window lays these members out its own way
     void AddLabel(Grid g, int col, const char* text);
     void ApplyPalettes() override;
     void PlaceDepthGrids(int top);
-    // A depth grid's column-title bar by its own style (the window may not be shown yet).
-    static bool TitleBarShown(CGridCtrl& g);
-    static void ShowTitleBar(CGridCtrl& g, bool show);
     bool OrderWindowShown() const;
     // The order entry window that is open and visible, or null.
     static CWnd* ShownOrderWindow() { return depth::ShownOrderWindow(); }

@@ -77,16 +77,9 @@ void CMktInq::SetContract(INQ_CRITERIA_LEG contract, int byteOrderFlag) {
     m_nByteOrderFlag = byteOrderFlag;
 }
 
-void CMktInq::SetCaptionTime() {
-    const std::string text = std::string(kCaptionText) + GetSysTime().GetTimeText();
-    if (CGStatic* label = GetLabel(0)) label->SetWindowText(text.c_str());
-}
+void CMktInq::SetCaptionTime() { depth::ShowCaptionTime(*this, 0, kCaptionText); }
 
-std::string CMktInq::GetCaption() const {
-    std::string text;
-    if (CGStatic* label = GetLabel(0)) label->GetWindowText(text);
-    return text;
-}
+std::string CMktInq::GetCaption() const { return depth::LabelText(*this, 0); }
 
 // ---- Creation -----------------------------------------------------------------------------------
 

@@ -113,8 +113,6 @@ private:
     void PublishKeys();
     int LastFilled(Grid g) const { return depth::LastFilledRow(G(g)); }
     void PlaceDepthGrids(int top);
-    static bool TitleBarShown(CGridCtrl& g);
-    static void ShowTitleBar(CGridCtrl& g, bool show);
 
     uint8_t m_Snapshot[bcast7214::kLength] = {};
     OTC_COLOR_MBP m_Colours;

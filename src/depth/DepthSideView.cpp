@@ -154,8 +154,36 @@ bool CDepthSideView::RunSharedCommand(UINT id, const depth::MENU_SPEC& spec, int
     return true;
 }
 
-depth::MENU_STATE CDepthSideView::SharedMenuState() const {
-    return depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
+depth::MENU_STATE CDepthSideView::SideMenuState(int columnsPerSide, bool titleBars) const {
+    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
+    CGridCtrl* buy = BuySide();
+    CGridCtrl* sell = SellSide();
+    if (!buy) return st;
+    auto shown = [titleBars](CGridCtrl& g) {
+        return titleBars ? depth::TitleBarShown(g) : (g.GetStyle() & WS_VISIBLE) != 0;
+    };
+    st.header = shown(*buy) || shown(*sell);
+    for (int k = 0; k < 2 * columnsPerSide; ++k)
+        st.columnShown.push_back((k < columnsPerSide ? buy : sell)->GetColumnWidth(k % columnsPerSide) != 0);
+    return st;
+}
+
+void CDepthSideView::RecolourGrids(COLORREF text, COLORREF back, COLORREF selectedText, COLORREF selectedBack) {
+    for (auto& g : m_pGrids) {
+        g->SetDefaultTextColour(text);
+        g->SetDefaultBackColour(back);
+        g->SetPaletteEntry(text, back, 0);
+    }
+    for (CGridCtrl* g : {BuySide(), SellSide()}) {
+        g->SetSelTextColour(selectedText);
+        g->SetSelBackColour(selectedBack);
+    }
+}
+
+void CDepthSideView::RepaintAll() {
+    for (auto& g : m_pGrids) g->Invalidate();
+    Invalidate();
+    UpdateWindow();
 }
 
 bool CDepthSideView::IsClick(UINT code) {

@@ -12,6 +12,7 @@
 
 #include "depth/DepthMenu.h"
 #include "depth/DepthView.h"
+#include "depth/DepthWindow.h"
 #include "ui/CMDIChildView.h"
 
 class CBrush;
@@ -102,8 +103,18 @@ protected:
     // answers alike (colours of colourKind, grid lines, export, copy, caption,
     // print and preview, highlighting); false, and nothing done, for any other.
     bool RunSharedCommand(UINT id, const depth::MENU_SPEC& spec, int colourKind, const SIDE_GRIDS& grids);
-    // The menu's state of highlighting, grid lines, caption and print items.
-    depth::MENU_STATE SharedMenuState() const;
+    // The menu's state: highlighting, grid lines, caption and print items,
+    // and once the grids are made the header item (either side showing its
+    // column-title bar, or with titleBars false its grid) and each side's
+    // columnsPerSide columns shown.
+    depth::MENU_STATE SideMenuState(int columnsPerSide, bool titleBars) const;
+    static bool TitleBarShown(CGridCtrl& g) { return depth::TitleBarShown(g); }
+    static void ShowTitleBar(CGridCtrl& g, bool show) { depth::ShowTitleBar(g, show); }
+    // New colours onto every grid (text on back as its default and its entry
+    // 0) and both sides' selection colours.
+    void RecolourGrids(COLORREF text, COLORREF back, COLORREF selectedText, COLORREF selectedBack);
+    // Every grid and the window repainted at once.
+    void RepaintAll();
     // A grid's button codes (left or right, down or double).
     static bool IsClick(UINT code);
     // What a grid's notification does before the window's own handling: the

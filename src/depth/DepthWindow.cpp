@@ -8,7 +8,9 @@
 #include "platform/gfx/GdiObjects.h"
 #include "platform/window/Window.h"
 #include "printing/CPrintView.h"
+#include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
@@ -32,6 +34,17 @@ float ScreenFactorY() {
 int NumberedKind(int kind) {
     CAppSession* s = GetAppSession();
     return kind * 1000 + (s ? s->GetWindowCount(kind) : 0);
+}
+
+void ShowCaptionTime(const CMDIChildView& view, int label, const char* prefix) {
+    const std::string text = std::string(prefix) + GetSysTime().GetTimeText();
+    if (CGStatic* l = view.GetLabel(label)) l->SetWindowText(text.c_str());
+}
+
+std::string LabelText(const CMDIChildView& view, int label) {
+    std::string text;
+    if (CGStatic* l = view.GetLabel(label)) l->GetWindowText(text);
+    return text;
 }
 
 bool TitleBarShown(CGridCtrl& g) {

@@ -35,6 +35,10 @@ float ScreenFactorY();
 // The kind a window reports: its kind times 1000 and how many of that kind are open.
 int NumberedKind(int kind);
 
+// The caption label: its text the prefix and the session's time; what it shows.
+void ShowCaptionTime(const CMDIChildView& view, int label, const char* prefix);
+std::string LabelText(const CMDIChildView& view, int label);
+
 // A book grid's column-title bar.
 bool TitleBarShown(CGridCtrl& g);
 void ShowTitleBar(CGridCtrl& g, bool show);

@@ -127,10 +127,6 @@ void CMBP::ApplyPalettes() {
     for (Grid g : {kBuyTotals, kSellTotals}) depth::ApplyChangePalette(G(g), c, on, depth::PaletteOff::kKeepEntry3);
 }
 
-bool CMBP::TitleBarShown(CGridCtrl& g) { return depth::TitleBarShown(g); }
-
-void CMBP::ShowTitleBar(CGridCtrl& g, bool show) { depth::ShowTitleBar(g, show); }
-
 void CMBP::PlaceDepthGrids(int top) {
     depth::PlaceSideBySide(*this, G(kBuyDepth), G(kSellDepth), top, 167, Scaled(10));
 }
@@ -144,14 +140,7 @@ const depth::MENU_SPEC& CMBP::MenuSpec() {
     return spec;
 }
 
-depth::MENU_STATE CMBP::MenuState() const {
-    depth::MENU_STATE st = SharedMenuState();
-    if (m_pGrids[kBuyDepth])
-        st.header = TitleBarShown(G(kBuyDepth)) || TitleBarShown(G(kSellDepth));
-    for (int k = 0; k < 6 && m_pGrids[kBuyDepth]; ++k)
-        st.columnShown.push_back(G(k < 3 ? kBuyDepth : kSellDepth).GetColumnWidth(k % 3) != 0);
-    return st;
-}
+depth::MENU_STATE CMBP::MenuState() const { return SideMenuState(3, true); }
 
 void CMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
 
@@ -328,16 +317,9 @@ int CMBP::MoveDepthSelection(UINT id, int key) {
 
 LRESULT CMBP::OnColoursChanged(WPARAM, LPARAM) {
     if (!m_pGrids[kBuyDepth]) return 1;
-    for (Grid g : {kHeader1, kHeader2, kHeader4, kHeader3, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) {
-        G(g).SetDefaultTextColour(m_Colours.text);
-        G(g).SetDefaultBackColour(m_Colours.background);
-        G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
-    }
-    for (Grid g : {kBuyDepth, kSellDepth}) {
-        G(g).SetSelBackColour(m_Colours.selected_back);
-        G(g).SetSelTextColour(m_Colours.selected_text);
+    RecolourGrids(m_Colours.text, m_Colours.background, m_Colours.selected_text, m_Colours.selected_back);
+    for (Grid g : {kBuyDepth, kSellDepth})
         for (int e = 1; e <= 3; ++e) G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, e);
-    }
     for (Grid g : {kBuyTotals, kSellTotals})
         for (int e = 1; e <= 2; ++e) G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, e);
     if (m_bHighlight)
@@ -346,9 +328,7 @@ LRESULT CMBP::OnColoursChanged(WPARAM, LPARAM) {
             G(g).SetPaletteEntry(m_Colours.up_text, m_Colours.up_back, 2);
             G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, 3);
         }
-    for (auto& g : m_pGrids) g->Invalidate();
-    Invalidate();
-    UpdateWindow();
+    RepaintAll();
     return 1;
 }
 

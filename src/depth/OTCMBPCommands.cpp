@@ -30,10 +30,6 @@ const std::string kEndText = "End of ASSET MARKET  BY  PRICE  REPORT";
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 }  // namespace
 
-bool COTCMBP::TitleBarShown(CGridCtrl& g) { return depth::TitleBarShown(g); }
-
-void COTCMBP::ShowTitleBar(CGridCtrl& g, bool show) { depth::ShowTitleBar(g, show); }
-
 void COTCMBP::PlaceDepthGrids(int top) {
     depth::PlaceSideBySide(*this, G(kBuy), G(kSell), top, 133, Scaled(10));
 }
@@ -48,12 +44,7 @@ const depth::MENU_SPEC& COTCMBP::MenuSpec() {
     return spec;
 }
 
-depth::MENU_STATE COTCMBP::MenuState() const {
-    depth::MENU_STATE st = SharedMenuState();
-    if (m_pGrids[kBuy]) st.header = TitleBarShown(G(kBuy)) || TitleBarShown(G(kSell));
-    for (int k = 0; k < 8 && m_pGrids[kBuy]; ++k) st.columnShown.push_back(G(k < 4 ? kBuy : kSell).GetColumnWidth(k % 4) != 0);
-    return st;
-}
+depth::MENU_STATE COTCMBP::MenuState() const { return SideMenuState(4, true); }
 
 void COTCMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
 
@@ -162,19 +153,9 @@ int COTCMBP::MoveDepthSelection(UINT id, int key) {
 
 LRESULT COTCMBP::OnColoursChanged(WPARAM, LPARAM) {
     if (!m_pGrids[kBuy]) return 1;
-    for (auto& g : m_pGrids) {
-        g->SetDefaultBackColour(m_Colours.c1);
-        g->SetDefaultTextColour(m_Colours.c0);
-        g->SetPaletteEntry(m_Colours.c0, m_Colours.c1, 0);
-    }
-    for (Grid g : {kBuy, kSell}) {
-        G(g).SetSelTextColour(m_Colours.c7);
-        G(g).SetSelBackColour(m_Colours.c6);
-    }
+    RecolourGrids(m_Colours.c0, m_Colours.c1, m_Colours.c7, m_Colours.c6);
     ApplyPalettes();
-    for (auto& g : m_pGrids) g->Invalidate();
-    Invalidate();
-    UpdateWindow();
+    RepaintAll();
     return 1;
 }
 
