@@ -407,21 +407,9 @@ void CMBO::OnEscape() {
     CMDIChildView::OnEscape();
 }
 
-void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
-    if (m_pGrids[kBuyBook]) {
-        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
-        G(kBuyBook).ShowWindow(m_bBuyFlag ? SW_SHOW : SW_HIDE);
-        G(kSellBook).ShowWindow(m_bSellFlag ? SW_SHOW : SW_HIDE);
-        if (!m_strBuyLayout.empty()) G(kBuyBook).ApplyColumnLayout(m_strBuyLayout);
-        if (!m_strSellLayout.empty()) G(kSellBook).ApplyColumnLayout(m_strSellLayout);
-        m_bGridLines = m_bSavedGridLines;
-        for (Grid g : {kBuyBook, kSellBook}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-        m_bHighlight = m_bSavedHighlight ? 0 : 1;
-        OnMenuCommand(kCmdHighlight);
-    }
-    CMDIChildView::RestoreWindowState(blob, length);
-    SetFocusReturn(1);
+void CMBO::ShowSavedSides() {
+    G(kBuyBook).ShowWindow(m_bBuyFlag ? SW_SHOW : SW_HIDE);
+    G(kSellBook).ShowWindow(m_bSellFlag ? SW_SHOW : SW_HIDE);
 }
 
 int CMBO::StoreSettings(int number) {

@@ -56,7 +56,6 @@ public:
     // ---- Framework hooks -------------------------------------------------------------
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
-    void RestoreWindowState(const BYTE* blob, size_t length) override;
     int StoreSettings(int number) override;
     void OnEscape() override;
 
@@ -77,7 +76,7 @@ public:
     // ---- Menu, commands, grids -----------------------------------------------------------
     void SetupGrids();
     void ShowPopupMenu() override;
-    void OnMenuCommand(UINT id);
+    void OnMenuCommand(UINT id) override;
     int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
     depth::MENU_STATE MenuState() const;
     static const depth::MENU_SPEC& MenuSpec();
@@ -121,6 +120,7 @@ private:
     COLORREF TextColour() const override { return m_Colours.text; }
     COLORREF BackColour() const override { return m_Colours.background; }
     void ApplyPalettes() override;
+    void ShowSavedSides() override;
     void PlaceBookGrids(int top);
     void ColourCell(Grid g, int row, int col, int entry);
     void RefreshAll();

@@ -336,27 +336,14 @@ void CMBP::OnEscape() {
 
 // ---- Saved state --------------------------------------------------------------------------------
 
-void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
-    if (m_pGrids[kBuyDepth]) {
-        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
-        CRect client;
-        GetClientRect(&client);
-        const int m = Scaled(10);
-        ShowTitleBar(G(kBuyDepth), m_bBuyFlag != 0);
-        if (m_bBuyFlag) G(kBuyDepth).MoveWindow(client.left + m, 70, client.right / 2 - m - (client.left + m), 97);
-        ShowTitleBar(G(kSellDepth), m_bSellFlag != 0);
-        if (m_bSellFlag) G(kSellDepth).MoveWindow(client.right / 2 + m, 70, client.right - m - (client.right / 2 + m), 97);
-        // Both layouts are applied: the buy side's is saved beside the sell side's.
-        if (!m_strBuyLayout.empty()) G(kBuyDepth).ApplyColumnLayout(m_strBuyLayout);
-        if (!m_strSellLayout.empty()) G(kSellDepth).ApplyColumnLayout(m_strSellLayout);
-        m_bGridLines = m_bSavedGridLines;
-        for (Grid g : {kBuyDepth, kSellDepth}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-        m_bHighlight = m_bSavedHighlight ? 0 : 1;
-        OnMenuCommand(kCmdHighlight);
-    }
-    CMDIChildView::RestoreWindowState(blob, length);
-    SetFocusReturn(1);
+void CMBP::ShowSavedSides() {
+    CRect client;
+    GetClientRect(&client);
+    const int m = Scaled(10);
+    ShowTitleBar(G(kBuyDepth), m_bBuyFlag != 0);
+    if (m_bBuyFlag) G(kBuyDepth).MoveWindow(client.left + m, 70, client.right / 2 - m - (client.left + m), 97);
+    ShowTitleBar(G(kSellDepth), m_bSellFlag != 0);
+    if (m_bSellFlag) G(kSellDepth).MoveWindow(client.right / 2 + m, 70, client.right - m - (client.right / 2 + m), 97);
 }
 
 int CMBP::StoreSettings(int number) {

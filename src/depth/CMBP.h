@@ -66,12 +66,11 @@ public:
     void ShowPopupMenu() override;
     virtual void OpenOrderEntry(int side, int mode);
     virtual void ClearDepthRows(int buyRows, int sellRows);
-    virtual void OnMenuCommand(UINT id);
+    void OnMenuCommand(UINT id) override;
 
     // ---- Framework hooks -----------------------------------------------------------
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
-    void RestoreWindowState(const BYTE* blob, size_t length) override;
     int StoreSettings(int number) override;
     void OnEscape() override;
 
@@ -168,6 +167,7 @@ protected:  // the 91-day bill window lays these members out its own way
     int HoverLabel(UINT id, const CTRL_NOTIFY* n) const;
     void AddLabel(Grid g, int col, const char* text);
     void ApplyPalettes() override;
+    void ShowSavedSides() override;
     void PlaceDepthGrids(int top);
     bool OrderWindowShown() const;
     // The order entry window that is open and visible, or null.

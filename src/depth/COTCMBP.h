@@ -75,7 +75,7 @@ public:
 
     // ---- Menu, keys, reports ------------------------------------------------------------------
     void ShowPopupMenu() override;
-    void OnMenuCommand(UINT id);
+    void OnMenuCommand(UINT id) override;
     depth::MENU_STATE MenuState() const;
     static const depth::MENU_SPEC& MenuSpec();
     int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;

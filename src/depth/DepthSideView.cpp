@@ -66,6 +66,23 @@ uint16_t CDepthSideView::SaveWindowState(BYTE** blob) {
     return depth::PackTwoSideState(SavedState(), blob);
 }
 
+void CDepthSideView::RestoreWindowState(const BYTE* blob, size_t length) {
+    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
+    if (CGridCtrl* buy = BuySide()) {
+        CGridCtrl* sell = SellSide();
+        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
+        ShowSavedSides();
+        if (!m_strBuyLayout.empty()) buy->ApplyColumnLayout(m_strBuyLayout);
+        if (!m_strSellLayout.empty()) sell->ApplyColumnLayout(m_strSellLayout);
+        m_bGridLines = m_bSavedGridLines;
+        for (CGridCtrl* g : {buy, sell}) depth::ShowGridLines(*g, m_bGridLines != 0);
+        m_bHighlight = m_bSavedHighlight ? 0 : 1;
+        OnMenuCommand(kHighlightCommand);
+    }
+    CMDIChildView::RestoreWindowState(blob, length);
+    SetFocusReturn(1);
+}
+
 BOOL CDepthSideView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
     if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);

@@ -45,6 +45,9 @@ public:
     // Its kind times 1000 and how many of that kind are open.
     int GetWindowKind() override;
     uint16_t SaveWindowState(BYTE** blob) override;
+    // The saved flags, layouts, grid lines and highlighting back onto the grids.
+    void RestoreWindowState(const BYTE* blob, size_t length) override;
+    virtual void OnMenuCommand(UINT id) = 0;
     // A grid's notification goes to OnGridNotify, whose answer is the result;
     // any other is a key for the view.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -97,6 +100,10 @@ protected:
     virtual COLORREF TextColour() const = 0;
     virtual COLORREF BackColour() const = 0;
     virtual void ShowPopupMenu() = 0;
+    // Each side shown as its restored flag says (by default as it is).
+    virtual void ShowSavedSides() {}
+    // The highlighting command of every side-by-side window's menu.
+    static constexpr UINT kHighlightCommand = 58;
     virtual void ApplyPalettes() = 0;
 
     // Runs id when it is one of the commands spec names that every window
