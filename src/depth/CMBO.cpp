@@ -376,16 +376,7 @@ void CMBO::InitFrameDefaults() {
     const float V = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int top = static_cast<int>(100 * V);
-    if (f) {
-        FRAME_STATE& st = f->GetState();
-        st.rect = RECT{0, top, width, top + 208};
-        ui::ListFrameDefaults(st);
-        st.border_mode = 0;
-        st.zorder_level = 20;
-        st.flag52 = 1;
-        st.title_limit = 25;
-        f->SetTitle("Market By Order");
-    }
+    if (f) depth::SetDepthFrame(*f, RECT{0, top, width, top + 208}, "Market By Order");
     m_bBuyFlag = m_bSellFlag = 0;
     m_bSavedGridLines = 0;
     m_bSavedHighlight = 1;

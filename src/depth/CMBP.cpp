@@ -294,15 +294,9 @@ void CMBP::InitFrameDefaults() {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int top = static_cast<int>(159 * V);
     if (f) {
-        FRAME_STATE& st = f->GetState();
         const bool second = CUtility::FindWindowIndex(kKindMBP, this) == 1;
-        st.rect = second ? RECT{width / 2, top, width, top + 208} : RECT{0, top, width / 2, top + 208};
-        ui::ListFrameDefaults(st);
-        st.border_mode = 0;
-        st.zorder_level = 20;
-        st.flag52 = 1;
-        st.title_limit = 25;
-        f->SetTitle("Market By Price");
+        depth::SetDepthFrame(*f, second ? RECT{width / 2, top, width, top + 208} : RECT{0, top, width / 2, top + 208},
+                             "Market By Price");
     }
     m_bBuyFlag = m_bSellFlag = 0;
     m_bSavedGridLines = 0;

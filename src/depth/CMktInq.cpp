@@ -386,14 +386,7 @@ void CMktInq::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
     if (!f) return;
     const int top = static_cast<int>(133 * YFactor());
-    FRAME_STATE& st = f->GetState();
-    st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 170};
-    ui::ListFrameDefaults(st);
-    st.border_mode = 0;
-    st.zorder_level = 20;
-    st.flag52 = 1;
-    st.title_limit = 25;
-    f->SetTitle("Market Inquiry");
+    depth::SetDepthFrame(*f, RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 170}, "Market Inquiry");
 }
 
 int CMktInq::GetWindowKind() {

@@ -343,16 +343,9 @@ void COTCMBP::OnTimer(UINT_PTR id) {
 void COTCMBP::InitFrameDefaults() {
     const float Y = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    if (CMDIChild* f = GetFrame()) {
-        FRAME_STATE& st = f->GetState();
-        st.rect = RECT{0, static_cast<int>(159 * Y), width / 2 + 200, static_cast<int>(159 * Y + 155)};
-        ui::ListFrameDefaults(st);
-        st.border_mode = 0;
-        st.zorder_level = 20;
-        st.flag52 = 1;
-        st.title_limit = 25;
-        f->SetTitle(kFrameTitle);
-    }
+    if (CMDIChild* f = GetFrame())
+        depth::SetDepthFrame(*f, RECT{0, static_cast<int>(159 * Y), width / 2 + 200, static_cast<int>(159 * Y + 155)},
+                             kFrameTitle);
     m_bBuyFlag = m_bSellFlag = 1;
     m_bSavedGridLines = 0;
     m_bSavedHighlight = 1;

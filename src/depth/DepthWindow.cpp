@@ -14,6 +14,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
 
@@ -45,6 +46,17 @@ std::string LabelText(const CMDIChildView& view, int label) {
     std::string text;
     if (CGStatic* l = view.GetLabel(label)) l->GetWindowText(text);
     return text;
+}
+
+void SetDepthFrame(CMDIChild& frame, const RECT& rect, const char* title) {
+    FRAME_STATE& st = frame.GetState();
+    st.rect = rect;
+    ui::ListFrameDefaults(st);
+    st.border_mode = 0;
+    st.zorder_level = 20;
+    st.flag52 = 1;
+    st.title_limit = 25;
+    frame.SetTitle(title);
 }
 
 bool TitleBarShown(CGridCtrl& g) {

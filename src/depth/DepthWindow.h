@@ -39,6 +39,10 @@ int NumberedKind(int kind);
 void ShowCaptionTime(const CMDIChildView& view, int label, const char* prefix);
 std::string LabelText(const CMDIChildView& view, int label);
 
+// A depth window's frame: at rect, the list frame's defaults, no border, in
+// z-order level 20, the title kept to 25 characters and set.
+void SetDepthFrame(CMDIChild& frame, const RECT& rect, const char* title);
+
 // A book grid's column-title bar.
 bool TitleBarShown(CGridCtrl& g);
 void ShowTitleBar(CGridCtrl& g, bool show);
