@@ -403,12 +403,4 @@ void CMBO::ShowSavedSides() {
     G(kSellBook).ShowWindow(m_bSellFlag ? SW_SHOW : SW_HIDE);
 }
 
-int CMBO::StoreSettings(int number) {
-    if (!GetFrame()) return 1;
-    const bool grids = m_pGrids[kBuyBook] != nullptr;
-    return depth::WriteWindowSettings(
-        "MBO", number,
-        depth::TwoSideSettingsText(*this, grids && Shown(G(kBuyBook)), grids && Shown(G(kSellBook)),
-                                   ui::ColumnLayoutText(GetGrid(kBuyBook)), ui::ColumnLayoutText(GetGrid(kSellBook)),
-                                   m_bGridLines, m_bHighlight));
-}
+int CMBO::StoreSettings(int number) { return StoreSideSettings("MBO", number); }

@@ -340,12 +340,4 @@ void CMBP::ShowSavedSides() {
     if (m_bSellFlag) G(kSellDepth).MoveWindow(client.right / 2 + m, 70, client.right - m - (client.right / 2 + m), 97);
 }
 
-int CMBP::StoreSettings(int number) {
-    if (!GetFrame()) return 1;
-    const bool grids = m_pGrids[kBuyDepth] != nullptr;
-    return depth::WriteWindowSettings(
-        "MBP", number,
-        depth::TwoSideSettingsText(*this, grids && TitleBarShown(G(kBuyDepth)), grids && TitleBarShown(G(kSellDepth)),
-                                   ui::ColumnLayoutText(GetGrid(kBuyDepth)), ui::ColumnLayoutText(GetGrid(kSellDepth)),
-                                   m_bGridLines, m_bHighlight));
-}
+int CMBP::StoreSettings(int number) { return StoreSideSettings("MBP", number); }

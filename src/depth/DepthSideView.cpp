@@ -2,10 +2,12 @@
 
 #include "common/CtrlNotify.h"
 #include "depth/DepthReport.h"
+#include "depth/DepthSettings.h"
 #include "depth/DepthWindow.h"
 #include "platform/display/Clipboard.h"
 #include "printing/CPrintView.h"
 #include "ui/ListExport.h"
+#include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/WindowDCs.h"
@@ -64,6 +66,20 @@ uint16_t CDepthSideView::SaveWindowState(BYTE** blob) {
     depth::ReadTwoSideState(BuySide(), SellSide(), m_Style.saved, m_bGridLines, m_bHighlight, SavedState());
     if (m_Style.savesTitle && !m_strTitle.empty()) m_strViewTitle = m_strTitle;
     return depth::PackTwoSideState(SavedState(), blob);
+}
+
+int CDepthSideView::StoreSideSettings(const char* name, int number) {
+    if (!GetFrame()) return 1;
+    CGridCtrl* buy = BuySide();
+    CGridCtrl* sell = SellSide();
+    auto shown = [this](CGridCtrl* g) {
+        if (!g) return false;
+        return m_Style.saved == depth::SideFlag::kTitleBarShown ? depth::TitleBarShown(*g)
+                                                                 : (g->GetStyle() & WS_VISIBLE) != 0;
+    };
+    return depth::WriteWindowSettings(name, number,
+                                      depth::TwoSideSettingsText(*this, shown(buy), shown(sell), ui::ColumnLayoutText(buy),
+                                                                 ui::ColumnLayoutText(sell), m_bGridLines, m_bHighlight));
 }
 
 void CDepthSideView::RestoreWindowState(const BYTE* blob, size_t length) {

@@ -45,6 +45,9 @@ public:
     // Its kind times 1000 and how many of that kind are open.
     int GetWindowKind() override;
     uint16_t SaveWindowState(BYTE** blob) override;
+    // The settings line stored as name: the frame's fields, each side shown
+    // (by the saved flag's kind), the layouts, grid lines and highlighting.
+    int StoreSideSettings(const char* name, int number);
     // The saved flags, layouts, grid lines and highlighting back onto the grids.
     void RestoreWindowState(const BYTE* blob, size_t length) override;
     virtual void OnMenuCommand(UINT id) = 0;
