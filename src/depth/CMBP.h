@@ -106,7 +106,6 @@ public:
     // ---- Grids and notifications -----------------------------------------------------
     void FillHeader();
     int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
-    int MoveDepthSelection(UINT id, int key);
 
     // ---- Reports -----------------------------------------------------------------------
     std::vector<std::string> CopyLines() override;

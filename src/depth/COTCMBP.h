@@ -79,7 +79,6 @@ public:
     depth::MENU_STATE MenuState() const;
     static const depth::MENU_SPEC& MenuSpec();
     int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
-    int MoveDepthSelection(UINT id, int key);
     std::vector<std::string> PrintLines() override;
     std::vector<std::string> ExportLines(const std::string& path) override;
     std::vector<std::string> CopyLines() override;

@@ -131,6 +131,11 @@ bool CDepthSideView::WriteExport(const std::string& path) {
     return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
 }
 
+int CDepthSideView::MoveDepthSelection(UINT id, int key) {
+    depth::MoveSideSelection(*BuySide(), *SellSide(), id == m_Style.buyId, id == m_Style.sellId, key);
+    return 0;
+}
+
 void CDepthSideView::ClearSideSelection() {
     if (!BuySide()) return;
     BuySide()->SelectRow(-1);

@@ -26,6 +26,7 @@ public:
         int gridCount;          // the grids the window owns, by its own numbering
         int buyGrid, sellGrid;  // the two sides among them
         UINT firstId, lastId;   // the range of the grids' control ids
+        UINT buyId, sellId;     // the two sides' control ids
         int32_t sideFlag;       // what both sides' saved flags start as
         depth::SideFlag saved;  // what a side's saved flag records
         bool savesTitle;        // the pane's title goes into the saved state
@@ -55,6 +56,8 @@ public:
     // any other is a key for the view.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     virtual int OnGridNotify(UINT id, const CTRL_NOTIFY* n) = 0;
+    // An arrow key in the grid of control id moves the selection (see depth::MoveSideSelection); 0.
+    int MoveDepthSelection(UINT id, int key);
     // The report's lines for the print view, the clipboard and an export file.
     virtual std::vector<std::string> PrintLines() = 0;
     virtual std::vector<std::string> CopyLines() = 0;

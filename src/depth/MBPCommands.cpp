@@ -308,11 +308,6 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     return 1;
 }
 
-int CMBP::MoveDepthSelection(UINT id, int key) {
-    depth::MoveSideSelection(G(kBuyDepth), G(kSellDepth), id == kIdBuyDepth, id == kIdSellDepth, key);
-    return 0;
-}
-
 // ---- Colours ------------------------------------------------------------------------------------
 
 LRESULT CMBP::OnColoursChanged(WPARAM, LPARAM) {

@@ -144,11 +144,6 @@ int COTCMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     return 1;
 }
 
-int COTCMBP::MoveDepthSelection(UINT id, int key) {
-    depth::MoveSideSelection(G(kBuy), G(kSell), id == kIdBuy, id == kIdSell, key);
-    return 0;
-}
-
 // ---- Colours and painting ---------------------------------------------------------------------------
 
 LRESULT COTCMBP::OnColoursChanged(WPARAM, LPARAM) {
