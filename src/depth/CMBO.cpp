@@ -82,10 +82,9 @@ bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
 }  // namespace
 
 CMBO::CMBO()
-    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuyBook, .sellGrid = kSellBook,
-                      .firstId = kIdHeader, .lastId = kIdSellTotal, .buyId = kIdBuyBook, .sellId = kIdSellBook,
-                      .sideFlag = 0, .saved = depth::SideFlag::kGridShown, .savesTitle = true, .keyResult = 0,
-                      .exportName = "MBODataExport", .exportSaysFailure = true}),
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuyBook, .sellGrid = kSellBook, .firstId = kIdHeader,
+                      .lastId = kIdSellTotal, .sideFlag = 0, .saved = depth::SideFlag::kGridShown, .savesTitle = true,
+                      .keyResult = 0, .exportName = "MBODataExport", .exportSaysFailure = true}),
       m_Colours(MBOColours()) {
     ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBO;

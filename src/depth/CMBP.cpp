@@ -59,10 +59,9 @@ using depth::LeftTrimmed;
 }  // namespace
 
 CMBP::CMBP()
-    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuyDepth, .sellGrid = kSellDepth,
-                      .firstId = kIdHeader2, .lastId = kIdHeader3, .buyId = kIdBuyDepth, .sellId = kIdSellDepth,
-                      .sideFlag = 0, .saved = depth::SideFlag::kTitleBarShown, .savesTitle = false, .keyResult = 1,
-                      .exportName = "MBPDataExport", .exportSaysFailure = true}),
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuyDepth, .sellGrid = kSellDepth, .firstId = kIdHeader2,
+                      .lastId = kIdHeader3, .sideFlag = 0, .saved = depth::SideFlag::kTitleBarShown,
+                      .savesTitle = false, .keyResult = 1, .exportName = "MBPDataExport", .exportSaysFailure = true}),
       m_Colours(MBPColours()) {
     m_nWindowKind = kKindMBP;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);

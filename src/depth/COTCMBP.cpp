@@ -67,10 +67,9 @@ int64_t Before(const std::string& text) { return static_cast<int64_t>(std::strto
 }  // namespace
 
 COTCMBP::COTCMBP()
-    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuy, .sellGrid = kSell,
-                      .firstId = kIdBuy, .lastId = kIdTitle, .buyId = kIdBuy, .sellId = kIdSell,
+    // A file that cannot be made is not reported.
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuy, .sellGrid = kSell, .firstId = kIdBuy, .lastId = kIdTitle,
                       .sideFlag = 1, .saved = depth::SideFlag::kTitleBarShown, .savesTitle = true, .keyResult = 1,
-                      // a file that cannot be made is not reported
                       .exportName = "MBPDataExport", .exportSaysFailure = false}),
       m_Colours(OTCMBPColours()) {
     ForwardMenuCommands(kCmdConfig, 69, [this](UINT id) { OnMenuCommand(id); });

@@ -132,7 +132,10 @@ bool CDepthSideView::WriteExport(const std::string& path) {
 }
 
 int CDepthSideView::MoveDepthSelection(UINT id, int key) {
-    depth::MoveSideSelection(*BuySide(), *SellSide(), id == m_Style.buyId, id == m_Style.sellId, key);
+    CGridCtrl& buy = *BuySide();
+    CGridCtrl& sell = *SellSide();
+    depth::MoveSideSelection(buy, sell, id == static_cast<UINT>(buy.GetDlgCtrlID()),
+                             id == static_cast<UINT>(sell.GetDlgCtrlID()), key);
     return 0;
 }
 

@@ -26,7 +26,6 @@ public:
         int gridCount;          // the grids the window owns, by its own numbering
         int buyGrid, sellGrid;  // the two sides among them
         UINT firstId, lastId;   // the range of the grids' control ids
-        UINT buyId, sellId;     // the two sides' control ids
         int32_t sideFlag;       // what both sides' saved flags start as
         depth::SideFlag saved;  // what a side's saved flag records
         bool savesTitle;        // the pane's title goes into the saved state
