@@ -533,21 +533,41 @@ void COSOrdersFO::PutRows(const std::vector<RECORD_DATA>& rows, RECORD_DATA* out
     for (int i = 0; i < count; ++i) out[i] = rows[static_cast<size_t>(i)];
 }
 
-void COSOrdersFO::LocalLoad() {
-    if (m_AllContracts) m_HostFlag = 0;
+void COSOrdersFO::LoadStored(FetchFn fetch, int32_t (&shortSide)[2]) {
     std::vector<RECORD_DATA> rows;
-    FetchFirstPage(rows, 1);
-    PutRows(rows, m_BuyRows, m_BuyCount);
-    m_AtEnd[0] = m_BuyCount < kOsPageRows;
-    FetchFirstPage(rows, 2);
-    PutRows(rows, m_SellRows, m_SellCount);
-    m_AtEnd[1] = m_SellCount < kOsPageRows;
+    RECORD_DATA* const out[2] = {m_BuyRows, m_SellRows};
+    int16_t* const counts[2] = {&m_BuyCount, &m_SellCount};
+    for (int s = 0; s < 2; ++s) {
+        (this->*fetch)(rows, s + 1);
+        PutRows(rows, out[s], *counts[s]);
+        shortSide[s] = *counts[s] < kOsPageRows;
+    }
+}
+
+void COSOrdersFO::FetchSides(FetchFn fetch, OS_PAGE_DATA& page, const int32_t* skip) {
+    std::vector<RECORD_DATA> rows;
+    RECORD_DATA* const out[2] = {page.buy_rows, page.sell_rows};
+    int16_t* const counts[2] = {&page.buy_count, &page.sell_count};
+    for (int s = 0; s < 2; ++s) {
+        if (skip && skip[s]) continue;
+        (this->*fetch)(rows, s + 1);
+        PutRows(rows, out[s], *counts[s]);
+    }
+}
+
+void COSOrdersFO::ReadMarketStatus() {
     ldb_security_info s{};
     const int32_t all = m_AllContracts;
     m_AllContracts = 0;
     if (LookupContract(s))
         for (int i = 0; i < 4; ++i) m_MarketStatus[i] = s.market_state[i].status;
     m_AllContracts = all;
+}
+
+void COSOrdersFO::LocalLoad() {
+    if (m_AllContracts) m_HostFlag = 0;
+    LoadStored(&COSOrdersFO::FetchFirstPage, m_AtEnd);
+    ReadMarketStatus();
     ComputeTotals();
 }
 
@@ -634,15 +654,7 @@ void COSOrdersFO::PageDown(int, OS_PAGE_DATA& page, int& newContract, int& resul
         }
         return;
     }
-    std::vector<RECORD_DATA> rows;
-    if (!m_AtEnd[0]) {
-        FetchNextPage(rows, 1);
-        PutRows(rows, page.buy_rows, page.buy_count);
-    }
-    if (!m_AtEnd[1]) {
-        FetchNextPage(rows, 2);
-        PutRows(rows, page.sell_rows, page.sell_count);
-    }
+    FetchSides(&COSOrdersFO::FetchNextPage, page, m_AtEnd);
     m_AtStart[0] = m_AtStart[1] = 0;
 }
 
@@ -655,19 +667,8 @@ void COSOrdersFO::PageUp(int, OS_PAGE_DATA& page, int& newContract, int& result)
         newContract = 1;
         const int r = StepContract(kStepPrev);
         if (r == 0) {
-            std::vector<RECORD_DATA> rows;
-            FetchLastPage(rows, 1);
-            PutRows(rows, m_BuyRows, m_BuyCount);
-            m_AtStart[0] = m_BuyCount < kOsPageRows;
-            FetchLastPage(rows, 2);
-            PutRows(rows, m_SellRows, m_SellCount);
-            m_AtStart[1] = m_SellCount < kOsPageRows;
-            ldb_security_info s{};
-            const int32_t all = m_AllContracts;
-            m_AllContracts = 0;
-            if (LookupContract(s))
-                for (int i = 0; i < 4; ++i) m_MarketStatus[i] = s.market_state[i].status;
-            m_AllContracts = all;
+            LoadStored(&COSOrdersFO::FetchLastPage, m_AtStart);
+            ReadMarketStatus();
             ComputeTotals();
             FillPage(page);
             m_AtEnd[0] = m_AtEnd[1] = 1;
@@ -677,47 +678,30 @@ void COSOrdersFO::PageUp(int, OS_PAGE_DATA& page, int& newContract, int& result)
         }
         return;
     }
-    std::vector<RECORD_DATA> rows;
-    if (!m_AtStart[0]) {
-        FetchPrevPage(rows, 1);
-        PutRows(rows, page.buy_rows, page.buy_count);
-    }
-    if (!m_AtStart[1]) {
-        FetchPrevPage(rows, 2);
-        PutRows(rows, page.sell_rows, page.sell_count);
-    }
+    FetchSides(&COSOrdersFO::FetchPrevPage, page, m_AtStart);
     if (!m_AllContracts && page.buy_count == 0 && page.sell_count == 0)
         result = kOsFirstPage;
     else
         m_AtEnd[0] = m_AtEnd[1] = 0;
 }
 
-void COSOrdersFO::Home(int, OS_PAGE_DATA& page, int&, int& result) {
-    if (m_AtStart[0] && m_AtStart[1]) {
-        result = kOsFirstPage;
+void COSOrdersFO::JumpTo(FetchFn fetch, int32_t (&there)[2], int32_t (&away)[2], int alreadyThere,
+                         OS_PAGE_DATA& page, int& result) {
+    if (there[0] && there[1]) {
+        result = alreadyThere;
         return;
     }
-    std::vector<RECORD_DATA> rows;
-    FetchFirstPage(rows, 1);
-    PutRows(rows, page.buy_rows, page.buy_count);
-    FetchFirstPage(rows, 2);
-    PutRows(rows, page.sell_rows, page.sell_count);
-    m_AtStart[0] = m_AtStart[1] = 1;
-    m_AtEnd[0] = m_AtEnd[1] = 0;
+    FetchSides(fetch, page, nullptr);
+    there[0] = there[1] = 1;
+    away[0] = away[1] = 0;
+}
+
+void COSOrdersFO::Home(int, OS_PAGE_DATA& page, int&, int& result) {
+    JumpTo(&COSOrdersFO::FetchFirstPage, m_AtStart, m_AtEnd, kOsFirstPage, page, result);
 }
 
 void COSOrdersFO::End(int, OS_PAGE_DATA& page, int&, int& result) {
-    if (m_AtEnd[0] && m_AtEnd[1]) {
-        result = kOsEndOfList;
-        return;
-    }
-    std::vector<RECORD_DATA> rows;
-    FetchLastPage(rows, 1);
-    PutRows(rows, page.buy_rows, page.buy_count);
-    FetchLastPage(rows, 2);
-    PutRows(rows, page.sell_rows, page.sell_count);
-    m_AtEnd[0] = m_AtEnd[1] = 1;
-    m_AtStart[0] = m_AtStart[1] = 0;
+    JumpTo(&COSOrdersFO::FetchLastPage, m_AtEnd, m_AtStart, kOsEndOfList, page, result);
 }
 
 // ---- Page data -------------------------------------------------------------------

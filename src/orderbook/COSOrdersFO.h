@@ -84,6 +84,16 @@ private:
     bool ClientTaken(const ldb_order_info& record, bool excludeOwn) const;
     bool PositionTaken(const ldb_order_info& record) const;
     void Walk(std::vector<RECORD_DATA>& rows, int side, int walkMode, const ORDER_CRITERIA_KEY& key);
+    using FetchFn = void (COSOrdersFO::*)(std::vector<RECORD_DATA>& rows, int side);
+    // Fetches both sides into the stored pages; a side's flag is set when its page came short.
+    void LoadStored(FetchFn fetch, int32_t (&shortSide)[2]);
+    // Fetches into the page's rows each side not flagged in skip (every side without skip).
+    void FetchSides(FetchFn fetch, OS_PAGE_DATA& page, const int32_t* skip);
+    // Home and End: the first or last page of both sides, unless both are there already.
+    void JumpTo(FetchFn fetch, int32_t (&there)[2], int32_t (&away)[2], int alreadyThere, OS_PAGE_DATA& page,
+                int& result);
+    // The contract's market states, looked up while every contract is walked too.
+    void ReadMarketStatus();
     void LocalLoad();
     int StepContract(int direction);
     void ComputeTotals();

@@ -159,6 +159,20 @@ size_t BytesNeeded(int16_t code) {
 
 CAppSession* Session() { return GetAppSession(); }
 
+// Clears the row and takes the fields an order and a spread order carry at
+// the same offsets of their records.
+void TakeSharedOrderFields(const HostMessage& m, OUT_ORD_LIST_INFO& row) {
+    row = OUT_ORD_LIST_INFO{};
+    row.Symbol = m.Text(64, 10);
+    row.ProCli = m.Be16(214) == 2 ? "PRO" : "CLI";
+    row.Account = m.Text(106, 10);
+    row.Quantity = std::to_string(m.Be32(128));
+    row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
+    row.OrderNumber = m.BeDouble(98);
+    row.EntryTime = m.Be32(152);
+    row.Instrument = m.Text(58, 6);
+}
+
 }  // namespace
 
 COutstandingVListWnd::COutstandingVListWnd() {
@@ -860,19 +874,11 @@ bool COutstandingVListWnd::BuildRowFromOrder(const uint8_t* data, size_t length,
     if (!m.Has(0, 216)) return false;
     const int16_t book = m.Be16(116);
     if (book == kAuctionBook) return false;
-    row = OUT_ORD_LIST_INFO{};
-    row.Symbol = m.Text(64, 10);
+    TakeSharedOrderFields(m, row);
     row.BuySell = m.Be16(118) == 1 ? "B" : "S";
-    row.ProCli = m.Be16(214) == 2 ? "PRO" : "CLI";
     row.Expiry = orderlog::DateText(m.Be32(74));
     row.Price = orderlog::PriceText(Abs(m.Be32(book == kStopLossBook ? 144 : 140)), utility, row.Symbol);
-    row.Account = m.Text(106, 10);
-    row.Quantity = std::to_string(m.Be32(128));
-    row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
-    row.OrderNumber = m.BeDouble(98);
-    row.EntryTime = m.Be32(152);
     row.RowType = "N";
-    row.Instrument = m.Text(58, 6);
     const int32_t strike = m.Be32(78);
     if (strike != -1) {
         row.StrikePrice = orderlog::StrikeText(strike, utility, row.Symbol);
@@ -885,20 +891,12 @@ bool COutstandingVListWnd::BuildRowFromSpreadOrder(const uint8_t* data, size_t l
                                                    OUT_ORD_LIST_INFO& row) {
     const HostMessage m{const_cast<uint8_t*>(data), length};
     if (!m.Has(0, 344)) return false;
-    row = OUT_ORD_LIST_INFO{};
+    TakeSharedOrderFields(m, row);
     row.BuySell = m.Be16(118) == 1 ? "SSP" : "BSP";
-    row.ProCli = m.Be16(214) == 2 ? "PRO" : "CLI";
     row.Expiry = CUtility::FormatDateRange(m.Be32(74), m.Be32(340));
-    row.Symbol = m.Text(64, 10);
     row.Symbol2 = m.Text(330, 10);
     row.Price = orderlog::PriceText(m.Be32(316), utility, row.Symbol);
-    row.Account = m.Text(106, 10);
-    row.Quantity = std::to_string(m.Be32(128));
-    row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
-    row.OrderNumber = m.BeDouble(98);
-    row.EntryTime = m.Be32(152);
     row.RowType = "S";
-    row.Instrument = m.Text(58, 6);
     return true;
 }
 
