@@ -636,22 +636,31 @@ void COSOrdersFO::Navigate(int key, OS_PAGE_DATA& page, int& newContract, int& r
     page.sell_total = m_Totals[1];
 }
 
+void COSOrdersFO::StepAcross(int direction, OS_PAGE_DATA& page, int& newContract, int& result) {
+    const bool next = direction == kStepNext;
+    int32_t (&there)[2] = next ? m_AtEnd : m_AtStart;
+    int32_t (&away)[2] = next ? m_AtStart : m_AtEnd;
+    if (!m_AllContracts) {
+        result = next ? kOsEndOfList : kOsFirstPage;
+        return;
+    }
+    newContract = 1;
+    const int r = StepContract(direction);
+    if (r != 0) {
+        result = r;
+        there[0] = there[1] = 1;
+        return;
+    }
+    LoadStored(next ? &COSOrdersFO::FetchFirstPage : &COSOrdersFO::FetchLastPage, there);
+    ReadMarketStatus();
+    ComputeTotals();
+    FillPage(page);
+    away[0] = away[1] = 1;
+}
+
 void COSOrdersFO::PageDown(int, OS_PAGE_DATA& page, int& newContract, int& result) {
     if (m_AtEnd[0] && m_AtEnd[1]) {
-        if (!m_AllContracts) {
-            result = kOsEndOfList;
-            return;
-        }
-        newContract = 1;
-        const int r = StepContract(kStepNext);
-        if (r == 0) {
-            LocalLoad();
-            FillPage(page);
-            m_AtStart[0] = m_AtStart[1] = 1;
-        } else {
-            result = r;
-            m_AtEnd[0] = m_AtEnd[1] = 1;
-        }
+        StepAcross(kStepNext, page, newContract, result);
         return;
     }
     FetchSides(&COSOrdersFO::FetchNextPage, page, m_AtEnd);
@@ -660,22 +669,7 @@ void COSOrdersFO::PageDown(int, OS_PAGE_DATA& page, int& newContract, int& resul
 
 void COSOrdersFO::PageUp(int, OS_PAGE_DATA& page, int& newContract, int& result) {
     if (m_AtStart[0] && m_AtStart[1]) {
-        if (!m_AllContracts) {
-            result = kOsFirstPage;
-            return;
-        }
-        newContract = 1;
-        const int r = StepContract(kStepPrev);
-        if (r == 0) {
-            LoadStored(&COSOrdersFO::FetchLastPage, m_AtStart);
-            ReadMarketStatus();
-            ComputeTotals();
-            FillPage(page);
-            m_AtEnd[0] = m_AtEnd[1] = 1;
-        } else {
-            result = r;
-            m_AtStart[0] = m_AtStart[1] = 1;
-        }
+        StepAcross(kStepPrev, page, newContract, result);
         return;
     }
     FetchSides(&COSOrdersFO::FetchPrevPage, page, m_AtStart);

@@ -92,6 +92,9 @@ private:
     // Home and End: the first or last page of both sides, unless both are there already.
     void JumpTo(FetchFn fetch, int32_t (&there)[2], int32_t (&away)[2], int alreadyThere, OS_PAGE_DATA& page,
                 int& result);
+    // Past the last (first) page: with every contract asked, the next
+    // (previous) contract's first (last) page.
+    void StepAcross(int direction, OS_PAGE_DATA& page, int& newContract, int& result);
     // The contract's market states, looked up while every contract is walked too.
     void ReadMarketStatus();
     void LocalLoad();

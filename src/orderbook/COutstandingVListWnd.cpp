@@ -335,16 +335,6 @@ void COutstandingVListWnd::OnRButtonDblClk(UINT, CPoint) {}
 
 // ---- Filter-bar texts -----------------------------------------------------------------------------------
 
-std::string COutstandingVListWnd::GetCtrlText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
-
-void COutstandingVListWnd::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
-
 void COutstandingVListWnd::RestoreCueText(int control) {
     UINT id = 0;
     switch (control) {
