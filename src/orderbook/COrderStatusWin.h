@@ -90,9 +90,6 @@ public:
     // The order number last used for a market, shared by every window of the kind.
     static double& RememberedOrderNumber(int market);
 
-    static const AFX_MSGMAP* GetThisMessageMap();
-    const AFX_MSGMAP* GetMessageMap() const override;
-
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
@@ -104,6 +101,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnPaint();
     afx_msg void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void CreateGrids();

@@ -96,9 +96,6 @@ public:
     static const char* const kTextNoData;
     static const char* const kTextFileBusy;
 
-    static const AFX_MSGMAP* GetThisMessageMap();
-    const AFX_MSGMAP* GetMessageMap() const override;
-
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
@@ -110,6 +107,7 @@ protected:
     afx_msg LRESULT OnOrderChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnClientSelected(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRefilter(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void CreateFilterBar();
