@@ -636,10 +636,24 @@ void COSOrdersFO::Navigate(int key, OS_PAGE_DATA& page, int& newContract, int& r
     page.sell_total = m_Totals[1];
 }
 
-void COSOrdersFO::StepAcross(int direction, OS_PAGE_DATA& page, int& newContract, int& result) {
+void COSOrdersFO::TurnPage(int direction, OS_PAGE_DATA& page, int& newContract, int& result) {
     const bool next = direction == kStepNext;
     int32_t (&there)[2] = next ? m_AtEnd : m_AtStart;
     int32_t (&away)[2] = next ? m_AtStart : m_AtEnd;
+    if (there[0] && there[1]) {
+        StepAcross(direction, there, away, page, newContract, result);
+        return;
+    }
+    FetchSides(next ? &COSOrdersFO::FetchNextPage : &COSOrdersFO::FetchPrevPage, page, there);
+    if (!next && !m_AllContracts && page.buy_count == 0 && page.sell_count == 0)
+        result = kOsFirstPage;
+    else
+        away[0] = away[1] = 0;
+}
+
+void COSOrdersFO::StepAcross(int direction, int32_t (&there)[2], int32_t (&away)[2], OS_PAGE_DATA& page,
+                             int& newContract, int& result) {
+    const bool next = direction == kStepNext;
     if (!m_AllContracts) {
         result = next ? kOsEndOfList : kOsFirstPage;
         return;
@@ -659,24 +673,11 @@ void COSOrdersFO::StepAcross(int direction, OS_PAGE_DATA& page, int& newContract
 }
 
 void COSOrdersFO::PageDown(int, OS_PAGE_DATA& page, int& newContract, int& result) {
-    if (m_AtEnd[0] && m_AtEnd[1]) {
-        StepAcross(kStepNext, page, newContract, result);
-        return;
-    }
-    FetchSides(&COSOrdersFO::FetchNextPage, page, m_AtEnd);
-    m_AtStart[0] = m_AtStart[1] = 0;
+    TurnPage(kStepNext, page, newContract, result);
 }
 
 void COSOrdersFO::PageUp(int, OS_PAGE_DATA& page, int& newContract, int& result) {
-    if (m_AtStart[0] && m_AtStart[1]) {
-        StepAcross(kStepPrev, page, newContract, result);
-        return;
-    }
-    FetchSides(&COSOrdersFO::FetchPrevPage, page, m_AtStart);
-    if (!m_AllContracts && page.buy_count == 0 && page.sell_count == 0)
-        result = kOsFirstPage;
-    else
-        m_AtEnd[0] = m_AtEnd[1] = 0;
+    TurnPage(kStepPrev, page, newContract, result);
 }
 
 void COSOrdersFO::JumpTo(FetchFn fetch, int32_t (&there)[2], int32_t (&away)[2], int alreadyThere,

@@ -92,9 +92,13 @@ private:
     // Home and End: the first or last page of both sides, unless both are there already.
     void JumpTo(FetchFn fetch, int32_t (&there)[2], int32_t (&away)[2], int alreadyThere, OS_PAGE_DATA& page,
                 int& result);
+    // Page Down (kStepNext) and Page Up (kStepPrev), which mirror each other:
+    // there are the flags of the end moved to, away those of the other end.
+    void TurnPage(int direction, OS_PAGE_DATA& page, int& newContract, int& result);
     // Past the last (first) page: with every contract asked, the next
     // (previous) contract's first (last) page.
-    void StepAcross(int direction, OS_PAGE_DATA& page, int& newContract, int& result);
+    void StepAcross(int direction, int32_t (&there)[2], int32_t (&away)[2], OS_PAGE_DATA& page, int& newContract,
+                    int& result);
     // The contract's market states, looked up while every contract is walked too.
     void ReadMarketStatus();
     void LocalLoad();
