@@ -32,6 +32,11 @@ int32_t WalkPrice(const ldb_order_info& r) {
     return r.book_type == kBookStopLoss ? r.signed_trigger_price : r.signed_price;
 }
 
+// Entered, modified or partly traded: still in the book.
+bool Outstanding(const ldb_order_info& r) {
+    return r.status >= orderstatus::kEntered && r.status <= orderstatus::kPartlyTraded;
+}
+
 }  // namespace
 
 COSOrdersFO::COSOrdersFO(CKorvexDB& db, IOsContractLookup& contracts, const CUtility& utility,
@@ -198,17 +203,14 @@ int COSOrdersFO::SendHost(int key) {
         break;
     }
     case kOsKeyEnd:
-        if (m_HostAtEnd) return kOsEndOfList;
-        m_Request.direction = 'E';
-        m_HostAtEnd = 1;
-        m_HostAtStart = 0;
+    case kOsKeyHome: {
+        const bool end = key == kOsKeyEnd;
+        if (end ? m_HostAtEnd : m_HostAtStart) return end ? kOsEndOfList : kOsFirstPage;
+        m_Request.direction = end ? 'E' : 'H';
+        m_HostAtEnd = end ? 1 : 0;
+        m_HostAtStart = end ? 0 : 1;
         break;
-    case kOsKeyHome:
-        if (m_HostAtStart) return kOsFirstPage;
-        m_Request.direction = 'H';
-        m_HostAtStart = 1;
-        m_HostAtEnd = 0;
-        break;
+    }
     default: return kOsResultNone;
     }
     uint8_t bytes[kOsInquiryRequestLength];
@@ -326,6 +328,11 @@ bool COSOrdersFO::PositionTaken(const ldb_order_info& record) const {
     }
 }
 
+bool COSOrdersFO::FilterTaken(const ldb_order_info& record) const {
+    if (!ClientTaken(record, true) || !PositionTaken(record)) return false;
+    return m_Filter->order_type == 0 || m_Filter->order_type == orderfields::OrderTypeCode(record);
+}
+
 int COSOrdersFO::TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info* r, int side, int* stop,
                             int walkMode) {
     if (!Equal(r->symbol, key->symbol, sizeof r->symbol) ||
@@ -335,7 +342,7 @@ int COSOrdersFO::TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info*
         *stop = 1;
         return 0;
     }
-    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded ||
+    if (!Outstanding(*r) ||
         r->row_kind == rowkind::kSuperseded || r->buy_sell != side)
         return 0;
     if (!BookTypeTaken(r->book_type)) return 0;
@@ -348,9 +355,7 @@ int COSOrdersFO::TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info*
     if (walkMode == kWalkPrev && WalkPrice(*r) == WalkPrice(m_First[index]) &&
         r->activity_time == m_First[index].activity_time && r->order_number >= m_First[index].order_number)
         return 0;
-    if (!ClientTaken(*r, true) || !PositionTaken(*r)) return 0;
-    if (m_Filter->order_type != 0 && m_Filter->order_type != orderfields::OrderTypeCode(*r)) return 0;
-    return 1;
+    return FilterTaken(*r) ? 1 : 0;
 }
 
 int COSOrdersFO::TestTotalsRecord(const ORDER_CRITERIA_KEY*, const ldb_order_info* r, int* stop) {
@@ -363,12 +368,10 @@ int COSOrdersFO::TestTotalsRecord(const ORDER_CRITERIA_KEY*, const ldb_order_inf
         *stop = 1;
         return 0;
     }
-    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded ||
+    if (!Outstanding(*r) ||
         r->row_kind == rowkind::kSuperseded)
         return 0;
-    if (!BookTypeTaken(r->book_type) || !ClientTaken(*r, true) || !PositionTaken(*r)) return 0;
-    if (m_Filter->order_type != 0 && m_Filter->order_type != orderfields::OrderTypeCode(*r)) return 0;
-    return 1;
+    return BookTypeTaken(r->book_type) && FilterTaken(*r) ? 1 : 0;
 }
 
 int COSOrdersFO::TestNewContract(const ORDER_CRITERIA_KEY* key, const ldb_order_info* r,
@@ -380,13 +383,11 @@ int COSOrdersFO::TestNewContract(const ORDER_CRITERIA_KEY* key, const ldb_order_
                               Equal(r->option_type, key->option_type, 3) &&
                               Equal(r->symbol, key->symbol, sizeof r->symbol);
     if (sameContract) return 1;
-    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded || !BookTypeTaken(r->book_type))
+    if (!Outstanding(*r) || !BookTypeTaken(r->book_type))
         return 1;
     // The record test's client and order-type rules, so that stepping never
     // stops at a contract whose page would be empty.
-    if (!ClientTaken(*r, true) || !PositionTaken(*r)) return 1;
-    if (m_Filter->order_type != 0 && m_Filter->order_type != orderfields::OrderTypeCode(*r)) return 1;
-    return 0;
+    return FilterTaken(*r) ? 0 : 1;
 }
 
 // ---- Rows ----------------------------------------------------------------------

@@ -83,6 +83,8 @@ private:
     bool BookTypeTaken(int16_t bookType) const;
     bool ClientTaken(const ldb_order_info& record, bool excludeOwn) const;
     bool PositionTaken(const ldb_order_info& record) const;
+    // The filter's client, position and order-type rules.
+    bool FilterTaken(const ldb_order_info& record) const;
     void Walk(std::vector<RECORD_DATA>& rows, int side, int walkMode, const ORDER_CRITERIA_KEY& key);
     using FetchFn = void (COSOrdersFO::*)(std::vector<RECORD_DATA>& rows, int side);
     // Fetches both sides into the stored pages; a side's flag is set when its page came short.
