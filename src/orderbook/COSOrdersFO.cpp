@@ -476,21 +476,22 @@ void COSOrdersFO::Walk(std::vector<RECORD_DATA>& rows, int side, int walkMode, c
     }
 }
 
-void COSOrdersFO::FetchFirstPage(std::vector<RECORD_DATA>& rows, int side) {
+ORDER_CRITERIA_KEY COSOrdersFO::WalkKey(int side, int32_t price, int32_t time) const {
     ORDER_CRITERIA_KEY k = CriteriaKey();
     k.buy_sell = static_cast<int16_t>(side);
-    k.signed_price = side == 1 ? kLowestPrice : 0;
-    k.activity_time = 0;
-    Walk(rows, side, kWalkFirst, k);
+    k.signed_price = price;
+    k.activity_time = time;
+    return k;
+}
+
+void COSOrdersFO::FetchFirstPage(std::vector<RECORD_DATA>& rows, int side) {
+    Walk(rows, side, kWalkFirst, WalkKey(side, side == 1 ? kLowestPrice : 0, 0));
     m_AtStart[side - 1] = 1;
 }
 
 void COSOrdersFO::FetchNextPage(std::vector<RECORD_DATA>& rows, int side) {
     const ldb_order_info& last = m_Last[side - 1];
-    ORDER_CRITERIA_KEY k = CriteriaKey();
-    k.buy_sell = static_cast<int16_t>(side);
-    k.signed_price = WalkPrice(last);
-    k.activity_time = last.activity_time;
+    ORDER_CRITERIA_KEY k = WalkKey(side, WalkPrice(last), last.activity_time);
     // Just before the boundary's key, so that rows sharing its price and time
     // are met again and the record test keeps those not shown yet.
     k.book_type = static_cast<int16_t>((m_BookType == 0 ? last.book_type : m_BookType) - 1);
@@ -500,10 +501,7 @@ void COSOrdersFO::FetchNextPage(std::vector<RECORD_DATA>& rows, int side) {
 
 void COSOrdersFO::FetchPrevPage(std::vector<RECORD_DATA>& rows, int side) {
     const ldb_order_info& first = m_First[side - 1];
-    ORDER_CRITERIA_KEY k = CriteriaKey();
-    k.buy_sell = static_cast<int16_t>(side);
-    k.signed_price = WalkPrice(first);
-    k.activity_time = first.activity_time;
+    ORDER_CRITERIA_KEY k = WalkKey(side, WalkPrice(first), first.activity_time);
     if (m_BookType == 0) k.book_type = first.book_type;
     Walk(rows, side, kWalkPrev, k);
     if (rows.size() < kOsPageRows) {
@@ -514,11 +512,8 @@ void COSOrdersFO::FetchPrevPage(std::vector<RECORD_DATA>& rows, int side) {
 }
 
 void COSOrdersFO::FetchLastPage(std::vector<RECORD_DATA>& rows, int side) {
-    ORDER_CRITERIA_KEY k = CriteriaKey();
     // After every order of the side, whatever its price and time.
-    k.buy_sell = static_cast<int16_t>(side);
-    k.signed_price = kHighest;
-    k.activity_time = kHighest;
+    ORDER_CRITERIA_KEY k = WalkKey(side, kHighest, kHighest);
     if (m_BookType == 0)
         k.book_type = kBookAllLast;
     else if (m_BookType == 1 && m_Session.merge_book_types == 1)
@@ -573,11 +568,8 @@ void COSOrdersFO::LocalLoad() {
 }
 
 void COSOrdersFO::ComputeTotals() {
-    ORDER_CRITERIA_KEY k = CriteriaKey();
-    k.buy_sell = 1;
+    ORDER_CRITERIA_KEY k = WalkKey(1, kLowestPrice, 0);
     k.ca_level = 0;
-    k.signed_price = kLowestPrice;
-    k.activity_time = 0;
     if (m_BookType == 0) k.book_type = m_BuyCount > 0 && m_SellCount > 0 ? 1 : 0;
     m_Totals[0] = m_Totals[1] = 0;
     WalkTotals(k);
@@ -586,17 +578,8 @@ void COSOrdersFO::ComputeTotals() {
 int COSOrdersFO::StepContract(int direction) {
     NEW_SECURITY_BLOCK block{};
     block.direction = direction;
-    block.criteria = CriteriaKey();
+    block.criteria = direction == kStepNext ? WalkKey(3, kHighest, kHighest) : WalkKey(1, kLowestPrice, 0);
     block.criteria.ca_level = 0;
-    if (direction == kStepNext) {
-        block.criteria.buy_sell = 3;
-        block.criteria.signed_price = kHighest;
-        block.criteria.activity_time = kHighest;
-    } else {
-        block.criteria.buy_sell = 1;
-        block.criteria.signed_price = kLowestPrice;
-        block.criteria.activity_time = 0;
-    }
     if (m_AllContracts && direction == kStepFirst && block.criteria.symbol[0] == ' ') block.criteria.symbol[0] = 0;
     OO_CONTRACT_TEXT text{};
     int message = 0;

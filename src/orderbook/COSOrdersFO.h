@@ -68,6 +68,8 @@ protected:
     virtual void MakeTitle(char* title) const;
 
     int32_t CriteriaStrike() const;
+    // The criteria's key on side (1 buy, 2 sell, 3 past both) at a price and time of the walk.
+    ORDER_CRITERIA_KEY WalkKey(int side, int32_t price, int32_t time) const;
     const OS_FILTER& Filter() const { return *m_Filter; }
     int32_t BookType() const { return m_BookType; }
     const int16_t* MarketStatus() const { return m_MarketStatus; }
