@@ -342,9 +342,7 @@ int COSOrdersFO::TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info*
         *stop = 1;
         return 0;
     }
-    if (!Outstanding(*r) ||
-        r->row_kind == rowkind::kSuperseded || r->buy_sell != side)
-        return 0;
+    if (!Outstanding(*r) || r->row_kind == rowkind::kSuperseded || r->buy_sell != side) return 0;
     if (!BookTypeTaken(r->book_type)) return 0;
     // Rows sharing the boundary's price and time: only those beyond the
     // boundary row in order-number order belong to the page.
@@ -368,9 +366,7 @@ int COSOrdersFO::TestTotalsRecord(const ORDER_CRITERIA_KEY*, const ldb_order_inf
         *stop = 1;
         return 0;
     }
-    if (!Outstanding(*r) ||
-        r->row_kind == rowkind::kSuperseded)
-        return 0;
+    if (!Outstanding(*r) || r->row_kind == rowkind::kSuperseded) return 0;
     return BookTypeTaken(r->book_type) && FilterTaken(*r) ? 1 : 0;
 }
 
@@ -383,8 +379,7 @@ int COSOrdersFO::TestNewContract(const ORDER_CRITERIA_KEY* key, const ldb_order_
                               Equal(r->option_type, key->option_type, 3) &&
                               Equal(r->symbol, key->symbol, sizeof r->symbol);
     if (sameContract) return 1;
-    if (!Outstanding(*r) || !BookTypeTaken(r->book_type))
-        return 1;
+    if (!Outstanding(*r) || !BookTypeTaken(r->book_type)) return 1;
     // The record test's client and order-type rules, so that stepping never
     // stops at a contract whose page would be empty.
     return FilterTaken(*r) ? 0 : 1;
