@@ -96,11 +96,12 @@ private:
     // Home and End: the first or last page of both sides, unless both are there already.
     void JumpTo(FetchFn fetch, int32_t (&there)[2], int32_t (&away)[2], int alreadyThere, OS_PAGE_DATA& page,
                 int& result);
-    // Page Down (kStepNext) and Page Up (kStepPrev), which mirror each other:
-    // there are the flags of the end moved to, away those of the other end.
+    // Page Down (direction: the contract step to the next) and Page Up (to the
+    // previous), which mirror each other.
     void TurnPage(int direction, OS_PAGE_DATA& page, int& newContract, int& result);
     // Past the last (first) page: with every contract asked, the next
-    // (previous) contract's first (last) page.
+    // (previous) contract's first (last) page. there are the flags of the end
+    // moved to, away those of the other end.
     void StepAcross(int direction, int32_t (&there)[2], int32_t (&away)[2], OS_PAGE_DATA& page, int& newContract,
                     int& result);
     // The contract's market states, looked up while every contract is walked too.
