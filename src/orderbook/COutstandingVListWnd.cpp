@@ -11,6 +11,7 @@
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
 #include "common/FieldText.h"
+#include "common/HostHeaderFields.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
 #include "common/OtRequestKinds.h"
@@ -131,13 +132,6 @@ int32_t DateKey(const std::string& text) {
 }
 
 int32_t Abs(int32_t v) { return v == INT32_MIN ? INT32_MAX : (v < 0 ? -v : v); }
-
-int16_t Code(const HostMessage& m) {
-    if (!m.Has(0, 12)) return 0;
-    int16_t code;
-    std::memcpy(&code, m.data + 10, 2);  // the header is in PC order already
-    return code;
-}
 
 // The bytes each routed code reads, up to its last field.
 size_t BytesNeeded(int16_t code) {
@@ -893,7 +887,7 @@ bool COutstandingVListWnd::BuildRowFromSpreadOrder(const uint8_t* data, size_t l
 void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
     if (!m_pModel || !data) return;
     const HostMessage m{const_cast<uint8_t*>(data), length};
-    const int16_t code = Code(m);
+    const int16_t code = hostheader::Field(m, hostheader::kCodeAt);
     const size_t needed = BytesNeeded(code);
     if (needed == 0) return;
     if (!m.Has(0, needed)) {
