@@ -32,6 +32,9 @@ void CopyTextKeepBlanks(char (&field)[N], const uint8_t* from, size_t count) {
 // A terminated field as a string (never past its size).
 using localdb::FieldText;
 
+// Derivatives prices and strikes are in units of 10^-7.
+constexpr double kCdPriceScale = 10000000.0;
+
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // "HH:MM:SS" of an exchange time.
