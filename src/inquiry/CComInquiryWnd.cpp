@@ -30,10 +30,10 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
-#include "ui/ControlText.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
+#include "ui/ViewCtrlText.h"
 
 IMPLEMENT_DYNCREATE(CComInquiryWnd, CMDIChildView)
 
@@ -123,9 +123,9 @@ int CComInquiryWnd::OnCreate(LPCREATESTRUCT) {
 
 // ---- Field helpers ----------------------------------------------------------------------------
 
-std::string CComInquiryWnd::GetCtrlText(int n) const { return ui::TextOf(GetCtrl(n)); }
+std::string CComInquiryWnd::GetCtrlText(int n) const { return ui::CtrlText(*this, n); }
 
-void CComInquiryWnd::SetCtrlText(int n, const std::string& text) { ui::SetTextOf(GetCtrl(n), text); }
+void CComInquiryWnd::SetCtrlText(int n, const std::string& text) { ui::SetCtrlText(*this, n, text); }
 
 void CComInquiryWnd::ShowCtrl(int n, bool show) {
     if (CWnd* c = GetCtrl(n)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);

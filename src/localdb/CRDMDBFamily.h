@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
+#include "common/ContractFields.h"
 #include "common/FieldText.h"
 #include "localdb/PositionedRead.h"
 #include "localdb/TransactionScope.h"
@@ -104,12 +105,7 @@ template <class To, class From>
 void CopyContractFields(To& to, const From& from) {
     static_assert(sizeof to.instrument_name == sizeof from.instrument_name && sizeof to.symbol == sizeof from.symbol &&
                   sizeof to.series == sizeof from.series && sizeof to.option_type == sizeof from.option_type);
-    std::memcpy(to.instrument_name, from.instrument_name, sizeof to.instrument_name);
-    std::memcpy(to.symbol, from.symbol, sizeof to.symbol);
-    std::memcpy(to.series, from.series, sizeof to.series);
-    to.expiry_date = from.expiry_date;
-    to.strike_price = from.strike_price;
-    std::memcpy(to.option_type, from.option_type, sizeof to.option_type);
+    contract::CopyFields(to, from);
 }
 
 }  // namespace localdb

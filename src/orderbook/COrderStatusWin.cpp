@@ -30,7 +30,6 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
-#include "ui/ControlText.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 #include "ui/ViewBackground.h"
@@ -148,10 +147,6 @@ std::string COrderStatusWin::MessageText() const {
     if (CGStatic* l = GetLabel(kLabelMessage)) l->GetWindowText(text);
     return text;
 }
-
-std::string COrderStatusWin::FieldText(int n) const { return ui::TextOf(GetCtrl(n)); }
-
-void COrderStatusWin::SetFieldText(int n, const std::string& text) { ui::SetTextOf(GetCtrl(n), text); }
 
 void COrderStatusWin::ShowMessage(const std::string& text) {
     if (CGStatic* l = GetLabel(kLabelMessage)) l->SetWindowText(text.c_str());

@@ -11,6 +11,7 @@
 #include "app/ShellHooks.h"
 #include "common/CtrlNotify.h"
 #include "common/FieldText.h"
+#include "common/GivenOrOwned.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
@@ -54,7 +55,9 @@ constexpr int kPrevTradesMode = 6;
 constexpr int kCdMarket = 1;
 
 using localdb::FieldText;
+using localdb::SetText;
 using inquiry::Db;
+
 // The segment of an instrument name: 1 above code 200, 0 for others, -1 unknown.
 int SegmentOf(const std::string& name) {
     CKorvexDB* db = Db();
@@ -458,14 +461,8 @@ std::unique_ptr<CPrimaryOTInq> CPreviousTradesInq::MakeStrategy(bool capitalMark
     CAppSession* s = GetAppSession();
     CKorvexDB* db = Db();
     if (!s || !db) return nullptr;
-    if (!m_pContracts) {
-        m_pOwnContracts = std::make_unique<DbPrevTradesContracts>(*db);
-        m_pContracts = m_pOwnContracts.get();
-    }
-    if (!m_pSender) {
-        m_pOwnSender = std::make_unique<CPrevTradesHostSender>();
-        m_pSender = m_pOwnSender.get();
-    }
+    GivenOrOwned<DbPrevTradesContracts>(m_pContracts, m_pOwnContracts, *db);
+    GivenOrOwned<CPrevTradesHostSender>(m_pSender, m_pOwnSender);
     const CMarketSession& m = s->GetMarketSession(capitalMarket ? 0 : kCdMarket);
     if (capitalMarket) return std::make_unique<CCMPrevTrd>(*db, *m_pContracts, m, m_Now, m_pSender);
     return std::make_unique<CFOPrevTrd>(*db, *m_pContracts, m, m_Now, m_pSender);
@@ -489,15 +486,15 @@ void CPreviousTradesInq::OnDefaultAction() {
     const int dealer = std::atoi(GetCtrlText(kDealer).substr(0, 10).c_str());
     std::snprintf(c.branch_id, sizeof c.branch_id, "%d", branch);
     std::snprintf(c.dealer_id, sizeof c.dealer_id, "%d", dealer);
-    localdb::SetText(c.trading_member_id, GetCtrlText(kTm));
-    localdb::SetText(m_ContractLeg.book_type, GetCtrlText(kMkt));
-    localdb::SetText(m_ContractText.market_type, FieldText(m_ContractLeg.book_type));
-    localdb::SetText(m_ContractText.instrument_name, FieldText(m_ContractLeg.instrument_name));
-    localdb::SetText(m_ContractText.symbol, FieldText(m_ContractLeg.symbol));
-    localdb::SetText(m_ContractText.series, FieldText(m_ContractLeg.series));
-    localdb::SetText(m_ContractText.expiry_date, FieldText(m_ContractLeg.expiry_date));
-    localdb::SetText(m_ContractText.strike_price, FieldText(m_ContractLeg.strike_price));
-    localdb::SetText(m_ContractText.option_type, FieldText(m_ContractLeg.option_type));
+    SetText(c.trading_member_id, GetCtrlText(kTm));
+    SetText(m_ContractLeg.book_type, GetCtrlText(kMkt).substr(0, 1));
+    SetText(m_ContractText.market_type, FieldText(m_ContractLeg.book_type));
+    SetText(m_ContractText.instrument_name, FieldText(m_ContractLeg.instrument_name));
+    SetText(m_ContractText.symbol, FieldText(m_ContractLeg.symbol));
+    SetText(m_ContractText.series, FieldText(m_ContractLeg.series));
+    SetText(m_ContractText.expiry_date, FieldText(m_ContractLeg.expiry_date));
+    SetText(m_ContractText.strike_price, FieldText(m_ContractLeg.strike_price));
+    SetText(m_ContractText.option_type, FieldText(m_ContractLeg.option_type));
     std::string account = GetCtrlText(kFor).substr(0, 10);
     account.resize(10, ' ');
     std::memcpy(c.account_for, account.data(), sizeof c.account_for);
