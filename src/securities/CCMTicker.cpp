@@ -15,21 +15,7 @@
 
 IMPLEMENT_DYNCREATE(CCMTicker, CGTicker)
 
-BEGIN_MESSAGE_MAP(CCMTicker, CGTicker)
-    ON_MESSAGE(WM_HOST_DATA, OnHostData)
-END_MESSAGE_MAP()
-
-CCMTicker::CCMTicker() : CGTicker(kKindCMTicker, kHeldHeight) {}
-
-size_t CCMTicker::EntrySize() const { return sizeof(TICKER_ENTRY_CM); }
-
-UINT CCMTicker::ToggleCommand() const { return ID_CM_TICKER_IGNORED; }
-
-void CCMTicker::OnTickerBcast(uint8_t* entry) {
-    if (!IsFeedShown()) return;
-    std::string text;
-    if (ItemOf(entry, Database(), text)) Items().Queue(text.c_str(), 0);  // measured as it enters
-}
+CCMTicker::CCMTicker() : CGTicker({kKindCMTicker, kHeldHeight, sizeof(TICKER_ENTRY_CM), ID_CM_TICKER_IGNORED, &CCMTicker::ItemOf}) {}
 
 bool CCMTicker::ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text) {
     auto* e = reinterpret_cast<TICKER_ENTRY_CM*>(entry);

@@ -16,21 +16,7 @@
 
 IMPLEMENT_DYNCREATE(CFOTicker, CGTicker)
 
-BEGIN_MESSAGE_MAP(CFOTicker, CGTicker)
-    ON_MESSAGE(WM_HOST_DATA, OnHostData)
-END_MESSAGE_MAP()
-
-CFOTicker::CFOTicker() : CGTicker(kKindFOTicker, kHeldHeight) {}
-
-size_t CFOTicker::EntrySize() const { return sizeof(TICKER_ENTRY_FO); }
-
-UINT CFOTicker::ToggleCommand() const { return ID_CD_TICKER; }
-
-void CFOTicker::OnTickerBcast(uint8_t* entry) {
-    if (!IsFeedShown()) return;
-    std::string text;
-    if (ItemOf(entry, Database(), text)) Items().Queue(text.c_str(), 0);  // measured as it enters
-}
+CFOTicker::CFOTicker() : CGTicker({kKindFOTicker, kHeldHeight, sizeof(TICKER_ENTRY_FO), ID_CD_TICKER, &CFOTicker::ItemOf}) {}
 
 bool CFOTicker::ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text) {
     auto* e = reinterpret_cast<TICKER_ENTRY_FO*>(entry);

@@ -13,6 +13,7 @@
 #include "platform/framework/CommCtrls.h"
 #include "platform/framework/DataExchange.h"
 #include "runtime/CUtility.h"
+#include "securities/SecListTexts.h"
 
 namespace {
 std::map<UINT, std::vector<MW_PAIR_ITEM>>& Batches() {
@@ -20,6 +21,43 @@ std::map<UINT, std::vector<MW_PAIR_ITEM>>& Batches() {
     return batches;
 }
 }  // namespace
+
+void CPairListPage::RegisterLayout(const Layout& layout) {
+    platform::fw::DialogTemplate t;
+    t.id = layout.id;
+    t.caption = layout.caption;
+    t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
+    t.cx = layout.cx;
+    t.cy = layout.cy;
+    const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;
+    const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    t.items = {
+        {0xFFFF, "Static", "Instrument", WS_VISIBLE, 0, 6, 6, 50, 10},
+        {kInstrumentCombo, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 0, 6, 16,
+         60, 80},
+    };
+    int x = 72;
+    for (const auto& [id, label] : layout.criteria) {
+        t.items.push_back({0xFFFF, "Static", label, WS_VISIBLE, 0, x, 6, 50, 10});
+        t.items.push_back({id, "Edit", "", edit, 0, x, 16, 56, 12});
+        x += 60;
+    }
+    t.items.push_back({kSearch, "Button", "&Search", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, x + 4, 15, 50, 14});
+    t.items.insert(t.items.end(), layout.extras.begin(), layout.extras.end());
+    const int y = layout.buttonsY;
+    const int width = layout.cx - 12;
+    t.items.insert(t.items.end(),
+                   {
+                       {kSetToMW, "Button", "Set T&o MW", button, 0, 6, y, 50, 14},
+                       {kSelectAll, "Button", "Select &All", button, 0, 60, y, 50, 14},
+                       {kClearAll, "Button", "&Clear All", button, 0, 114, y, 50, 14},
+                       {kExit, "Button", "E&xit", BS_PUSHBUTTON, 0, layout.exitX, 15, 50, 14},
+                       {layout.listId, WC_LISTVIEW, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
+                        0, 6, y + 18, width, 128},
+                       {kStatus, "Static", "", WS_VISIBLE, 0, 6, y + 150, width, 10},
+                   });
+    platform::fw::RegisterDialogTemplate(t);
+}
 
 CPairListPage::CPairListPage(UINT templateId, UINT listId, UINT message)
     : CPropertyPage(templateId), m_ListId(listId), m_Message(message) {}
@@ -146,6 +184,30 @@ std::string CPairListPage::DateText(int32_t expiry) {
     char date[12] = {};
     CUtility::ExchTimeToDateTimeText(expiry, date, nullptr);
     return date;
+}
+
+std::string CPairListPage::BeginSearch() {
+    SetStatus("");
+    EmptyList();
+    Enable(kSelectAll, true);
+    Enable(kSetToMW, false);
+    Enable(kClearAll, false);
+    SetStatus(seclist::kPleaseWait);
+    return Text(kInstrumentCombo, 6);
+}
+
+void CPairListPage::ShowFound(bool all, bool noRecords) {
+    SetStatus("");
+    if (noRecords) {
+        SetStatus(seclist::kNoRecordsFound);
+        if (!all)
+            for (UINT id : {UINT{kSelectAll}, UINT{kSetToMW}, UINT{kClearAll}}) Enable(id, false);
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, seclist::kRecordsFound, static_cast<long>(m_Rows.size()));
+    SetStatus(text);
+    if (!all) Enable(kSelectAll, true);
 }
 
 void CPairListPage::EmptyList() {

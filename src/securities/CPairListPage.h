@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "marketwatch/CMarketWatch.h"
+#include "platform/framework/DialogTemplate.h"
 #include "platform/framework/PropertySheet.h"
 #include "ui/CGEdit.h"
 
@@ -30,6 +31,21 @@ public:
         kExit = 1106,
         kStatus = 1006,
     };
+
+    // A page's template: the instrument and the criteria fields in a row with
+    // Search after them, the page's own items, the selection buttons, the
+    // list under them and the status line at the foot.
+    struct Layout {
+        UINT id;
+        const char* caption;
+        int cx, cy;
+        std::vector<std::pair<UINT, const char*>> criteria;  // field id, label
+        std::vector<platform::fw::DialogItem> extras;
+        int exitX;
+        int buttonsY;
+        UINT listId;
+    };
+    static void RegisterLayout(const Layout& layout);
 
     CPairListPage(UINT templateId, UINT listId, UINT message);
     ~CPairListPage() override;
@@ -58,6 +74,13 @@ public:
     static const std::vector<MW_PAIR_ITEM>& Handed(UINT message);
 
 protected:
+    // A search's start: the list emptied, the buttons reset and "please
+    // wait" shown; returns the instrument chosen.
+    std::string BeginSearch();
+    // A search's end: the count found, or "no records" with the selection
+    // buttons off unless every instrument was listed.
+    void ShowFound(bool all, bool noRecords);
+
     HWND Ctl(UINT id) const { return m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr; }
     std::string Text(UINT id, size_t limit) const;
     void SetStatus(const std::string& text);
