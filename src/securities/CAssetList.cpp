@@ -35,14 +35,7 @@ CKorvexDB* Db() {
 
 std::string NameOf(const ldb_asset_info& a) { return std::string(a.asset_name, strnlen(a.asset_name, sizeof a.asset_name)); }
 
-void SetUpList(HWND h, const std::vector<std::pair<const char*, int>>& columns) {
-    ::SendMessage(h, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
-    CListCtrl list;
-    list.Attach(h);
-    int col = 0;
-    for (const auto& c : columns) list.InsertColumn(col++, c.first, LVCFMT_LEFT, c.second);
-    list.Detach();
-}
+constexpr DWORD kListStyle = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES;
 
 void RegisterTemplates() {
     static std::once_flag once;
@@ -90,7 +83,7 @@ void RegisterTemplates() {
 
 // ---- The asset list ---------------------------------------------------------------------------------
 
-CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)) {}
+CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)), PageControls(*this, kStatus) {}
 
 CAssetList::~CAssetList() { securities::ClearPageSlot(toolslot::kAssetListPage, this); }
 
@@ -101,30 +94,9 @@ LRESULT CAssetList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 const std::vector<int32_t>& CAssetList::HandedTokens() { return Handed(); }
 
-std::string CAssetList::GetStatus() const {
-    char text[128] = {};
-    if (HWND h = Ctl(kStatus)) ::GetWindowText(h, text, sizeof text);
-    return text;
-}
-void CAssetList::SetStatus(const std::string& text) {
-    if (HWND h = Ctl(kStatus)) ::SetWindowText(h, text.c_str());
-}
-void CAssetList::Enable(UINT id, bool on) {
-    if (HWND h = Ctl(id)) ::EnableWindow(h, on ? TRUE : FALSE);
-}
-
-std::vector<int> CAssetList::Selected() const {
-    std::vector<int> out;
-    HWND h = Ctl(kList);
-    for (int i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
-         i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
-        out.push_back(i);
-    return out;
-}
-
 BOOL CAssetList::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    SetUpList(Ctl(kList), {{"Asset Name", 130}, {"Precision", 100}, {"Multiplier", 100}});
+    securities::SetUpReportList(Ctl(kList), kListStyle, {{"Asset Name", 130}, {"Precision", 100}, {"Multiplier", 100}});
     ::SendMessage(Ctl(kNameEdit), EM_LIMITTEXT, kNameLimit, 0);
     securities::SetControlsFont(m_hWnd, {kAssetCombo, kNameEdit});
     HWND combo = Ctl(kAssetCombo);
@@ -160,10 +132,7 @@ BOOL CAssetList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CAssetList::OnSearch() {
-    char buffer[64] = {};
-    ::GetWindowText(Ctl(kNameEdit), buffer, sizeof buffer);
-    std::string text(buffer);
-    if (text.size() > kSearchLength) text.resize(kSearchLength);
+    const std::string text = Text(kNameEdit, kSearchLength);
     HWND h = Ctl(kList);
     CListCtrl list;
     list.Attach(h);
@@ -217,7 +186,7 @@ void CAssetList::OnSelectAll() {
 
 void CAssetList::OnClearAll() {
     Enable(kSetToMW, false);
-    const std::vector<int> sel = Selected();
+    const std::vector<int> sel = Selected(kList);
     if (sel.empty()) {
         SetStatus(seclist::kNoRowSelected);
         return;
@@ -229,23 +198,16 @@ void CAssetList::OnClearAll() {
 }
 
 void CAssetList::OnListClick(bool click) {
-    const bool any = !Selected().empty();
+    const bool any = !Selected(kList).empty();
     Enable(kSetToMW, any);
     if (any) Enable(kClearAll, true);
     else if (click) Enable(kClearAll, false);
 }
 
 void CAssetList::OnSetToMW() {
-    CAppSession* s = GetAppSession();
-    CWnd* watch = nullptr;
-    if (s)
-        for (const TASK_INFO& e : s->g_WindowList.Entries(kKindMarketWatch))
-            if (e.window && ::IsWindow(e.window->GetSafeHwnd()) && ::IsWindowVisible(e.window->GetSafeHwnd())) {
-                watch = e.window;
-                break;
-            }
+    CWnd* watch = securities::FirstVisibleMarketWatch();
     if (!watch) return;
-    const std::vector<int> sel = Selected();
+    const std::vector<int> sel = Selected(kList);
     if (sel.empty()) {
         SetStatus(seclist::kNoAssetSelected);
         return;
@@ -266,7 +228,7 @@ CAssetPrecision::CAssetPrecision() : CPropertyPage((RegisterTemplates(), IDD)) {
 BOOL CAssetPrecision::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     HWND h = ::GetDlgItem(m_hWnd, kList);
-    SetUpList(h, {{"Asset Name", 150}, {"Price Precision", 150}});
+    securities::SetUpReportList(h, kListStyle, {{"Asset Name", 150}, {"Price Precision", 150}});
     std::vector<ldb_asset_info> assets;
     CKorvexDB* db = Db();
     CListCtrl list;

@@ -60,7 +60,7 @@ void CPairListPage::RegisterLayout(const Layout& layout) {
 }
 
 CPairListPage::CPairListPage(UINT templateId, UINT listId, UINT message)
-    : CPropertyPage(templateId), m_ListId(listId), m_Message(message) {}
+    : CPropertyPage(templateId), PageControls(*this, kStatus), m_ListId(listId), m_Message(message) {}
 
 CPairListPage::~CPairListPage() {
     if (CMarketWatch::GetPairListSource() == this) CMarketWatch::SetPairListSource(nullptr);
@@ -76,30 +76,9 @@ CKorvexDB* CPairListPage::Db() const {
     return s ? s->m_pDatabase : nullptr;
 }
 
-std::string CPairListPage::Text(UINT id, size_t limit) const {
-    char buffer[128] = {};
-    if (HWND h = Ctl(id)) ::GetWindowText(h, buffer, sizeof buffer);
-    std::string text(buffer);
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
-std::string CPairListPage::GetStatus() const { return Text(kStatus, 127); }
-void CPairListPage::SetStatus(const std::string& text) {
-    if (HWND h = Ctl(kStatus)) ::SetWindowText(h, text.c_str());
-}
-void CPairListPage::Enable(UINT id, bool on) {
-    if (HWND h = Ctl(id)) ::EnableWindow(h, on ? TRUE : FALSE);
-}
-
 BOOL CPairListPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    HWND h = Ctl(m_ListId);
-    ::SendMessage(h, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
-    CListCtrl list;
-    list.Attach(h);
-    int col = 0;
-    for (const auto& c : Columns()) list.InsertColumn(col++, c.first, LVCFMT_LEFT, c.second);
-    list.Detach();
+    securities::SetUpReportList(Ctl(m_ListId), LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES, Columns());
     CMarketWatch::SetPairListSource(this);
     HWND combo = Ctl(kInstrumentCombo);
     std::vector<std::unique_ptr<ldb_instrument_info>> instruments;
@@ -224,15 +203,6 @@ void CPairListPage::AddRow(const std::vector<std::string>& texts, int32_t first,
     m_Rows.push_back({first, second, 0});
 }
 
-std::vector<int> CPairListPage::Selected() const {
-    std::vector<int> out;
-    HWND h = Ctl(m_ListId);
-    for (int i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
-         i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
-        out.push_back(i);
-    return out;
-}
-
 void CPairListPage::OnInstrumentChange() {
     EmptyList();
     SetStatus("");
@@ -258,13 +228,13 @@ void CPairListPage::OnSelectAll() {
 void CPairListPage::OnClearAll() {
     CListCtrl list;
     list.Attach(Ctl(m_ListId));
-    for (int i : Selected()) list.SetItemState(i, 0, LVIS_SELECTED);
+    for (int i : Selected(m_ListId)) list.SetItemState(i, 0, LVIS_SELECTED);
     list.Detach();
     Enable(kSetToMW, false);
 }
 
 void CPairListPage::OnListNotify(bool /*click*/) {
-    const bool any = !Selected().empty();
+    const bool any = !Selected(m_ListId).empty();
     Enable(kSetToMW, any);
     if (any) Enable(kClearAll, true);
 }
@@ -278,16 +248,9 @@ std::vector<MW_PAIR_ITEM> CPairListPage::BatchOf(const std::vector<int>& rows) {
 }
 
 void CPairListPage::OnSetToMW() {
-    CAppSession* s = GetAppSession();
-    CWnd* watch = nullptr;
-    if (s)
-        for (const TASK_INFO& e : s->g_WindowList.Entries(kKindMarketWatch))
-            if (e.window && ::IsWindow(e.window->GetSafeHwnd()) && ::IsWindowVisible(e.window->GetSafeHwnd())) {
-                watch = e.window;
-                break;
-            }
+    CWnd* watch = securities::FirstVisibleMarketWatch();
     if (!watch) return;
-    const std::vector<int> rows = Selected();
+    const std::vector<int> rows = Selected(m_ListId);
     if (rows.empty()) return;
     std::vector<MW_PAIR_ITEM>& batch = Batches()[m_Message];
     batch = BatchOf(rows);

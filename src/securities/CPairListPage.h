@@ -12,11 +12,12 @@
 #include "marketwatch/CMarketWatch.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/PropertySheet.h"
+#include "securities/PageControls.h"
 #include "ui/CGEdit.h"
 
 class CKorvexDB;
 
-class CPairListPage : public CPropertyPage, public CPairListSource {
+class CPairListPage : public CPropertyPage, public CPairListSource, public securities::PageControls {
 public:
     // Control ids both pages share.
     enum : UINT {
@@ -68,7 +69,7 @@ public:
 
     // The rows' pairs in list order (match 0).
     const std::vector<MW_PAIR_ITEM>& Rows() const { return m_Rows; }
-    std::string GetStatus() const;
+    std::string GetStatus() const { return Text(kStatus, 127); }
     // The batch of the last hand-over of that message: kept past the page so
     // that a post taken after the page closed finds it.
     static const std::vector<MW_PAIR_ITEM>& Handed(UINT message);
@@ -81,10 +82,6 @@ protected:
     // buttons off unless every instrument was listed.
     void ShowFound(bool all, bool noRecords);
 
-    HWND Ctl(UINT id) const { return m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr; }
-    std::string Text(UINT id, size_t limit) const;
-    void SetStatus(const std::string& text);
-    void Enable(UINT id, bool on);
     CKorvexDB* Db() const;
     // The instrument's class by its number: 1 up to 200, 2 up to 1000, 3 above.
     int InstrumentClass() const;
@@ -93,7 +90,6 @@ protected:
     static std::string DateText(int32_t expiry);
     void EmptyList();
     void AddRow(const std::vector<std::string>& texts, int32_t first, int32_t second);
-    std::vector<int> Selected() const;
     // The entries of the batch for the selected rows (one per match type when the page has them).
     virtual std::vector<MW_PAIR_ITEM> BatchOf(const std::vector<int>& rows);
     virtual std::vector<UINT> CriteriaFields() const = 0;

@@ -38,14 +38,11 @@ CSecurityList* g_SecurityListPage = nullptr;
 constexpr int kSourceMarketWatchKind = 7;  // the request's source: a list of contracts
 constexpr int kOrderEntryRequest = 5;
 
-struct Column {
-    const char* title;
-    int width;
-};
-const Column kContractColumns[] = {{"Mkt", 15},     {"Instru", 60}, {"Symbol", 90}, {"Ser", 30},
+using Columns = std::vector<std::pair<const char*, int>>;
+const Columns kContractColumns = {{"Mkt", 15},     {"Instru", 60}, {"Symbol", 90}, {"Ser", 30},
                                    {"Expiry", 80},  {"Strike", 55}, {"Opt ", 40},   {"Name", 190},
                                    {"Eligibility", 130}};
-const Column kPortfolioColumns[] = {{"Mkt", 15},    {"Instru", 60}, {"Symbol", 85}, {"Ser", 30},
+const Columns kPortfolioColumns = {{"Mkt", 15},    {"Instru", 60}, {"Symbol", 85}, {"Ser", 30},
                                     {"Expiry", 80}, {"Strike", 55}, {"Opt", 30}};
 
 using localdb::FieldText;
@@ -122,7 +119,7 @@ void RegisterTemplate() {
 
 CSecurityList* CSecurityList::GetOpen() { return g_SecurityListPage; }
 
-CSecurityList::CSecurityList() : CPropPageTemplate((RegisterTemplate(), IDD)) {}
+CSecurityList::CSecurityList() : CPropPageTemplate((RegisterTemplate(), IDD)), PageControls(*this, kStatus) {}
 
 CSecurityList::~CSecurityList() { Unregister(); }
 
@@ -133,40 +130,15 @@ CKorvexDB* CSecurityList::Db() const {
     return s ? s->m_pDatabase : nullptr;
 }
 
-std::string CSecurityList::Text(UINT id, size_t limit) const {
-    HWND h = Ctl(id);
-    if (!h) return {};
-    char buffer[256] = {};
-    ::GetWindowText(h, buffer, sizeof buffer);
-    std::string text(buffer);
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
-
-std::string CSecurityList::GetStatus() const { return Text(kStatus, 255); }
-void CSecurityList::SetStatus(const std::string& text) {
-    if (HWND h = Ctl(kStatus)) ::SetWindowText(h, text.c_str());
-}
-void CSecurityList::Enable(UINT id, bool on) {
-    if (HWND h = Ctl(id)) ::EnableWindow(h, on ? TRUE : FALSE);
-}
-
 // ---- Creation and closing -----------------------------------------------------------------
 
 BOOL CSecurityList::OnInitDialog() {
     CPropPageTemplate::OnInitDialog();
     for (UINT id : {kContractList, kPortfolioList}) {
         HWND h = Ctl(id);
-        ::SendMessage(h, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-        CListCtrl list;
-        list.Attach(h);
-        int col = 0;
-        if (id == kContractList)
-            for (const Column& c : kContractColumns) list.InsertColumn(col++, c.title, LVCFMT_LEFT, c.width);
-        else
-            for (const Column& c : kPortfolioColumns) list.InsertColumn(col++, c.title, LVCFMT_LEFT, c.width);
+        securities::SetUpReportList(h, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP,
+                                    id == kContractList ? kContractColumns : kPortfolioColumns);
         ::SendMessage(h, LVM_SETFITTOTEXTS, TRUE, 0);  // headings and names whole ("Mkt", "Eligibility")
-        list.Detach();
     }
     g_SecurityListPage = this;
     securities::SetPageSlot(toolslot::kSecurityListPage, this, true, false);
@@ -390,16 +362,6 @@ void CSecurityList::Render(UINT listId) {
     list.Detach();
 }
 
-std::vector<int> CSecurityList::Selected(UINT listId) const {
-    std::vector<int> out;
-    HWND h = Ctl(listId);
-    if (!h) return out;
-    for (int i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
-         i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
-        out.push_back(i);
-    return out;
-}
-
 void CSecurityList::SelectAll(UINT listId, bool on) {
     HWND h = Ctl(listId);
     if (!h) return;
@@ -482,23 +444,13 @@ void CSecurityList::OnClearAll() {
     if (HWND h = Ctl(kSelectAll)) ::SetFocus(h);
 }
 
-CWnd* CSecurityList::FirstVisibleMarketWatch() const {
-    CAppSession* s = Session();
-    if (!s) return nullptr;
-    for (const TASK_INFO& e : s->g_WindowList.Entries(kKindMarketWatch)) {
-        CWnd* w = e.window;
-        if (w && ::IsWindow(w->GetSafeHwnd()) && ::IsWindowVisible(w->GetSafeHwnd())) return w;
-    }
-    return nullptr;
-}
-
 void CSecurityList::OnSetToMW() {
     SetStatus("");
     if (Selected(kContractList).empty()) {
         SetStatus(seclist::kNoSecuritiesSelected);
         return;
     }
-    if (CWnd* watch = FirstVisibleMarketWatch()) watch->PostMessage(WM_MW_ADD_SELECTED, 0, 0);
+    if (CWnd* watch = securities::FirstVisibleMarketWatch()) watch->PostMessage(WM_MW_ADD_SELECTED, 0, 0);
 }
 
 std::vector<CSecurityListSource::Item> CSecurityList::GetItems(bool selectedOnly) {

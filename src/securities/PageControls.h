@@ -1,0 +1,39 @@
+// The control helpers the security list sheet's list pages share: a page's
+// controls by id, their texts and states, a list view's selection, and the
+// market watch the pages hand their rows to.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/framework/CWnd.h"
+
+namespace securities {
+
+// The first market watch that is open and shown, or null.
+CWnd* FirstVisibleMarketWatch();
+
+// Sets a report list view's extended styles and its columns (title, width).
+void SetUpReportList(HWND list, DWORD extendedStyle, const std::vector<std::pair<const char*, int>>& columns);
+
+// A base a page takes beside its window class; every call skips a control
+// the page's template does not have.
+class PageControls {
+protected:
+    PageControls(const CWnd& page, UINT statusId) : m_Page(page), m_StatusId(statusId) {}
+
+    HWND Ctl(UINT id) const;
+    // The control's text, cut to limit characters.
+    std::string Text(UINT id, size_t limit) const;
+    void SetStatus(const std::string& text);
+    void Enable(UINT id, bool on);
+    // The list view's selected rows, in order.
+    std::vector<int> Selected(UINT listId) const;
+
+private:
+    const CWnd& m_Page;
+    UINT m_StatusId;
+};
+
+}  // namespace securities
