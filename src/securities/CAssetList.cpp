@@ -42,14 +42,7 @@ void RegisterTemplates() {
     std::call_once(once, [] {
         const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         const DWORD list = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
-        platform::fw::DialogTemplate t;
-        t.id = CAssetList::IDD;
-        t.caption = "Asset List";
-        t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-        t.cx = 461;
-        t.cy = 217;
-        t.fontFace = "MS Sans Serif";
-        t.fontPoints = 8;
+        platform::fw::DialogTemplate t = securities::PageTemplate(CAssetList::IDD, "Asset List", 461, 217);
         using A = CAssetList;
         t.items = {
             {1169, "Static", "Asset Name", WS_VISIBLE, 0, 8, 10, 44, 10},
@@ -66,14 +59,7 @@ void RegisterTemplates() {
             {IDCANCEL, "Button", "E&xit", WS_TABSTOP | BS_PUSHBUTTON, 0, 400, 7, 50, 14},
         };
         platform::fw::RegisterDialogTemplate(t);
-        platform::fw::DialogTemplate p;
-        p.id = CAssetPrecision::IDD;
-        p.caption = "Asset Precision";
-        p.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-        p.cx = 304;
-        p.cy = 159;
-        p.fontFace = "MS Sans Serif";
-        p.fontPoints = 8;
+        platform::fw::DialogTemplate p = securities::PageTemplate(CAssetPrecision::IDD, "Asset Precision", 304, 159);
         p.items = {{CAssetPrecision::kList, WC_LISTVIEW, "", list, 0, 6, 6, 292, 146}};
         platform::fw::RegisterDialogTemplate(p);
     });

@@ -15,7 +15,8 @@
 
 IMPLEMENT_DYNCREATE(CCMTicker, CGTicker)
 
-CCMTicker::CCMTicker() : CGTicker({kKindCMTicker, kHeldHeight, sizeof(TICKER_ENTRY_CM), ID_CM_TICKER_IGNORED, &CCMTicker::ItemOf}) {}
+CCMTicker::CCMTicker()
+    : CGTicker({kKindCMTicker, kHeldHeight, sizeof(TICKER_ENTRY_CM), ID_CM_TICKER_IGNORED, &CCMTicker::ItemOf}) {}
 
 bool CCMTicker::ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text) {
     auto* e = reinterpret_cast<TICKER_ENTRY_CM*>(entry);

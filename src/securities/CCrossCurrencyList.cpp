@@ -58,9 +58,7 @@ BOOL CCrossCurrencyList::OnInitDialog() {
 
 void CCrossCurrencyList::OnSearch() {
     CC_LIST_KEY key{};
-    const std::string instrument = BeginSearch();
-    const bool all = instrument == "ALL";
-    std::memcpy(key.instrument, instrument.data(), instrument.size());
+    const bool all = BeginSearch(key.instrument);
     std::vector<std::unique_ptr<ldb_crosscurrency_info>> list;
     CKorvexDB* db = Db();
     int result = -1;

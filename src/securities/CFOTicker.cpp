@@ -16,7 +16,8 @@
 
 IMPLEMENT_DYNCREATE(CFOTicker, CGTicker)
 
-CFOTicker::CFOTicker() : CGTicker({kKindFOTicker, kHeldHeight, sizeof(TICKER_ENTRY_FO), ID_CD_TICKER, &CFOTicker::ItemOf}) {}
+CFOTicker::CFOTicker()
+    : CGTicker({kKindFOTicker, kHeldHeight, sizeof(TICKER_ENTRY_FO), ID_CD_TICKER, &CFOTicker::ItemOf}) {}
 
 bool CFOTicker::ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text) {
     auto* e = reinterpret_cast<TICKER_ENTRY_FO*>(entry);

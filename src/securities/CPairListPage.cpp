@@ -23,14 +23,10 @@ std::map<UINT, std::vector<MW_PAIR_ITEM>>& Batches() {
 }  // namespace
 
 void CPairListPage::RegisterLayout(const Layout& layout) {
-    platform::fw::DialogTemplate t;
-    t.id = layout.id;
-    t.caption = layout.caption;
-    t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-    t.cx = layout.cx;
-    t.cy = layout.cy;
+    platform::fw::DialogTemplate t = securities::PageTemplate(layout.id, layout.caption, layout.cx, layout.cy);
     const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;
     const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    const DWORD list = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
     t.items = {
         {0xFFFF, "Static", "Instrument", WS_VISIBLE, 0, 6, 6, 50, 10},
         {kInstrumentCombo, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 0, 6, 16,
@@ -52,8 +48,7 @@ void CPairListPage::RegisterLayout(const Layout& layout) {
                        {kSelectAll, "Button", "Select &All", button, 0, 60, y, 50, 14},
                        {kClearAll, "Button", "&Clear All", button, 0, 114, y, 50, 14},
                        {kExit, "Button", "E&xit", BS_PUSHBUTTON, 0, layout.exitX, 15, 50, 14},
-                       {layout.listId, WC_LISTVIEW, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
-                        0, 6, y + 18, width, 128},
+                       {layout.listId, WC_LISTVIEW, "", list, 0, 6, y + 18, width, 128},
                        {kStatus, "Static", "", WS_VISIBLE, 0, 6, y + 150, width, 10},
                    });
     platform::fw::RegisterDialogTemplate(t);
@@ -78,7 +73,8 @@ CKorvexDB* CPairListPage::Db() const {
 
 BOOL CPairListPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    securities::SetUpReportList(Ctl(m_ListId), LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES, Columns());
+    const DWORD style = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES;
+    securities::SetUpReportList(Ctl(m_ListId), style, Columns());
     CMarketWatch::SetPairListSource(this);
     HWND combo = Ctl(kInstrumentCombo);
     std::vector<std::unique_ptr<ldb_instrument_info>> instruments;
@@ -165,14 +161,16 @@ std::string CPairListPage::DateText(int32_t expiry) {
     return date;
 }
 
-std::string CPairListPage::BeginSearch() {
+bool CPairListPage::BeginSearch(char (&instrument)[7]) {
     SetStatus("");
     EmptyList();
     Enable(kSelectAll, true);
     Enable(kSetToMW, false);
     Enable(kClearAll, false);
     SetStatus(seclist::kPleaseWait);
-    return Text(kInstrumentCombo, 6);
+    const std::string chosen = Text(kInstrumentCombo, 6);
+    std::memcpy(instrument, chosen.data(), chosen.size());
+    return chosen == "ALL";
 }
 
 void CPairListPage::ShowFound(bool all, bool noRecords) {

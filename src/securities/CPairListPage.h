@@ -75,9 +75,10 @@ public:
     static const std::vector<MW_PAIR_ITEM>& Handed(UINT message);
 
 protected:
-    // A search's start: the list emptied, the buttons reset and "please
-    // wait" shown; returns the instrument chosen.
-    std::string BeginSearch();
+    // A search's start: the list emptied, the buttons reset, "please wait"
+    // shown and the chosen instrument copied into the key's field; true when
+    // every instrument ("ALL") is chosen.
+    bool BeginSearch(char (&instrument)[7]);
     // A search's end: the count found, or "no records" with the selection
     // buttons off unless every instrument was listed.
     void ShowFound(bool all, bool noRecords);

@@ -55,12 +55,8 @@ void RegisterTemplate() {
     static std::once_flag once;
     std::call_once(once, [] {
         using platform::fw::DialogItem;
-        platform::fw::DialogTemplate t;
-        t.id = CSecurityList::IDD;
-        t.caption = "Security List / Portfolio Setup";
-        t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-        t.cx = 560;
-        t.cy = 262;
+        platform::fw::DialogTemplate t =
+            securities::PageTemplate(CSecurityList::IDD, "Security List / Portfolio Setup", 560, 262);
         t.fontFace = "Tahoma";
         const DWORD label = WS_VISIBLE;
         const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;

@@ -105,9 +105,7 @@ std::vector<MW_PAIR_ITEM> CSpreadCombinationList::BatchOf(const std::vector<int>
 
 void CSpreadCombinationList::OnSearch() {
     SPD_LIST_KEY key{};
-    const std::string instrument = BeginSearch();
-    const bool all = instrument == "ALL";
-    std::memcpy(key.instrument, instrument.data(), instrument.size());
+    const bool all = BeginSearch(key.instrument);
     std::vector<std::unique_ptr<ldb_spdcontract_info>> list;
     CKorvexDB* db = Db();
     int result = -1;

@@ -3,9 +3,20 @@
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
 #include "platform/controls/ListViewDefs.h"
+#include "platform/framework/CDialog.h"
 #include "platform/framework/CommCtrls.h"
 
 namespace securities {
+
+platform::fw::DialogTemplate PageTemplate(UINT id, const char* caption, int cx, int cy) {
+    platform::fw::DialogTemplate t;
+    t.id = id;
+    t.caption = caption;
+    t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
+    t.cx = cx;
+    t.cy = cy;
+    return t;
+}
 
 CWnd* FirstVisibleMarketWatch() {
     CAppSession* s = GetAppSession();

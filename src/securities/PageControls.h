@@ -1,5 +1,5 @@
-// The control helpers the security list sheet's list pages share: a page's
-// controls by id, their texts and states, a list view's selection, and the
+// The helpers the security list sheet's list pages share: their templates,
+// a page's controls by id, their texts and states, a list view's selection, and the
 // market watch the pages hand their rows to.
 #pragma once
 
@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "platform/framework/CWnd.h"
+#include "platform/framework/DialogTemplate.h"
 
 namespace securities {
+
+// The template of a sheet page: a captioned child in the dialog font.
+platform::fw::DialogTemplate PageTemplate(UINT id, const char* caption, int cx, int cy);
 
 // The first market watch that is open and shown, or null.
 CWnd* FirstVisibleMarketWatch();
