@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/FieldText.h"
+#include "runtime/TextPrintf.h"
 
 namespace sliptext {
 
@@ -32,7 +33,7 @@ void CopyTextKeepBlanks(char (&field)[N], const uint8_t* from, size_t count) {
 // A terminated field as a string (never past its size).
 using localdb::FieldText;
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using runtime::Printf;
 
 // "HH:MM:SS" of an exchange time.
 std::string TimeText(int32_t t);
