@@ -351,22 +351,36 @@ void CAssetWindow::HandOn(const uint8_t* data, size_t length) const {
         s->GetUtility().PostPooledMessage(first.window, WM_ASSET_PRICE, 0, data, n);
 }
 
-void CAssetWindow::AssetRefresh() {
-    if (!m_pGrid || m_Rows.empty()) return;
+int CAssetWindow::LastRow() const {
+    if (!m_pGrid || m_Rows.empty()) return -1;
     auto it = m_RowOfToken.find(m_nLastToken);
-    if (it == m_RowOfToken.end()) return;
-    const int row = it->second;
+    return it == m_RowOfToken.end() ? -1 : it->second;
+}
+
+double CAssetWindow::ShownValue(int row, int col) const {
+    double shown = 0;
+    m_pGrid->GetCellDouble(row, col, shown);
+    return shown;
+}
+
+void CAssetWindow::ShowValue(int row, int col, double value, int cmp, int precision) {
+    const int palette = PaletteOf(cmp, col == 2);
+    m_pGrid->SetCellTextColour(row, col, palette);
+    m_pGrid->SetCellBackColour(row, col, palette);
+    m_pGrid->SetCellDouble(row, col, value, 1, precision);
+}
+
+void CAssetWindow::AssetRefresh() {
+    const int row = LastRow();
+    if (row < 0) return;
     const ASSET_DATA& d = m_Rows[static_cast<size_t>(row)];
     const double values[6] = {0, d.bid, d.ask, d.spot, d.change, d.change_percent};
     m_pGrid->SetCellText(row, 0, d.name, 0);
     for (int c = 1; c < 6; ++c) {
-        double shown = 0;
-        m_pGrid->GetCellDouble(row, c, shown);
-        const int cmp = c <= 3 ? CUtility::ComparePrice7(values[c], shown) : CUtility::CompareDouble7(values[c], shown);
-        const int palette = PaletteOf(cmp, c == 2);
-        m_pGrid->SetCellTextColour(row, c, palette);
-        m_pGrid->SetCellBackColour(row, c, palette);
-        m_pGrid->SetCellDouble(row, c, values[c], 1, d.precision);
+        const double shown = ShownValue(row, c);
+        ShowValue(row, c, values[c],
+                  c <= 3 ? CUtility::ComparePrice7(values[c], shown) : CUtility::CompareDouble7(values[c], shown),
+                  d.precision);
     }
 }
 
@@ -383,31 +397,20 @@ void CAssetWindow::DepthUpdate(uint8_t* data) {
 }
 
 void CAssetWindow::DepthRefresh() {
-    if (!m_pGrid || m_Rows.empty()) return;
-    auto it = m_RowOfToken.find(m_nLastToken);
-    if (it == m_RowOfToken.end()) return;
-    const int row = it->second;
+    const int row = LastRow();
+    if (row < 0) return;
     const ASSET_DATA& d = m_Rows[static_cast<size_t>(row)];
     const double values[4] = {0, d.bid, d.ask, d.spot};
     m_pGrid->SetCellText(row, 0, d.name, 0);
     for (int c = 1; c < 4; ++c) {
-        int cmp;
+        int cmp = CUtility::CompareDouble7(values[c], ShownValue(row, c));
         if (c == 3) {
             // The spot did not move: compared as shown, an unchanged spot keeps its colour.
             char text[64];
             std::snprintf(text, sizeof text, "%.*f", d.precision, d.spot);
-            double shown = 0;
-            m_pGrid->GetCellDouble(row, c, shown);
-            cmp = m_pGrid->GetCellText(row, c) == text ? 0 : CUtility::CompareDouble7(d.spot, shown);
-        } else {
-            double shown = 0;
-            m_pGrid->GetCellDouble(row, c, shown);
-            cmp = CUtility::CompareDouble7(values[c], shown);
+            if (m_pGrid->GetCellText(row, c) == text) cmp = 0;
         }
-        const int palette = PaletteOf(cmp, c == 2);
-        m_pGrid->SetCellTextColour(row, c, palette);
-        m_pGrid->SetCellBackColour(row, c, palette);
-        m_pGrid->SetCellDouble(row, c, values[c], 1, d.precision);
+        ShowValue(row, c, values[c], cmp, d.precision);
     }
 }
 

@@ -123,6 +123,11 @@ private:
     void AssetRefresh();
     void DepthUpdate(uint8_t* data);
     void DepthRefresh();
+    // The row of the last broadcast's asset; -1 when none is shown.
+    int LastRow() const;
+    double ShownValue(int row, int col) const;
+    // A price cell's new value, coloured by how it moved (cmp) from what the cell showed.
+    void ShowValue(int row, int col, double value, int cmp, int precision);
     int RowOf(int32_t token);
     void TakeName(ASSET_DATA& row, int32_t token) const;
     bool StoresForKind() const;
