@@ -1,7 +1,6 @@
 #include "securities/CAssetList.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -33,7 +32,12 @@ CKorvexDB* Db() {
     return s ? s->m_pDatabase : nullptr;
 }
 
-std::string NameOf(const ldb_asset_info& a) { return std::string(a.asset_name, strnlen(a.asset_name, sizeof a.asset_name)); }
+// An asset's row at row: its name and price precision.
+int AddAssetRow(CListCtrl& list, int row, const ldb_asset_info& a) {
+    const int at = list.InsertItem(row, std::string(a.asset_name, strnlen(a.asset_name, sizeof a.asset_name)).c_str());
+    list.SetItemText(at, 1, std::to_string(a.price_precision).c_str());
+    return at;
+}
 
 constexpr DWORD kListStyle = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES;
 
@@ -130,12 +134,8 @@ void CAssetList::OnSearch() {
     if (result == 0) {
         for (const ldb_asset_info& a : assets) {
             if (a.asset_token == -1) continue;
-            const int at = list.InsertItem(rows++, NameOf(a).c_str());
-            char number[24];
-            std::snprintf(number, sizeof number, "%d", a.price_precision);
-            list.SetItemText(at, 1, number);
-            std::snprintf(number, sizeof number, "%ld", static_cast<long>(a.price_multiplier));
-            list.SetItemText(at, 2, number);
+            const int at = AddAssetRow(list, rows++, a);
+            list.SetItemText(at, 2, std::to_string(static_cast<long>(a.price_multiplier)).c_str());
             list.SetItemData(at, static_cast<DWORD_PTR>(static_cast<uint32_t>(a.asset_token)));
         }
     }
@@ -224,10 +224,7 @@ BOOL CAssetPrecision::OnInitDialog() {
         int rows = 0;
         for (const ldb_asset_info& a : assets) {
             if (a.asset_token == -1) continue;
-            const int at = list.InsertItem(rows++, NameOf(a).c_str());
-            char number[16];
-            std::snprintf(number, sizeof number, "%d", a.price_precision);
-            list.SetItemText(at, 1, number);
+            AddAssetRow(list, rows++, a);
         }
     }
     list.Detach();
