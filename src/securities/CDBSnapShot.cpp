@@ -669,14 +669,8 @@ void CDBSnapShot::DragSearchRows() {
     constexpr int kDragKind = 102;  // what the selected list accepts
     m_DropTarget.m_pDropWnd = &m_SelectedList;
     m_DropTarget.m_nKindMask = kDragKind;
-    const std::string text = std::to_string(kDragKind);
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
-    if (!block) return;
-    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(block);
-    COleDataSource source;
-    source.CacheGlobalData(CF_TEXT, block);
-    securities::RunRowsDrag(source, securities::SelectedRowsDragLines(m_SearchList));
+    if (!securities::RunKindTextDrag(std::to_string(kDragKind), securities::SelectedRowsDragLines(m_SearchList)))
+        return;
     POINT pt{};
     ::GetCursorPos(&pt);
     CRect r;

@@ -20,10 +20,9 @@ struct ldb_security_info;
 struct TickerMarket {
     int kind;
     int heldHeight;
-    size_t entrySize;      // the entry size of the market's broadcast
-    UINT toggleCommand;    // the main frame's command that shows and hides the ticker
-    // One entry in wire order (reversed in place as it is read): its item
-    // text, when its contract in db is selected for its market type.
+    size_t entrySize;    // the entry size of the market's broadcast
+    UINT toggleCommand;  // the main frame's command that shows and hides the ticker
+    // The market ticker's ItemOf: an entry's item text, when it is kept.
     bool (*itemOf)(uint8_t* entry, CKorvexDB* db, std::string& text);
 };
 

@@ -650,14 +650,7 @@ void CSecurityList::OnBeginDrag() {
     m_DropTarget.m_pDropWnd = CWnd::FromHandle(Ctl(kPortfolioList));
     m_DropTarget.m_nKindMask = kKindSecurityList;
     if (HWND h = Ctl(kContractList)) ::SetFocus(h);
-    const std::string text = DragKindText();
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (!block) return;
-    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(block);
-    COleDataSource source;
-    source.CacheGlobalData(CF_TEXT, block);
-    securities::RunRowsDrag(source, DragLines());
+    if (!securities::RunKindTextDrag(DragKindText(), DragLines())) return;
     POINT at{};
     ::GetCursorPos(&at);
     OnDragEnded(at);
