@@ -73,7 +73,7 @@ void RegisterTemplates() {
 
 // ---- The asset list ---------------------------------------------------------------------------------
 
-CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)), PageControls(*this, kStatus) {}
+CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)), PageControls(*this, kStatus, {kSearch, kSelectAll, kClearAll, kSetToMW}) {}
 
 CAssetList::~CAssetList() { securities::ClearPageSlot(toolslot::kAssetListPage, this); }
 
@@ -100,16 +100,7 @@ BOOL CAssetList::OnInitDialog() {
 }
 
 BOOL CAssetList::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-            case kSearch: OnSearch(); return TRUE;
-            case kSelectAll: OnSelectAll(); return TRUE;
-            case kClearAll: OnClearAll(); return TRUE;
-            case kSetToMW: OnSetToMW(); return TRUE;
-            default: break;
-        }
-    }
-    return CPropertyPage::OnCommand(wParam, lParam);
+    return OnListButton(wParam) ? TRUE : CPropertyPage::OnCommand(wParam, lParam);
 }
 
 BOOL CAssetList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -36,11 +36,11 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnCancel() override {}
 
-    void OnSearch();
-    void OnSelectAll();
-    void OnClearAll();
+    void OnSearch() override;
+    void OnSelectAll() override;
+    void OnClearAll() override;
     void OnListClick(bool click);
-    void OnSetToMW();
+    void OnSetToMW() override;
 
     // The tokens of the last hand-over; they outlive the page so that a post
     // the market watch takes after the page closed still finds them.

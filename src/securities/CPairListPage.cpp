@@ -55,7 +55,7 @@ void CPairListPage::RegisterLayout(const Layout& layout) {
 }
 
 CPairListPage::CPairListPage(UINT templateId, UINT listId, UINT message)
-    : CPropertyPage(templateId), PageControls(*this, kStatus), m_ListId(listId), m_Message(message) {}
+    : CPropertyPage(templateId), PageControls(*this, kStatus, {kSearch, kSelectAll, kClearAll, kSetToMW}), m_ListId(listId), m_Message(message) {}
 
 CPairListPage::~CPairListPage() {
     if (CMarketWatch::GetPairListSource() == this) CMarketWatch::SetPairListSource(nullptr);
@@ -105,17 +105,8 @@ void CPairListPage::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CPairListPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (id) {
-            case kSearch: OnSearch(); return TRUE;
-            case kSelectAll: OnSelectAll(); return TRUE;
-            case kClearAll: OnClearAll(); return TRUE;
-            case kSetToMW: OnSetToMW(); return TRUE;
-            default: break;
-        }
-    }
-    if (id == kInstrumentCombo && HIWORD(wParam) == CBN_SELCHANGE) {
+    if (OnListButton(wParam)) return TRUE;
+    if (LOWORD(wParam) == kInstrumentCombo && HIWORD(wParam) == CBN_SELCHANGE) {
         OnInstrumentChange();
         return TRUE;
     }

@@ -60,12 +60,11 @@ public:
     HWND GetPage(UINT message) override;
     HWND GetExitButton(UINT message) override;
 
-    virtual void OnSearch() = 0;
     void OnInstrumentChange();
-    void OnSelectAll();
-    void OnClearAll();
+    void OnSelectAll() override;
+    void OnClearAll() override;
     void OnListNotify(bool click);
-    void OnSetToMW();
+    void OnSetToMW() override;
 
     // The rows' pairs in list order (match 0).
     const std::vector<MW_PAIR_ITEM>& Rows() const { return m_Rows; }

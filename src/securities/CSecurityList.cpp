@@ -115,7 +115,7 @@ void RegisterTemplate() {
 
 CSecurityList* CSecurityList::GetOpen() { return g_SecurityListPage; }
 
-CSecurityList::CSecurityList() : CPropPageTemplate((RegisterTemplate(), IDD)), PageControls(*this, kStatus) {}
+CSecurityList::CSecurityList() : CPropPageTemplate((RegisterTemplate(), IDD)), PageControls(*this, kStatus, {kSearch, kSelectAll, kClearAll, kSetToMW}) {}
 
 CSecurityList::~CSecurityList() { Unregister(); }
 
@@ -250,12 +250,9 @@ BOOL CSecurityList::PreTranslateMessage(MSG* msg) {
 BOOL CSecurityList::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
+    if (OnListButton(wParam)) return TRUE;
     if (code == BN_CLICKED) {
         switch (id) {
-            case kSearch: OnSearch(); return TRUE;
-            case kSelectAll: OnSelectAll(); return TRUE;
-            case kClearAll: OnClearAll(); return TRUE;
-            case kSetToMW: OnSetToMW(); return TRUE;
             case kMove: OnMove(false); return TRUE;
             case kMoveAll: OnMove(true); return TRUE;
             case kRemove: OnRemove(); return TRUE;

@@ -64,11 +64,11 @@ public:
     bool CheckBatchCancel() override;
 
     // ---- The contract list ----------------------------------------------------------
-    void OnSearch();
-    void OnSelectAll();
-    void OnClearAll();
+    void OnSearch() override;
+    void OnSelectAll() override;
+    void OnClearAll() override;
     void OnListSelection();
-    void OnSetToMW();
+    void OnSetToMW() override;
     void SortList(UINT listId, int column);
     void ClearContractList();
     // Rows of a market watch's selection, at the top of the contract list.

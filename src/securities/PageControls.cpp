@@ -37,6 +37,17 @@ void SetUpReportList(HWND h, DWORD extendedStyle, const std::vector<std::pair<co
     list.Detach();
 }
 
+bool PageControls::OnListButton(WPARAM wParam) {
+    if (HIWORD(wParam) != BN_CLICKED) return false;
+    const UINT id = LOWORD(wParam);
+    if (id == m_Buttons.search) OnSearch();
+    else if (id == m_Buttons.selectAll) OnSelectAll();
+    else if (id == m_Buttons.clearAll) OnClearAll();
+    else if (id == m_Buttons.setToMW) OnSetToMW();
+    else return false;
+    return true;
+}
+
 HWND PageControls::Ctl(UINT id) const {
     return m_Page.m_hWnd ? ::GetDlgItem(m_Page.m_hWnd, static_cast<int>(id)) : nullptr;
 }

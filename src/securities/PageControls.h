@@ -21,11 +21,27 @@ CWnd* FirstVisibleMarketWatch();
 // Sets a report list view's extended styles and its columns (title, width).
 void SetUpReportList(HWND list, DWORD extendedStyle, const std::vector<std::pair<const char*, int>>& columns);
 
-// A base a page takes beside its window class; every call skips a control
-// the page's template does not have.
+// The ids of a page's four list buttons.
+struct ListButtonIds {
+    UINT search, selectAll, clearAll, setToMW;
+};
+
+// A base a page takes beside its window class: its list buttons' commands,
+// and its controls (every call skips a control the template does not have).
 class PageControls {
+public:
+    virtual ~PageControls() = default;
+    virtual void OnSearch() = 0;
+    virtual void OnSelectAll() = 0;
+    virtual void OnClearAll() = 0;
+    virtual void OnSetToMW() = 0;
+
 protected:
-    PageControls(const CWnd& page, UINT statusId) : m_Page(page), m_StatusId(statusId) {}
+    PageControls(const CWnd& page, UINT statusId, const ListButtonIds& buttons)
+        : m_Page(page), m_StatusId(statusId), m_Buttons(buttons) {}
+
+    // Runs a click of one of the list buttons; false for any other command.
+    bool OnListButton(WPARAM wParam);
 
     HWND Ctl(UINT id) const;
     // The control's text, cut to limit characters.
@@ -38,6 +54,7 @@ protected:
 private:
     const CWnd& m_Page;
     UINT m_StatusId;
+    ListButtonIds m_Buttons;
 };
 
 }  // namespace securities
