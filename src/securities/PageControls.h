@@ -1,6 +1,6 @@
 // The helpers the security list sheet's list pages share: their templates,
-// a page's controls by id, their texts and states, a list view's selection, and the
-// market watch the pages hand their rows to.
+// their list buttons, a page's controls by id with their texts and states, a
+// list view's selection, and the market watch the pages hand their rows to.
 #pragma once
 
 #include <string>
