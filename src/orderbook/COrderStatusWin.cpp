@@ -32,6 +32,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(COrderStatusWin, CMDIChildView)
 
@@ -730,13 +731,7 @@ LRESULT COrderStatusWin::OnColoursChanged(WPARAM, LPARAM) {
     return 1;
 }
 
-void COrderStatusWin::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void COrderStatusWin::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
 // ---- Wiring ---------------------------------------------------------------------------------------------
 

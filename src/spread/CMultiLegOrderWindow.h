@@ -93,13 +93,20 @@ public:
     int FillOrderTypeList(int control);
     int FillTwoLegList(int control);
     int FillPriceModeList(int control);
+    // A filled list shows `selected` and wraps round at its ends; 1.
+    int SelectAndWrapList(int control, const std::string& selected);
     int ShowSecondContract(const OT_INIT_INFO& request);
     int ResetLegRows();
     void ResetControl(int control);
+    // Leg 1's or leg 2's side, cover and open/close lists as an order type starts them:
+    // the side given, open chosen, cover and open/close enabled where the session allows them.
+    void StartLegLists(int leg, const char* side, bool sideEnabled);
     void SetupTwoLeg();
     void SetupThreeLeg();
     void SetupBuySpread();
     void SetupSellSpread();
+    // A sell spread for side 2, else a buy spread, with the order type list showing it.
+    void SetupSpreadForSide(int32_t side);
     void PrefillLegs(const OT_INIT_INFO& request);
     void PrefillFromCrossCurrencyRow(const OT_INIT_INFO& request);
     int TakeRequestContracts(const OT_INIT_INFO& request, int leg);
@@ -111,6 +118,10 @@ public:
 
     // ---- Validation and sending -----------------------------------------------------------
     int FocusErrorField(int field);
+    // The order object's last refusal: its text, and into *field the field it names.
+    std::string OrderErrorText(int32_t* field = nullptr);
+    // Shows the order object's last refusal on the message line, with the field it names.
+    void ShowOrderError();
     int SaveControlStates(int n);
     int IsAccountAllowed(const std::string& account);
     void UpdateStatusLines();
@@ -125,6 +136,11 @@ public:
     int CompleteCrossCurrencyForm();
     int ShowForModification(const SPREAD_ENTRY& record);
     int ShowForCancellation();
+    // A hidden form starts again as a buy or sell spread (the request's side) before a reply is shown in it.
+    void ResetHiddenFormToSpread();
+    void ShowFrameFocused();
+    // The form takes keys for a new entry: the status lines and the picture follow.
+    void StartEntering();
 
     // ---- For the program and the tests ------------------------------------------------------
     const SPREAD_ENTRY& GetEnteredOrder() const { return m_Order; }

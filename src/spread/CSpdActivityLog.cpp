@@ -16,6 +16,7 @@
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "spread/SpreadLegKey.h"
+#include "spread/SpreadViewParts.h"
 #include "spread/SpreadWindows.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
@@ -23,6 +24,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(CSpdActivityLog, CMDIChildView)
 
@@ -57,8 +59,6 @@ enum Col : int {
     kColDuration, kColTime, kColOrderType
 };
 
-CAppSession* Session() { return GetAppSession(); }
-
 }  // namespace
 
 
@@ -72,8 +72,7 @@ CSpdActivityLog::CSpdActivityLog() : m_Colours(SpreadActivityLogColours()) {
     m_nWindowKind = kKindSpdActivityLog;
     m_Labels.assign(3, nullptr);
     m_Controls.assign(2, nullptr);
-    double x = 1, y = 1;
-    const double s = ui::Services().GetScreenScale(x, y) ? x : ::GetSystemMetrics(SM_CXSCREEN) / 800.0;
+    const double s = spread::ScreenScaleX();
     for (int c = 0; c < kListColumns; ++c) m_Widths[static_cast<size_t>(c)] = c == 0 ? 45 : int(kListWidths[c] * s);
 }
 
@@ -88,8 +87,7 @@ int CSpdActivityLog::OnCreate(LPCREATESTRUCT cs) {
     else
         GetClientRect(&client);
     const int scr = ::GetSystemMetrics(SM_CXSCREEN);
-    double sx = 1, sy = 1;
-    const double s = ui::Services().GetScreenScale(sx, sy) ? sx : scr / 800.0;
+    const double s = spread::ScreenScaleX();
     if (CMDIChild* f = GetFrame()) f->SetTitle("Spread Activity Log");
     CreateLabelCtrl(kCaption, 0x50000001, CRect(client.left + 10, 2, client.right - 10, 20), this, 0, 0,
                     m_Colours.background, kCaptionLabel);
@@ -136,12 +134,8 @@ int CSpdActivityLog::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CSpdActivityLog::ApplyColours() {
-    for (CGridCtrl* g : {m_pDescription.get(), m_pList.get()}) {
-        if (!g) continue;
-        g->SetDefaultTextColour(m_Colours.text);
-        g->SetDefaultBackColour(m_Colours.background);
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
-    }
+    for (CGridCtrl* g : {m_pDescription.get(), m_pList.get()})
+        if (g) spread::SetGridColours(*g, m_Colours.text, m_Colours.background);
     if (m_pList) {
         m_pList->SetSelTextColour(m_Colours.selected);
         m_pList->SetLineColour(m_Colours.selected, 0);
@@ -156,28 +150,13 @@ LRESULT CSpdActivityLog::OnColoursChanged(WPARAM, LPARAM) {
     return 1;
 }
 
-void CSpdActivityLog::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void CSpdActivityLog::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
-std::string CSpdActivityLog::CtrlText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
+std::string CSpdActivityLog::CtrlText(int n) const { return spread::TextOf(GetCtrl(n)); }
 
-void CSpdActivityLog::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void CSpdActivityLog::SetCtrlText(int n, const std::string& text) { spread::SetTextOf(GetCtrl(n), text); }
 
-bool CSpdActivityLog::CtrlEnabled(int n) const {
-    CWnd* c = GetCtrl(n);
-    return c && c->IsWindowEnabled();
-}
+bool CSpdActivityLog::CtrlEnabled(int n) const { return spread::IsEnabled(GetCtrl(n)); }
 
 // ---- The log ------------------------------------------------------------------------------------
 
@@ -198,7 +177,7 @@ SPD_CONTRACTS_KEY CSpdActivityLog::BuildLogKey(const SPD_COMBINATION& c) {
 
 void CSpdActivityLog::ReadLog(const SPD_COMBINATION& combination, SpdRecordList& out) const {
     out.clear();
-    CAppSession* s = Session();
+    CAppSession* s = GetAppSession();
     if (!s || !s->m_pDatabase) return;
     SPD_ACTIVITY_LOG_BLOCK block{BuildLogKey(combination), &out};
     s->m_pDatabase->GetSpdActivityLog(&block);
@@ -219,7 +198,7 @@ int CSpdActivityLog::ShowCombination(const SPD_COMBINATION& c) {
     spread::FitFrameToFixedSize(GetFrame());
     m_pDescription->FillCells("", -1, 3);
     m_pDescription->UpdateWindow();
-    if (CAppSession* s = Session()) m_nPrecision = s->GetUtility().GetPriceDecimals(FieldText(c.legs[0].symbol));
+    if (CAppSession* s = GetAppSession()) m_nPrecision = s->GetUtility().GetPriceDecimals(FieldText(c.legs[0].symbol));
     for (int leg = 0; leg < 2; ++leg) {
         const INQ_CRITERIA_LEG& l = c.legs[leg];
         const int base = leg == 0 ? 0 : 7;
@@ -242,7 +221,7 @@ int CSpdActivityLog::ShowCombination(const SPD_COMBINATION& c) {
     records.clear();
     SetListAlignments();
 
-    if (CAppSession* s = Session())
+    if (CAppSession* s = GetAppSession())
         if (auto* inquiry = dynamic_cast<CMDIChildView*>(s->GetRegisteredWindow(kKindComInquiryWnd, 0))) {
             if (CMDIChild* f = inquiry->GetFrame()) f->ShowFrame(0);
             s->g_WindowList.SetShown(kKindComInquiryWnd, 0, 0);
@@ -363,7 +342,7 @@ void CSpdActivityLog::ApplyFilter(const std::string& filter, const std::string& 
 // ---- Hooks ------------------------------------------------------------------------------------
 
 int CSpdActivityLog::GetSelection(OT_INIT_INFO* info) {
-    CAppSession* s = Session();
+    CAppSession* s = GetAppSession();
     if (!s || !info) return 1;
     for (int i = 0; i < s->g_WindowList.Count(kKindMarketWatch); ++i) {
         auto* watch = dynamic_cast<CMDIChildView*>(s->GetRegisteredWindow(kKindMarketWatch, i));
@@ -378,8 +357,7 @@ int CSpdActivityLog::GetSelection(OT_INIT_INFO* info) {
 void CSpdActivityLog::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
     if (!f) return;
-    double sx = 1, sy = 1;
-    const double v = ui::Services().GetScreenScale(sx, sy) ? sy : ::GetSystemMetrics(SM_CYSCREEN) / 600.0;
+    const double v = spread::ScreenScaleY();
     const int scr = ::GetSystemMetrics(SM_CXSCREEN);
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, static_cast<LONG>(80 * v), scr, static_cast<LONG>(80 * v + 160 * v + 5)};
@@ -387,14 +365,9 @@ void CSpdActivityLog::InitFrameDefaults() {
     st.title_limit = 60;
     // The frame is not resizable, so its fixed size is the default rectangle's:
     // 700 x 195 would cut the list's right-hand columns and its last row.
-    st.min_width = st.max_width = st.rect.right - st.rect.left;
-    st.min_height = st.max_height = st.rect.bottom - st.rect.top;
-    st.zorder_level = 20;
-    if (CAppSession* s = Session()) s->UpdateZOrder(f, 20);
+    spread::FixSizeToRect(st);
+    spread::SetFrameLevel(*f, 20);
     f->SetTitle("Spread Activity Log");
 }
 
-int CSpdActivityLog::GetWindowKind() {
-    CAppSession* s = Session();
-    return kKindSpdActivityLog * 1000 + (s ? s->g_WindowList.Count(kKindSpdActivityLog) : 0);
-}
+int CSpdActivityLog::GetWindowKind() { return spread::NumberedKind(kKindSpdActivityLog); }

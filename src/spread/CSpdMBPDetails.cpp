@@ -11,6 +11,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "inquiry/InquiryLayout.h"
 #include "platform/controls/ControlTypes.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/window/MessageBox.h"
@@ -19,6 +20,7 @@
 #include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
 #include "spread/SpreadTexts.h"
+#include "spread/SpreadViewParts.h"
 #include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -26,6 +28,7 @@
 #include "ui/ListFrameDefaults.h"
 #include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(CSpdMBPDetails, CMDIChildView)
 
@@ -95,8 +98,6 @@ constexpr LABEL_SPEC kLabels[] = {
     {CSpdMBPDetails::kTotalSell, "", 510, 580, 150, 220, false},
 };
 
-CAppSession* Session() { return GetAppSession(); }
-
 }  // namespace
 
 COLOR_SPREAD_MBP& SpreadMBPColours() {
@@ -116,17 +117,7 @@ CSpdMBPDetails::~CSpdMBPDetails() {
     delete m_pLabelBrush;
 }
 
-float CSpdMBPDetails::XScale() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
-    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
-}
-
-float CSpdMBPDetails::YScale() const {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(y);
-    return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
-}
+float CSpdMBPDetails::XScale() const { return inquiry::ScreenFactorX(); }
 
 // ---- Creation -----------------------------------------------------------------------------------
 
@@ -236,27 +227,18 @@ int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {
 
 // ---- Display ----------------------------------------------------------------------------------
 
-void CSpdMBPDetails::SetLabel(int n, const std::string& text) {
-    if (CGStatic* l = GetLabel(n)) l->SetWindowText(text.c_str());
-}
+void CSpdMBPDetails::SetLabel(int n, const std::string& text) { spread::SetTextOf(GetLabel(n), text); }
 
 void CSpdMBPDetails::ShowLabel(int n, bool show) {
     if (CGStatic* l = GetLabel(n)) l->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-std::string CSpdMBPDetails::LabelText(int n) const {
-    std::string text;
-    if (CGStatic* l = GetLabel(n)) l->GetWindowText(text);
-    return text;
-}
+std::string CSpdMBPDetails::LabelText(int n) const { return spread::TextOf(GetLabel(n)); }
 
-bool CSpdMBPDetails::LabelShown(int n) const {
-    CGStatic* l = GetLabel(n);
-    return l && (l->GetStyle() & WS_VISIBLE) != 0;
-}
+bool CSpdMBPDetails::LabelShown(int n) const { return spread::IsShown(GetLabel(n)); }
 
 int CSpdMBPDetails::PricePrecision() const {
-    CAppSession* s = Session();
+    CAppSession* s = GetAppSession();
     return s ? s->GetUtility().GetPriceDecimals(FieldText(m_Combination.legs[0].symbol)) : 7;
 }
 
@@ -328,24 +310,25 @@ void CSpdMBPDetails::FillDepth() {
 }
 
 void CSpdMBPDetails::ShowLegs() {
-    const INQ_CRITERIA_LEG& a = m_Combination.legs[0];
-    const INQ_CRITERIA_LEG& b = m_Combination.legs[1];
-    SetLabel(kLeg1Market, std::string(1, a.book_type[0]).substr(0, a.book_type[0] ? 1 : 0));
-    SetLabel(kLeg1Instrument, FieldText(a.instrument_name));
-    SetLabel(kLeg1Symbol, FieldText(a.symbol));
-    SetLabel(kLeg1Expiry, FieldText(a.expiry_date));
-    SetLabel(kLeg1Strike, FieldText(a.strike_price));
-    ShowLabel(kLeg1Strike, FieldText(a.strike_price) != "-1");
-    SetLabel(kLeg1Option, FieldText(a.option_type));
-    ShowLabel(kLeg1Option, FieldText(a.option_type) != "XX");
-    SetLabel(kLeg2Market, std::string(1, b.book_type[0]).substr(0, b.book_type[0] ? 1 : 0));
-    SetLabel(kLeg2Instrument, FieldText(b.instrument_name));
-    SetLabel(kLeg2Symbol, FieldText(b.symbol));
-    SetLabel(kLeg2Expiry, FieldText(b.expiry_date));
-    SetLabel(kLeg2Strike, FieldText(b.strike_price));
-    ShowLabel(kLeg2Strike, FieldText(b.strike_price) != "-1");
-    SetLabel(kLeg2Option, FieldText(b.option_type));
-    ShowLabel(kLeg2Option, FieldText(b.option_type) != "XX");
+    struct LegLabels {
+        Label market, instrument, symbol, expiry, strike, option;
+    };
+    static constexpr LegLabels kLegLabels[2] = {
+        {kLeg1Market, kLeg1Instrument, kLeg1Symbol, kLeg1Expiry, kLeg1Strike, kLeg1Option},
+        {kLeg2Market, kLeg2Instrument, kLeg2Symbol, kLeg2Expiry, kLeg2Strike, kLeg2Option},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const INQ_CRITERIA_LEG& leg = m_Combination.legs[i];
+        const LegLabels& l = kLegLabels[i];
+        SetLabel(l.market, std::string(1, leg.book_type[0]).substr(0, leg.book_type[0] ? 1 : 0));
+        SetLabel(l.instrument, FieldText(leg.instrument_name));
+        SetLabel(l.symbol, FieldText(leg.symbol));
+        SetLabel(l.expiry, FieldText(leg.expiry_date));
+        SetLabel(l.strike, FieldText(leg.strike_price));
+        ShowLabel(l.strike, FieldText(leg.strike_price) != "-1");
+        SetLabel(l.option, FieldText(leg.option_type));
+        ShowLabel(l.option, FieldText(leg.option_type) != "XX");
+    }
 }
 
 // ---- Hooks ------------------------------------------------------------------------------------
@@ -363,7 +346,7 @@ int CSpdMBPDetails::ShowView(int, int) {
     CMDIChild* f = GetFrame();
     spread::FitFrameToFixedSize(f);
     if (f) f->ShowFrame(1);
-    if (CAppSession* s = Session())
+    if (CAppSession* s = GetAppSession())
         if (auto* inquiry = dynamic_cast<CMDIChildView*>(s->GetRegisteredWindow(kKindComInquiryWnd, 0))) {
             if (CMDIChild* inquiryFrame = inquiry->GetFrame()) inquiryFrame->ShowFrame(0);
             s->g_WindowList.SetShown(kKindComInquiryWnd, 0, 0);
@@ -383,10 +366,8 @@ void CSpdMBPDetails::InitFrameDefaults() {
     st.title_limit = 20;
     // The frame is not resizable, so its fixed size is the default rectangle's:
     // 644 x 145 would cut leg 2's right edge, the fifth level and the totals.
-    st.min_width = st.max_width = st.rect.right - st.rect.left;
-    st.min_height = st.max_height = st.rect.bottom - st.rect.top;
-    st.zorder_level = 20;
-    if (CAppSession* s = Session()) s->UpdateZOrder(f, 20);
+    spread::FixSizeToRect(st);
+    spread::SetFrameLevel(*f, 20);
     f->SetTitle("Spread MBP");
 }
 
@@ -409,10 +390,7 @@ int CSpdMBPDetails::StoreSettings(int instance) {
     return 1;
 }
 
-int CSpdMBPDetails::GetWindowKind() {
-    CAppSession* s = Session();
-    return kKindSpdMBPDetails * 1000 + (s ? s->g_WindowList.Count(kKindSpdMBPDetails) : 0);
-}
+int CSpdMBPDetails::GetWindowKind() { return spread::NumberedKind(kKindSpdMBPDetails); }
 
 void CSpdMBPDetails::OnEscape() {
     CMDIChild* f = GetFrame();
@@ -424,13 +402,7 @@ void CSpdMBPDetails::OnEscape() {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
-void CSpdMBPDetails::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void CSpdMBPDetails::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
 HBRUSH CSpdMBPDetails::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (ctlColor == CTLCOLOR_STATIC && wnd && wnd->IsWindowEnabled()) {

@@ -123,7 +123,6 @@ private:
     void ShowLabel(int n, bool show);
     void FillSide(CGridCtrl& grid, const LDB_SPREAD_DEPTH* levels, bool buy);
     float XScale() const;
-    float YScale() const;
 
     COLOR_SPREAD_MBP m_Colours;
     SPD_COMBINATION m_Combination{};

@@ -22,11 +22,14 @@
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
+#include "spread/SpreadViewParts.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(CSpdOrderStatusWin, CMDIChildView)
 
@@ -76,12 +79,6 @@ const GRID_SPEC kGrids[CSpdOrderStatusWin::kGridCount] = {
      {true, true, true, false, false, false}, 177, 247, 387},
 };
 
-double XScale() {
-    double x = 1, y = 1;
-    if (ui::Services().GetScreenScale(x, y)) return x;
-    return ::GetSystemMetrics(SM_CXSCREEN) / 800.0;
-}
-
 int GridWidth(const GRID_SPEC& g, double s) {
     int w = 0;
     for (size_t c = 0; c < g.widths.size(); ++c) w += g.scaled[c] ? int(g.widths[c] * s) : g.widths[c];
@@ -105,7 +102,7 @@ CSpdOrderStatusWin::~CSpdOrderStatusWin() = default;
 
 int CSpdOrderStatusWin::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
-    const double s = XScale();
+    const double s = spread::ScreenScaleX();
     CRect client;
     if (CWnd* frame = GetParent())
         frame->GetClientRect(&client);
@@ -146,9 +143,7 @@ int CSpdOrderStatusWin::OnCreate(LPCREATESTRUCT cs) {
 void CSpdOrderStatusWin::ApplyColours() {
     for (auto& g : m_pGrids)
         if (g) {
-            g->SetDefaultTextColour(m_Colours.text);
-            g->SetDefaultBackColour(m_Colours.background);
-            g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
+            spread::SetGridColours(*g, m_Colours.text, m_Colours.background);
             g->Invalidate();
         }
 }
@@ -159,34 +154,15 @@ LRESULT CSpdOrderStatusWin::OnColoursChanged(WPARAM, LPARAM) {
     return 1;
 }
 
-void CSpdOrderStatusWin::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void CSpdOrderStatusWin::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
-std::string CSpdOrderStatusWin::CtrlText(int n) const {
-    std::string t;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(t);
-    return t;
-}
+std::string CSpdOrderStatusWin::CtrlText(int n) const { return spread::TextOf(GetCtrl(n)); }
 
-void CSpdOrderStatusWin::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
+void CSpdOrderStatusWin::SetCtrlText(int n, const std::string& text) { spread::SetTextOf(GetCtrl(n), text); }
 
-std::string CSpdOrderStatusWin::MessageText() const {
-    std::string t;
-    if (CGStatic* l = GetLabel(kLabelMessage)) l->GetWindowText(t);
-    return t;
-}
+std::string CSpdOrderStatusWin::MessageText() const { return spread::TextOf(GetLabel(kLabelMessage)); }
 
-bool CSpdOrderStatusWin::LabelShown(int n) const {
-    CGStatic* l = GetLabel(n);
-    return l && (l->GetStyle() & WS_VISIBLE) != 0;
-}
+bool CSpdOrderStatusWin::LabelShown(int n) const { return spread::IsShown(GetLabel(n)); }
 
 void CSpdOrderStatusWin::ShowMessage(int textId) {
     if (CGStatic* l = GetLabel(kLabelMessage)) l->SetWindowText(textId ? platform::StringText(textId) : "");
@@ -213,7 +189,7 @@ void CSpdOrderStatusWin::ShowDisplayControls() {
 
 void CSpdOrderStatusWin::Arrange(int mode) {
     CMDIChild* f = GetFrame();
-    const double s = XScale();
+    const double s = spread::ScreenScaleX();
     const int scr = ::GetSystemMetrics(SM_CXSCREEN);
     if (f) {
         CRect r;
@@ -354,7 +330,7 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
     }
     m_bSpreadShown = r.order_kind == spreadkind::kSpread;
     CRect q;
-    const double s = XScale();
+    const double s = spread::ScreenScaleX();
     if (m_bSpreadShown) {
         char diff[kOrderStatusTextSize] = {};
         m_pStatus->GetLegPriceText(1, -1, r, diff);
@@ -511,8 +487,7 @@ void CSpdOrderStatusWin::OnEscape() {
 void CSpdOrderStatusWin::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
     if (!f) return;
-    double sx = 1, sy = 1;
-    const double v = ui::Services().GetScreenScale(sx, sy) ? sy : ::GetSystemMetrics(SM_CYSCREEN) / 600.0;
+    const double v = spread::ScreenScaleY();
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, LONG(180 * v), ::GetSystemMetrics(SM_CXSCREEN), LONG(180 * v + 205)};
     ui::ListFrameDefaults(st);
@@ -520,15 +495,11 @@ void CSpdOrderStatusWin::InitFrameDefaults() {
     st.current_pane = 0;
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
-    st.zorder_level = 20;
-    if (CAppSession* s = GetAppSession()) s->UpdateZOrder(f, 20);
+    spread::SetFrameLevel(*f, 20);
     f->SetTitle("");
 }
 
-int CSpdOrderStatusWin::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindSpdOrderStatusWin * 1000 + (s ? s->g_WindowList.Count(kKindSpdOrderStatusWin) : 0);
-}
+int CSpdOrderStatusWin::GetWindowKind() { return spread::NumberedKind(kKindSpdOrderStatusWin); }
 
 const char* CSpdOrderStatusWin::GetColumnTip(int col) {
     static constexpr const char* kTips[10] = {"Order Number", "Duration", "Order Status", "AON",  "Market",

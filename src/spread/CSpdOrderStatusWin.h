@@ -62,7 +62,10 @@ public:
 
     // ---- Reports --------------------------------------------------------------------------------
     std::vector<std::string> PrintLines();
-    std::vector<std::string> BuildReportLines(const std::string& columnSep, const std::string& lineSep);
+    // The grids' lines: the legs and the order with orderSep between columns, the trades and
+    // quantities with tradeSep, lineSep after each trade but the last.
+    std::vector<std::string> BuildReportLines(const std::string& orderSep, const std::string& tradeSep,
+                                              const std::string& lineSep);
     std::vector<std::string> ExportLines(const std::string& path);
     void CopyReport();
     void ExportReport();

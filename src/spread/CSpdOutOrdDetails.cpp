@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
-#include "app/CSysConfiguration.h"
 #include "app/ShellHooks.h"
 #include "common/ColourRecords.h"
 #include "common/CPrimaryInquiry.h"
@@ -22,8 +21,9 @@
 #include "printing/CPrintView.h"
 #include "platform/framework/WindowDCs.h"
 #include "runtime/CSysTime.h"
-#include "runtime/CUtility.h"
 #include "spread/CSpdOutOrd.h"
+#include "spread/SpreadViewParts.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -32,6 +32,7 @@
 #include "ui/UiServices.h"
 #include "ui/ListExport.h"
 #include "ui/ListWindowCommands.h"
+#include "ui/ViewBackground.h"
 
 IMPLEMENT_DYNCREATE(CSpdOutOrdDetails, CMDIChildView)
 
@@ -57,11 +58,6 @@ constexpr int kFont = 2;
 constexpr int kLabelHeight = 13;
 
 using localdb::FieldText;
-
-CMarketSession* CdSession() {
-    CAppSession* s = GetAppSession();
-    return s ? &s->GetMarketSession(kCdMarket) : nullptr;
-}
 
 struct Column {
     const char* buy;
@@ -229,30 +225,22 @@ void CSpdOutOrdDetails::OnSize(UINT type, int cx, int cy) {
 
 // ---- Texts of labels and inputs -------------------------------------------------------------------------
 
-std::string CSpdOutOrdDetails::LabelText(int n) const {
-    std::string text;
-    if (CGStatic* l = GetLabel(n)) l->GetWindowText(text);
-    return text;
-}
+std::string CSpdOutOrdDetails::LabelText(int n) const { return spread::TextOf(GetLabel(n)); }
 
-void CSpdOutOrdDetails::SetLabel(int n, const std::string& text) {
-    if (CGStatic* l = GetLabel(n)) l->SetWindowText(text.c_str());
-}
+void CSpdOutOrdDetails::SetLabel(int n, const std::string& text) { spread::SetTextOf(GetLabel(n), text); }
 
-std::string CSpdOutOrdDetails::InputText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
+std::string CSpdOutOrdDetails::InputText(int n) const { return spread::TextOf(GetCtrl(n)); }
 
 void CSpdOutOrdDetails::SetInputText(int n, const std::string& text) {
     if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(n)); e && n == kAccount) e->SelectListItem(text.c_str(), 0, FALSE);
     if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
 }
 
-bool CSpdOutOrdDetails::InputEnabled(int n) const {
-    CWnd* c = GetCtrl(n);
-    return c && c->IsWindowEnabled();
+bool CSpdOutOrdDetails::InputEnabled(int n) const { return spread::IsEnabled(GetCtrl(n)); }
+
+CMarketSession* CSpdOutOrdDetails::CdSession() {
+    CAppSession* s = GetAppSession();
+    return s ? &s->GetMarketSession(kCdMarket) : nullptr;
 }
 
 void CSpdOutOrdDetails::ShowStatus(const std::string& text) { SetLabel(kLabelStatus, text); }
@@ -445,9 +433,7 @@ void CSpdOutOrdDetails::OnEscape() {
 void CSpdOutOrdDetails::ApplyColours() {
     for (CGridCtrl* g : {m_pBuyGrid.get(), m_pSellGrid.get()}) {
         if (!g) continue;
-        g->SetDefaultBackColour(m_Colours.background);
-        g->SetDefaultTextColour(m_Colours.text);
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
+        spread::SetGridColours(*g, m_Colours.text, m_Colours.background);
         if (g->m_hWnd) g->Invalidate();
     }
     for (CGStatic* l : m_Labels)
@@ -464,13 +450,7 @@ LRESULT CSpdOutOrdDetails::OnColoursChanged(WPARAM, LPARAM) {
     return 1;
 }
 
-void CSpdOutOrdDetails::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush(m_Colours.background);
-    dc.FillRect(&r, &brush);
-}
+void CSpdOutOrdDetails::OnPaint() { ui::PaintBackground(*this, m_Colours.background); }
 
 HBRUSH CSpdOutOrdDetails::OnCtlColor(CDC* dc, CWnd* wnd, UINT type) {
     if (type == CTLCOLOR_STATIC && dc) {
@@ -526,11 +506,7 @@ BOOL CSpdOutOrdDetails::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CSpdOutOrdDetails::OnMenuCommand(UINT id) {
     switch (id) {
     case kCmdSysConfig: {
-        CAppSession* s = GetAppSession();
-        g_ColourTargetKind = m_nWindowKind;
-        g_ColourTargetInstance = CUtility::FindWindowIndex(m_nWindowKind, this);
-        if (s) s->m_ConfigActivePage = 2;
-        CSysConfiguration::Run(s ? s->GetMainFrame() : nullptr, 2);
+        spread::RunColourConfig(m_nWindowKind, this);
         break;
     }
     case kCmdHeader: {

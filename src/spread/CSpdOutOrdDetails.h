@@ -19,6 +19,7 @@
 #include "ui/CMDIChildView.h"
 
 class CGridCtrl;
+class CMarketSession;
 class COrderEntryLink;
 
 class CSpdOutOrdDetails : public CMDIChildView, public ISpdOutOrdDetails {
@@ -119,6 +120,8 @@ protected:
     afx_msg LRESULT OnClientSelected(WPARAM wParam, LPARAM lParam);
 
 private:
+    // The currency derivatives market's session (null before the application starts).
+    static CMarketSession* CdSession();
     // Creation and showing.
     void CreateLabels();
     void CreateInputs();

@@ -20,6 +20,7 @@
 #include "common/WindowMessages.h"
 #include "orderentry/IClientDetails.h"
 #include "orderentry/COrderFO.h"
+#include "orderentry/OrderEntryTexts.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "runtime/CUtility.h"
@@ -42,15 +43,7 @@ using localdb::FieldText;
 bool CtrlHeld() { return ::GetKeyState(VK_CONTROL) < 0; }
 bool ShiftHeld() { return ::GetKeyState(VK_SHIFT) < 0; }
 
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-CMarketSession* CdSession() {
-    CAppSession* s = GetAppSession();
-    return s ? &s->GetMarketSession(kCdMarket) : nullptr;
-}
+using orderentry::TrimRight;
 
 }  // namespace
 

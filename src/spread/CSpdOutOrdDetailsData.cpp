@@ -13,6 +13,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
+#include "orderentry/OrderEntryTexts.h"
 #include "platform/base/WinTypes.h"
 #include "platform/display/Sound.h"
 #include "runtime/CUtility.h"
@@ -35,15 +36,7 @@ void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
     std::memcpy(to, text.data(), std::min(text.size(), N - 1));
 }
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-CMarketSession* CdSession() {
-    CAppSession* s = GetAppSession();
-    return s ? &s->GetMarketSession(kCdMarket) : nullptr;
-}
+using orderentry::TrimRight;
 
 CKorvexDB* Db() {
     CAppSession* s = GetAppSession();

@@ -68,9 +68,7 @@ int CMultiLegOrderWindow::FillInstrumentList(int control) {
         if (i && i->instrument_id > 200)
             AddCtrlListItem(control, localdb::FieldText(i->instrument_name).c_str(),
                             static_cast<UINT>(i->instrument_id));
-    if (CGEdit* e = Edit(control)) e->SelectListItem("FUTCUR", 0, FALSE);
-    SetCtrlListWrap(control, TRUE);
-    return 1;
+    return SelectAndWrapList(control, "FUTCUR");
 }
 
 int CMultiLegOrderWindow::FillOrderTypeList(int control) {
@@ -85,9 +83,7 @@ int CMultiLegOrderWindow::FillOrderTypeList(int control) {
         if (chain && spread) continue;
         AddCtrlListItem(control, OrderTypeText(type).c_str(), static_cast<UINT>(type));
     }
-    if (CGEdit* e = Edit(control)) e->SelectListItem(OrderTypeText(chain ? kTypeTwoLeg : kTypeBsp).c_str(), 0, FALSE);
-    SetCtrlListWrap(control, TRUE);
-    return 1;
+    return SelectAndWrapList(control, OrderTypeText(chain ? kTypeTwoLeg : kTypeBsp));
 }
 
 int CMultiLegOrderWindow::FillTwoLegList(int control) {
@@ -95,9 +91,7 @@ int CMultiLegOrderWindow::FillTwoLegList(int control) {
     EnableField(control, true);
     ClearCtrlList(control);
     AddCtrlListItem(control, OrderTypeText(kTypeTwoLeg).c_str(), kTypeTwoLeg);
-    if (CGEdit* e = Edit(control)) e->SelectListItem(OrderTypeText(kTypeTwoLeg).c_str(), 0, FALSE);
-    SetCtrlListWrap(control, TRUE);
-    return 1;
+    return SelectAndWrapList(control, OrderTypeText(kTypeTwoLeg));
 }
 
 int CMultiLegOrderWindow::FillPriceModeList(int control) {
@@ -105,7 +99,11 @@ int CMultiLegOrderWindow::FillPriceModeList(int control) {
     ClearCtrlList(control);
     for (const char* mode : {"QP", "YD", "VP"}) AddCtrlListItem(control, mode, 0);
     m_PriceModeText = "QP";
-    if (CGEdit* e = Edit(control)) e->SelectListItem("QP", 0, FALSE);
+    return SelectAndWrapList(control, "QP");
+}
+
+int CMultiLegOrderWindow::SelectAndWrapList(int control, const std::string& selected) {
+    if (CGEdit* e = Edit(control)) e->SelectListItem(selected.c_str(), 0, FALSE);
     SetCtrlListWrap(control, TRUE);
     return 1;
 }
@@ -272,14 +270,23 @@ void CMultiLegOrderWindow::SetLegSide(int leg, const char* side) {
     if (CGEdit* e = Edit(b)) e->SelectListItem(side, 0, TRUE);
 }
 
+void CMultiLegOrderWindow::StartLegLists(int leg, const char* side, bool sideEnabled) {
+    struct LegLists {
+        int side, openClose, cover;
+    };
+    static constexpr LegLists kLegLists[2] = {{FLD_BUY_SELL, FLD_OPEN_CLOSE, FLD_ORDER_CLASS},
+                                              {ML_LEG2_SIDE, ML_LEG2_OPEN_CLOSE, ML_LEG2_COVER}};
+    const LegLists& l = kLegLists[leg];
+    FillBuySellList(l.side);
+    SetLegSide(leg, side);
+    EnableField(l.side, sideEnabled);
+    FillCoverList(*this, l.cover, Session(1).m_SystemFlagsHigh[2] == 1);
+    SelectListEntry(l.openClose, StringText(kTextOpenLetter));
+    EnableField(l.openClose, Session(1).m_SystemFlagsHigh[1] == 1);
+}
+
 void CMultiLegOrderWindow::SetupTwoLeg() {
-    const bool coverOn = Session(1).m_SystemFlagsHigh[2] == 1, openCloseOn = Session(1).m_SystemFlagsHigh[1] == 1;
-    FillBuySellList(FLD_BUY_SELL);
-    SetLegSide(0, StringText(kTextSideBuy));
-    EnableField(FLD_BUY_SELL, true);
-    FillCoverList(*this, FLD_ORDER_CLASS, coverOn);
-    SelectListEntry(FLD_OPEN_CLOSE, StringText(kTextOpenLetter));
-    EnableField(FLD_OPEN_CLOSE, openCloseOn);
+    StartLegLists(0, StringText(kTextSideBuy), true);
     const int type = OrderTypeShown();
     if (CGEdit* e = Edit(FLD_PRICE_INT)) e->SetKind(CGEdit::kFree);
     SetFieldText(FLD_PRICE_INT, StringText(kTextOrderPriceField));
@@ -292,13 +299,8 @@ void CMultiLegOrderWindow::SetupTwoLeg() {
         ShowField(ML_PRICE_MODE, true);
         SelectListEntry(ML_PRICE_MODE, m_PriceModeText.c_str());
     }
-    FillBuySellList(ML_LEG2_SIDE);
-    SetLegSide(1, StringText(kTextSideSell));
-    EnableField(ML_LEG2_SIDE, true);
+    StartLegLists(1, StringText(kTextSideSell), true);
     ShowField(ML_LEG2_SIDE, true);
-    FillCoverList(*this, ML_LEG2_COVER, coverOn);
-    SelectListEntry(ML_LEG2_OPEN_CLOSE, StringText(kTextOpenLetter));
-    EnableField(ML_LEG2_OPEN_CLOSE, openCloseOn);
     const std::string q2 = FieldText(ML_LEG2_QUANTITY);
     if (q2.empty() || q2 == StringText(kTextOrderQtyField)) {
         SetFieldText(ML_LEG2_QUANTITY, DefaultQuantity());
@@ -377,21 +379,10 @@ void CMultiLegOrderWindow::SetupThreeLeg() {
 }
 
 void CMultiLegOrderWindow::SetupBuySpread() {
-    const bool coverOn = Session(1).m_SystemFlagsHigh[2] == 1, openCloseOn = Session(1).m_SystemFlagsHigh[1] == 1;
-    FillBuySellList(FLD_BUY_SELL);
-    SetLegSide(0, StringText(kTextSideSell));
-    EnableField(FLD_BUY_SELL, false);
-    FillCoverList(*this, FLD_ORDER_CLASS, coverOn);
-    SelectListEntry(FLD_OPEN_CLOSE, StringText(kTextOpenLetter));
-    EnableField(FLD_OPEN_CLOSE, openCloseOn);
+    StartLegLists(0, StringText(kTextSideSell), false);
     SetPriceDiffPlaceholder();
     if (CGEdit* e = Edit(FLD_PRICE_INT)) e->SetKind(CGEdit::kValidatedNumber);
-    FillBuySellList(ML_LEG2_SIDE);
-    SetLegSide(1, StringText(kTextSideBuy));
-    EnableField(ML_LEG2_SIDE, false);
-    FillCoverList(*this, ML_LEG2_COVER, coverOn);
-    SelectListEntry(ML_LEG2_OPEN_CLOSE, StringText(kTextOpenLetter));
-    EnableField(ML_LEG2_OPEN_CLOSE, openCloseOn);
+    StartLegLists(1, StringText(kTextSideBuy), false);
     for (int n : {ML_LEG2_QUANTITY, ML_LEG2_PRICE}) {
         SetFieldText(n, "");
         EnableField(n, false);

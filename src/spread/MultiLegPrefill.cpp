@@ -51,13 +51,7 @@ void CMultiLegOrderWindow::PrefillLegs(const OT_INIT_INFO& request) {
     const bool hidden = !frame || !frame->IsWindowVisible();
     const bool second = request.instrument2[0] != 0;
     auto setUp = [&] {
-        if (request.side == 2) {
-            SelectOrderType(kTypeSsp);
-            SetupSellSpread();
-        } else {
-            SelectOrderType(kTypeBsp);
-            SetupBuySpread();
-        }
+        SetupSpreadForSide(request.side);
         if (second) ShowSecondContract(request);
     };
     if (hidden && IsFresh(FieldText(FLD_SYMBOL))) setUp();
@@ -290,10 +284,7 @@ int CMultiLegOrderWindow::CompleteNewForm(const OT_INIT_INFO& request) {
         OnEscape();
         return 0;
     }
-    if (frame) {
-        frame->ShowFrame(SW_SHOW);
-        frame->SetFocus();
-    }
+    ShowFrameFocused();
     FocusControl(ML_ORDER_TYPE);
     const int type = OrderTypeShown();
     if (type == kTypeBsp) SetColours(kBuyBack, kWhite);
@@ -304,9 +295,7 @@ int CMultiLegOrderWindow::CompleteNewForm(const OT_INIT_INFO& request) {
         FocusControl(DefaultQuantitySet() ? FLD_PRICE_INT : FLD_QUANTITY);
     }
     if (request.iocValue == 2 || request.iocValue == 3) SetChecked(ML_IOC, true);
-    m_EntryState = kEntering;
-    UpdateStatusLines();
-    Repaint();
+    StartEntering();
     SetFieldText(FLD_REMARKS, "");
     EnableField(FLD_REMARKS, false);
     return 1;
@@ -317,19 +306,14 @@ int CMultiLegOrderWindow::CompleteCrossCurrencyForm() {
         OnEscape();
         return 0;
     }
-    if (CMDIChild* frame = GetFrame()) {
-        frame->ShowFrame(SW_SHOW);
-        frame->SetFocus();
-    }
+    ShowFrameFocused();
     FocusControl(ML_ORDER_TYPE);
     if (m_pRequest && (m_pRequest->multiLegSide == 2 || m_pRequest->multiLegSide == 3)) {
         EnableField(ML_ORDER_TYPE, false);
         FocusControl(g_CrossCcyDefOn.load() != 0 ? FLD_PRICE_INT : FLD_QUANTITY);
     }
     SetChecked(ML_IOC, true);
-    m_EntryState = kEntering;
-    UpdateStatusLines();
-    Repaint();
+    StartEntering();
     SetFieldText(FLD_REMARKS, "");
     EnableField(FLD_REMARKS, false);
     for (int n = 0; n <= 9; ++n) EnableField(n, false);
@@ -338,20 +322,7 @@ int CMultiLegOrderWindow::CompleteCrossCurrencyForm() {
 }
 
 int CMultiLegOrderWindow::ShowForModification(const SPREAD_ENTRY& record) {
-    CMDIChild* frame = GetFrame();
-    if (!frame || !frame->IsWindowVisible()) {
-        RefreshForm();
-        RelayoutFirstLeg();
-        ResetLegRows();
-        if (m_pRequest && m_pRequest->side == 2) {
-            SelectOrderType(kTypeSsp);
-            SetupSellSpread();
-        } else {
-            SelectOrderType(kTypeBsp);
-            SetupBuySpread();
-        }
-        Repaint();
-    }
+    ResetHiddenFormToSpread();
     if (record.kind == kTypeTwoLeg) SetupTwoLeg();
     else if (record.kind == kTypeThreeLeg) SetupThreeLeg();
     ShowReplyRecord();
@@ -370,45 +341,55 @@ int CMultiLegOrderWindow::ShowForModification(const SPREAD_ENTRY& record) {
     EnableField(FLD_PRICE_INT, true);
     EnableField(ML_LEG3_QUANTITY, type == kTypeThreeLeg);
     EnableField(ML_LEG3_PRICE, type == kTypeThreeLeg);
-    if (frame) {
-        frame->ShowFrame(SW_SHOW);
-        frame->SetFocus();
-    }
+    ShowFrameFocused();
     FocusControl(FLD_QUANTITY);
-    m_EntryState = kEntering;
-    UpdateStatusLines();
-    Repaint();
+    StartEntering();
     return 1;
 }
 
 int CMultiLegOrderWindow::ShowForCancellation() {
-    CMDIChild* frame = GetFrame();
-    if (!frame || !frame->IsWindowVisible()) {
-        RefreshForm();
-        RelayoutFirstLeg();
-        ResetLegRows();
-        if (m_pRequest && m_pRequest->side == 2) {
-            SelectOrderType(kTypeSsp);
-            SetupSellSpread();
-        } else {
-            SelectOrderType(kTypeBsp);
-            SetupBuySpread();
-        }
-        Repaint();
-    }
+    ResetHiddenFormToSpread();
     if (m_pReply && m_pReply->kind == kTypeTwoLeg) SetupTwoLeg();
     else if (m_pReply && m_pReply->kind == kTypeThreeLeg) SetupThreeLeg();
     ShowReplyRecord();
     for (int n = ML_LEG2_SIDE; n <= ML_COL; ++n) EnableField(n, false);
     for (int n = 0; n <= FLD_REMARKS; ++n) EnableField(n, false);
     SetFieldText(FLD_REMARKS, "");
-    if (frame) {
+    ShowFrameFocused();
+    SetFocus();
+    StartEntering();
+    return 1;
+}
+
+void CMultiLegOrderWindow::ResetHiddenFormToSpread() {
+    CMDIChild* frame = GetFrame();
+    if (frame && frame->IsWindowVisible()) return;
+    RefreshForm();
+    RelayoutFirstLeg();
+    ResetLegRows();
+    SetupSpreadForSide(m_pRequest ? m_pRequest->side : 0);
+    Repaint();
+}
+
+void CMultiLegOrderWindow::SetupSpreadForSide(int32_t side) {
+    if (side == 2) {
+        SelectOrderType(kTypeSsp);
+        SetupSellSpread();
+    } else {
+        SelectOrderType(kTypeBsp);
+        SetupBuySpread();
+    }
+}
+
+void CMultiLegOrderWindow::ShowFrameFocused() {
+    if (CMDIChild* frame = GetFrame()) {
         frame->ShowFrame(SW_SHOW);
         frame->SetFocus();
     }
-    SetFocus();
+}
+
+void CMultiLegOrderWindow::StartEntering() {
     m_EntryState = kEntering;
     UpdateStatusLines();
     Repaint();
-    return 1;
 }

@@ -151,19 +151,10 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
         if (!expiry.empty() && expiry != StringText(kTextNoDate))
             error = m_pOrder->LoadSpreadLegs(&m_RequestLegs, m_LastLeg);
         if (error != 0) {
-            if (CMDIChild* f = GetFrame()) {
-                f->ShowFrame(SW_SHOW);
-                f->SetFocus();
-            }
+            ShowFrameFocused();
             FocusControl(ML_ORDER_TYPE);
-            m_EntryState = kEntering;
-            UpdateStatusLines();
-            Repaint();
-            m_EntryState = kErrorShown;
-            std::string text;
-            int32_t field = 0;
-            m_pOrder->GetErrorText(text, field);
-            ShowMessageLine(text, field);
+            StartEntering();
+            ShowOrderError();
         } else {
             if (m_CrossRow) CompleteCrossCurrencyForm();
             else CompleteNewForm(*m_pRequest);

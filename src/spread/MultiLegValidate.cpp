@@ -164,24 +164,16 @@ void CMultiLegOrderWindow::RunValidation() {
         m_EntryState = kErrorShown;
         ShowMessageLine(text, field);
     };
-    auto objectStop = [this, &stop] {
-        std::string text;
-        int32_t field = 0;
-        m_pOrder->GetErrorText(text, field);
-        stop(text, field);
-    };
     for (int n = 0; n < 62; ++n) SaveControlStates(n);
     m_Order = SPREAD_ENTRY{};
     for (int leg = 0; leg < 3; ++leg) ReadLeg(leg);
     NewOrderObject();
     if (m_RequestMode == 2 && m_pReply) {
-        if (m_pOrder->IsSpreadOrderUnchanged(*m_pReply, m_Order) != 0) return objectStop();
+        if (m_pOrder->IsSpreadOrderUnchanged(*m_pReply, m_Order) != 0) return ShowOrderError();
     }
     if (!ConvertForValidation(FLD_INSTRUMENT, FLD_PRICE_INT, 15, 10, 0)) return;
     if (const int r = m_pOrder->ValidateSpreadEntry(&m_Order)) {
-        std::string text;
-        int32_t field = 0;
-        m_pOrder->GetErrorText(text, field);
+        const std::string text = OrderErrorText();
         if (r == 39 || r == 29) ResetRefusedLeg(1, r == 39);
         if (r == 40 || r == 41) ResetRefusedLeg(2, true);
         return stop(text, r);
@@ -196,12 +188,7 @@ void CMultiLegOrderWindow::RunValidation() {
         if (participant != localdb::FieldText(m_Order.participant)) Copy(m_Order.participant, participant);
     }
     if (!ConvertForValidation(ML_LEG2_INSTRUMENT, ML_LEG2_PRICE, 18, 43, 1)) return;
-    if (const int r = m_pOrder->ValidateSpreadLegs(&m_Order)) {
-        std::string text;
-        int32_t field = 0;
-        m_pOrder->GetErrorText(text, field);
-        return stop(text, r);
-    }
+    if (const int r = m_pOrder->ValidateSpreadLegs(&m_Order)) return stop(OrderErrorText(), r);
     const int type = OrderTypeShown();
     if (type == kTypeBsp || type == kTypeSsp) {
         if (m_Order.ioc != 0) {
@@ -222,7 +209,7 @@ void CMultiLegOrderWindow::RunValidation() {
                     std::memcpy(key.option_type, l.option_type, 2);
                     key.ca_level = -1;
                 }
-                if (m_pOrder->CheckLegNormalMarket(key, leg + 1) != 0) return objectStop();
+                if (m_pOrder->CheckLegNormalMarket(key, leg + 1) != 0) return ShowOrderError();
             }
         } else {
             CKorvexDB* db = Link() ? Link()->Db() : nullptr;
@@ -238,7 +225,7 @@ void CMultiLegOrderWindow::RunValidation() {
                 for (const auto& c : read)
                     if (c) combos.push_back(*c);
                 if (m_pOrder->CheckComboPriceRange(combos, std::atof(localdb::FieldText(m_Order.legs[0].price).c_str()), 0) != 0)
-                    return objectStop();
+                    return ShowOrderError();
             }
         }
     }
@@ -265,12 +252,7 @@ void CMultiLegOrderWindow::RunValidation() {
     }
     if (type == kTypeThreeLeg) {
         if (!ConvertForValidation(ML_LEG3_INSTRUMENT, ML_LEG3_PRICE, 21, 44, 2)) return;
-        if (const int r = m_pOrder->ValidateThirdLeg(&m_Order)) {
-            std::string text;
-            int32_t field = 0;
-            m_pOrder->GetErrorText(text, field);
-            return stop(text, r);
-        }
+        if (const int r = m_pOrder->ValidateThirdLeg(&m_Order)) return stop(OrderErrorText(), r);
     }
     m_EntryState = kWaitingConfirm;
     UpdateStatusLines();
@@ -304,10 +286,21 @@ void CMultiLegOrderWindow::SendOrder(bool fromKey) {
     }
     if (r == 51)
         for (int n = 0; n <= ML_AON; ++n) RestoreControlState(n);
-    m_EntryState = kErrorShown;
+    ShowOrderError();
+}
+
+std::string CMultiLegOrderWindow::OrderErrorText(int32_t* field) {
     std::string text;
+    int32_t at = 0;
+    m_pOrder->GetErrorText(text, at);
+    if (field) *field = at;
+    return text;
+}
+
+void CMultiLegOrderWindow::ShowOrderError() {
+    m_EntryState = kErrorShown;
     int32_t field = 0;
-    m_pOrder->GetErrorText(text, field);
+    const std::string text = OrderErrorText(&field);
     ShowMessageLine(text, field);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/CKORVEXApp.h"
-#include "app/CSysConfiguration.h"
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
 #include "platform/display/Clipboard.h"
@@ -14,8 +13,8 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/sys/File.h"
 #include "printing/CPrintView.h"
-#include "runtime/CUtility.h"
 #include "spread/CSpdActivityLog.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
@@ -145,9 +144,7 @@ void CSpdActivityLog::ShowContextMenu() {
 void CSpdActivityLog::OnMenuCommand(UINT id) {
     switch (id) {
         case kCmdConfig:
-            g_ColourTargetKind = kKindSpdActivityLog;
-            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindSpdActivityLog, this);
-            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            spread::RunColourConfig(kKindSpdActivityLog, this);
             break;
         case kCmdHeader:
             if (m_pList) {
@@ -158,11 +155,9 @@ void CSpdActivityLog::OnMenuCommand(UINT id) {
         case kCmdCaption: RelayoutCaption(0); break;
         case kCmdPreview:
         case kCmdPrint: {
-            CPrintView* pv = GetPrintView();
-            if (!pv || pv->IsPrinting()) break;
+            CPrintView* pv = ListingPrintView();
+            if (!pv) break;
             pv->m_lines = PrintLines();
-            if (CFont* font = ui::Services().GetAppFont(7))
-                pv->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
             if (CKORVEXApp* app = GetKorvexApp()) app->SetPrinterLandscape();
             pv->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
             break;

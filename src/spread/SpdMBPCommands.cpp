@@ -5,7 +5,6 @@
 
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
-#include "app/CSysConfiguration.h"
 #include "common/CtrlNotify.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
@@ -17,14 +16,13 @@
 #include "platform/framework/CMenu.h"
 #include "platform/framework/FrameWnd.h"
 #include "printing/CPrintView.h"
-#include "runtime/CUtility.h"
 #include "spread/CSpdMBPDetails.h"
 #include "spread/SpreadLegKey.h"
 #include "spread/SpreadTexts.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
-#include "ui/UiServices.h"
 
 using spread::PutText;
 using localdb::FieldText;
@@ -200,9 +198,7 @@ BOOL CSpdMBPDetails::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (lParam == 0 && id == kCmdConfig) {
-        g_ColourTargetKind = kKindSpdMBPDetails;
-        g_ColourTargetInstance = CUtility::FindWindowIndex(kKindSpdMBPDetails, this);
-        CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+        spread::RunColourConfig(kKindSpdMBPDetails, this);
         return TRUE;
     }
     return CMDIChildView::OnCommand(wParam, lParam);
@@ -229,10 +225,9 @@ std::vector<std::string> CSpdMBPDetails::PrintLines() {
 }
 
 void CSpdMBPDetails::PrintReport() {
-    CPrintView* pv = GetPrintView();
-    if (!pv || pv->IsPrinting()) return;
+    CPrintView* pv = ListingPrintView(kPrintFont);
+    if (!pv) return;
     pv->m_lines = PrintLines();
-    if (CFont* font = ui::Services().GetAppFont(kPrintFont)) pv->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
     pv->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
 }
 

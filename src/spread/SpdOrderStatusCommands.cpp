@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/CSysConfiguration.h"
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
 #include "platform/display/Clipboard.h"
@@ -14,8 +13,8 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/sys/File.h"
 #include "printing/CPrintView.h"
-#include "runtime/CUtility.h"
 #include "spread/CSpdOrderStatusWin.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/UiServices.h"
@@ -89,17 +88,13 @@ BOOL CSpdOrderStatusWin::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0 && id >= kCmdColour && id <= kCmdPreview) {
         switch (id) {
             case kCmdColour:
-                g_ColourTargetKind = kKindSpdOrderStatusWin;
-                g_ColourTargetInstance = CUtility::FindWindowIndex(kKindSpdOrderStatusWin, this);
-                CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+                spread::RunColourConfig(kKindSpdOrderStatusWin, this);
                 break;
             case kCmdPreview:
             case kCmdPrint: {
-                CPrintView* pv = GetPrintView();
-                if (!pv || pv->IsPrinting()) break;
+                CPrintView* pv = ListingPrintView();
+                if (!pv) break;
                 pv->m_lines = PrintLines();
-                if (CFont* font = ui::Services().GetAppFont(7))
-                    pv->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
                 pv->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
                 break;
             }
@@ -119,26 +114,27 @@ std::vector<std::string> CSpdOrderStatusWin::GridLines(Grid g, const std::string
     return lines;
 }
 
-std::vector<std::string> CSpdOrderStatusWin::BuildReportLines(const std::string& columnSep,
+std::vector<std::string> CSpdOrderStatusWin::BuildReportLines(const std::string& orderSep,
+                                                              const std::string& tradeSep,
                                                               const std::string& lineSep) {
     std::vector<std::string> out;
     const bool spreadShown = LabelShown(kLabelPriceDiff);
-    for (const std::string& l : GridLines(kLegs, columnSep)) {
+    for (const std::string& l : GridLines(kLegs, orderSep)) {
         out.emplace_back();
         out.push_back(kPrefix + l);
     }
     out.emplace_back();
     out.emplace_back();
-    for (const std::string& l : GridLines(kOrder, columnSep)) {
+    for (const std::string& l : GridLines(kOrder, orderSep)) {
         out.push_back(kPrefix + l);
         out.emplace_back();
     }
-    const std::vector<std::string> trades = GridLines(kTrades, columnSep);
+    const std::vector<std::string> trades = GridLines(kTrades, tradeSep);
     for (size_t i = 0; i < trades.size(); ++i) {
         out.emplace_back();
         out.push_back(kPrefix + trades[i] + (i + 1 < trades.size() ? lineSep : std::string()));
     }
-    const std::vector<std::string> qty = GridLines(kQuantities, columnSep);
+    const std::vector<std::string> qty = GridLines(kQuantities, tradeSep);
     for (size_t i = 0; i < qty.size(); ++i) {
         out.emplace_back();
         out.emplace_back();
@@ -153,37 +149,15 @@ std::vector<std::string> CSpdOrderStatusWin::BuildReportLines(const std::string&
 std::vector<std::string> CSpdOrderStatusWin::PrintLines() {
     // The print view's own separators: six blanks for the legs and the order, thirteen for the rest.
     std::vector<std::string> lines = {"Spread Order Status", "END OF REPORT"};
-    const bool spreadShown = LabelShown(kLabelPriceDiff);
-    for (const std::string& l : GridLines(kLegs, std::string(6, ' '))) {
-        lines.emplace_back();
-        lines.push_back(kPrefix + l);
-    }
-    lines.emplace_back();
-    lines.emplace_back();
-    for (const std::string& l : GridLines(kOrder, std::string(6, ' '))) {
-        lines.push_back(kPrefix + l);
-        lines.emplace_back();
-    }
-    for (const std::string& l : GridLines(kTrades, std::string(13, ' '))) {
-        lines.emplace_back();
-        lines.push_back(kPrefix + l);
-    }
-    const std::vector<std::string> qty = GridLines(kQuantities, std::string(13, ' '));
-    for (size_t i = 0; i < qty.size(); ++i) {
-        lines.emplace_back();
-        lines.emplace_back();
-        std::string line = kPrefix + qty[i];
-        if (spreadShown && i == 0) line += std::string(11, ' ') + "Price diff";
-        if (spreadShown && i == 1) line += std::string(11, ' ') + CtrlText(kEditPriceDiff);
-        lines.push_back(line);
-    }
+    for (std::string& l : BuildReportLines(std::string(6, ' '), std::string(13, ' '), "")) lines.push_back(std::move(l));
     return lines;
 }
 
 std::vector<std::string> CSpdOrderStatusWin::ExportLines(const std::string& path) {
     const bool txt = ui::IsTextExport(path);
     std::vector<std::string> lines = {std::string(40, ' ') + "Spread Order Status"};
-    for (std::string& l : BuildReportLines(ui::ExportSeparator(path), txt ? std::string(11, ' ') : "      ,"))
+    const std::string sep = ui::ExportSeparator(path);
+    for (std::string& l : BuildReportLines(sep, sep, txt ? std::string(11, ' ') : "      ,"))
         lines.push_back(std::move(l));
     lines.emplace_back();
     lines.push_back(std::string(47, ' ') + "END OF REPORT");
@@ -192,7 +166,7 @@ std::vector<std::string> CSpdOrderStatusWin::ExportLines(const std::string& path
 
 void CSpdOrderStatusWin::CopyReport() {
     std::vector<std::string> lines = {std::string(40, ' ') + "Spread Order Status"};
-    for (std::string& l : BuildReportLines("\t", "\t")) lines.push_back(std::move(l));
+    for (std::string& l : BuildReportLines("\t", "\t", "\t")) lines.push_back(std::move(l));
     lines.emplace_back();
     lines.push_back(std::string(47, ' ') + "END OF REPORT");
     std::string text;

@@ -156,10 +156,20 @@ TEST_F(CrashTest, AKilledPeriodicBackupLeavesWholeLinesAndStartsAfresh) {
     std::mt19937 random(20261231);
     std::uniform_int_distribution<int> delayMs(50, 1500);
     int killedAfterARun = 0;
-    for (int round = 0; round < 6; ++round) {
+    const int rounds = 6;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
+        // The last kill waits for the child's first run, so at least one kill
+        // lands among the runs however slowly a loaded machine starts the child.
+        const bool afterFirstRun = round == rounds - 1;
+        if (afterFirstRun) std::filesystem::remove(Destination("ORDERCD.TXT"));
         const pid_t child = spawn(1, kCrashPeriods);
         ASSERT_GT(child, 0);
+        if (afterFirstRun) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (Read("ORDERCD.TXT").empty() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
