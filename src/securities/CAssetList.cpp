@@ -73,7 +73,7 @@ void RegisterTemplates() {
 
 // ---- The asset list ---------------------------------------------------------------------------------
 
-CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)), PageControls(*this, kStatus, {kSearch, kSelectAll, kClearAll, kSetToMW}) {}
+CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)), PageControls(*this, kStatus, {kList, kSearch, kSelectAll, kClearAll, kSetToMW}) {}
 
 CAssetList::~CAssetList() { securities::ClearPageSlot(toolslot::kAssetListPage, this); }
 
@@ -104,12 +104,7 @@ BOOL CAssetList::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CAssetList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == kList && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN)) {
-        OnListClick(hdr->code == NM_CLICK);
-        return TRUE;
-    }
-    return CPropertyPage::OnNotify(wParam, lParam, result);
+    return OnListNotify(lParam) ? TRUE : CPropertyPage::OnNotify(wParam, lParam, result);
 }
 
 void CAssetList::OnSearch() {

@@ -39,7 +39,7 @@ public:
     void OnSearch() override;
     void OnSelectAll() override;
     void OnClearAll() override;
-    void OnListClick(bool click);
+    void OnListClick(bool click) override;
     void OnSetToMW() override;
 
     // The tokens of the last hand-over; they outlive the page so that a post

@@ -55,7 +55,7 @@ void CPairListPage::RegisterLayout(const Layout& layout) {
 }
 
 CPairListPage::CPairListPage(UINT templateId, UINT listId, UINT message)
-    : CPropertyPage(templateId), PageControls(*this, kStatus, {kSearch, kSelectAll, kClearAll, kSetToMW}), m_ListId(listId), m_Message(message) {}
+    : CPropertyPage(templateId), PageControls(*this, kStatus, {listId, kSearch, kSelectAll, kClearAll, kSetToMW}), m_ListId(listId), m_Message(message) {}
 
 CPairListPage::~CPairListPage() {
     if (CMarketWatch::GetPairListSource() == this) CMarketWatch::SetPairListSource(nullptr);
@@ -114,12 +114,7 @@ BOOL CPairListPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CPairListPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == m_ListId && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN)) {
-        OnListNotify(hdr->code == NM_CLICK);
-        return TRUE;
-    }
-    return CPropertyPage::OnNotify(wParam, lParam, result);
+    return OnListNotify(lParam) ? TRUE : CPropertyPage::OnNotify(wParam, lParam, result);
 }
 
 LRESULT CPairListPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -222,7 +217,7 @@ void CPairListPage::OnClearAll() {
     Enable(kSetToMW, false);
 }
 
-void CPairListPage::OnListNotify(bool /*click*/) {
+void CPairListPage::OnListClick(bool /*click*/) {
     const bool any = !Selected(m_ListId).empty();
     Enable(kSetToMW, any);
     if (any) Enable(kClearAll, true);

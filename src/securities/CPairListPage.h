@@ -63,7 +63,7 @@ public:
     void OnInstrumentChange();
     void OnSelectAll() override;
     void OnClearAll() override;
-    void OnListNotify(bool click);
+    void OnListClick(bool click) override;
     void OnSetToMW() override;
 
     // The rows' pairs in list order (match 0).

@@ -115,7 +115,7 @@ void RegisterTemplate() {
 
 CSecurityList* CSecurityList::GetOpen() { return g_SecurityListPage; }
 
-CSecurityList::CSecurityList() : CPropPageTemplate((RegisterTemplate(), IDD)), PageControls(*this, kStatus, {kSearch, kSelectAll, kClearAll, kSetToMW}) {}
+CSecurityList::CSecurityList() : CPropPageTemplate((RegisterTemplate(), IDD)), PageControls(*this, kStatus, {kContractList, kSearch, kSelectAll, kClearAll, kSetToMW}) {}
 
 CSecurityList::~CSecurityList() { Unregister(); }
 
@@ -290,12 +290,8 @@ BOOL CSecurityList::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CSecurityList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (OnListNotify(lParam)) return TRUE;
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == kContractList && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN)) {
-        if (hdr->code == NM_CLICK) SetStatus("");
-        OnListSelection();
-        return TRUE;
-    }
     if (hdr && hdr->idFrom == kContractList && hdr->code == LVN_BEGINDRAG) {
         OnBeginDrag();
         return TRUE;
@@ -392,6 +388,11 @@ void CSecurityList::ClearContractList() {
     m_Contracts.clear();
     Render(kContractList);
     for (UINT id : {kPrint, kSelectAll, kClearAll, kSetToMW}) Enable(id, false);
+}
+
+void CSecurityList::OnListClick(bool click) {
+    if (click) SetStatus("");
+    OnListSelection();
 }
 
 void CSecurityList::OnListSelection() {

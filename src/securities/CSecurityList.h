@@ -67,6 +67,7 @@ public:
     void OnSearch() override;
     void OnSelectAll() override;
     void OnClearAll() override;
+    void OnListClick(bool click) override;
     void OnListSelection();
     void OnSetToMW() override;
     void SortList(UINT listId, int column);

@@ -40,11 +40,18 @@ void SetUpReportList(HWND h, DWORD extendedStyle, const std::vector<std::pair<co
 bool PageControls::OnListButton(WPARAM wParam) {
     if (HIWORD(wParam) != BN_CLICKED) return false;
     const UINT id = LOWORD(wParam);
-    if (id == m_Buttons.search) OnSearch();
-    else if (id == m_Buttons.selectAll) OnSelectAll();
-    else if (id == m_Buttons.clearAll) OnClearAll();
-    else if (id == m_Buttons.setToMW) OnSetToMW();
+    if (id == m_Ids.search) OnSearch();
+    else if (id == m_Ids.selectAll) OnSelectAll();
+    else if (id == m_Ids.clearAll) OnClearAll();
+    else if (id == m_Ids.setToMW) OnSetToMW();
     else return false;
+    return true;
+}
+
+bool PageControls::OnListNotify(LPARAM lParam) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr || hdr->idFrom != m_Ids.list || (hdr->code != NM_CLICK && hdr->code != LVN_KEYDOWN)) return false;
+    OnListClick(hdr->code == NM_CLICK);
     return true;
 }
 

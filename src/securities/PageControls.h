@@ -21,13 +21,13 @@ CWnd* FirstVisibleMarketWatch();
 // Sets a report list view's extended styles and its columns (title, width).
 void SetUpReportList(HWND list, DWORD extendedStyle, const std::vector<std::pair<const char*, int>>& columns);
 
-// The ids of a page's four list buttons.
-struct ListButtonIds {
-    UINT search, selectAll, clearAll, setToMW;
+// The ids of a page's list and its four buttons.
+struct ListPageIds {
+    UINT list, search, selectAll, clearAll, setToMW;
 };
 
-// A base a page takes beside its window class: its list buttons' commands,
-// and its controls (every call skips a control the template does not have).
+// A base a page takes beside its window class: its list's clicks and its
+// buttons' commands, and its controls (every call skips a control the template does not have).
 class PageControls {
 public:
     virtual ~PageControls() = default;
@@ -35,13 +35,17 @@ public:
     virtual void OnSelectAll() = 0;
     virtual void OnClearAll() = 0;
     virtual void OnSetToMW() = 0;
+    // A click (or a key, click false) on the list.
+    virtual void OnListClick(bool click) = 0;
 
 protected:
-    PageControls(const CWnd& page, UINT statusId, const ListButtonIds& buttons)
-        : m_Page(page), m_StatusId(statusId), m_Buttons(buttons) {}
+    PageControls(const CWnd& page, UINT statusId, const ListPageIds& ids)
+        : m_Page(page), m_StatusId(statusId), m_Ids(ids) {}
 
     // Runs a click of one of the list buttons; false for any other command.
     bool OnListButton(WPARAM wParam);
+    // Runs a click or a key on the list; false for any other notification.
+    bool OnListNotify(LPARAM lParam);
 
     HWND Ctl(UINT id) const;
     // The control's text, cut to limit characters.
@@ -54,7 +58,7 @@ protected:
 private:
     const CWnd& m_Page;
     UINT m_StatusId;
-    ListButtonIds m_Buttons;
+    ListPageIds m_Ids;
 };
 
 }  // namespace securities
