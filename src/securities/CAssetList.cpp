@@ -73,7 +73,9 @@ void RegisterTemplates() {
 
 // ---- The asset list ---------------------------------------------------------------------------------
 
-CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)), PageControls(*this, kStatus, {kList, kSearch, kSelectAll, kClearAll, kSetToMW}) {}
+CAssetList::CAssetList()
+    : CPropertyPage((RegisterTemplates(), IDD)),
+      PageControls(*this, kStatus, {kList, kSearch, kSelectAll, kClearAll, kSetToMW}) {}
 
 CAssetList::~CAssetList() { securities::ClearPageSlot(toolslot::kAssetListPage, this); }
 

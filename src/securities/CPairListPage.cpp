@@ -55,7 +55,10 @@ void CPairListPage::RegisterLayout(const Layout& layout) {
 }
 
 CPairListPage::CPairListPage(UINT templateId, UINT listId, UINT message)
-    : CPropertyPage(templateId), PageControls(*this, kStatus, {listId, kSearch, kSelectAll, kClearAll, kSetToMW}), m_ListId(listId), m_Message(message) {}
+    : CPropertyPage(templateId),
+      PageControls(*this, kStatus, {listId, kSearch, kSelectAll, kClearAll, kSetToMW}),
+      m_ListId(listId),
+      m_Message(message) {}
 
 CPairListPage::~CPairListPage() {
     if (CMarketWatch::GetPairListSource() == this) CMarketWatch::SetPairListSource(nullptr);

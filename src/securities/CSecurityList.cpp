@@ -39,11 +39,11 @@ constexpr int kSourceMarketWatchKind = 7;  // the request's source: a list of co
 constexpr int kOrderEntryRequest = 5;
 
 using Columns = std::vector<std::pair<const char*, int>>;
-const Columns kContractColumns = {{"Mkt", 15},     {"Instru", 60}, {"Symbol", 90}, {"Ser", 30},
-                                   {"Expiry", 80},  {"Strike", 55}, {"Opt ", 40},   {"Name", 190},
-                                   {"Eligibility", 130}};
+const Columns kContractColumns = {{"Mkt", 15},    {"Instru", 60}, {"Symbol", 90}, {"Ser", 30},
+                                  {"Expiry", 80}, {"Strike", 55}, {"Opt ", 40},   {"Name", 190},
+                                  {"Eligibility", 130}};
 const Columns kPortfolioColumns = {{"Mkt", 15},    {"Instru", 60}, {"Symbol", 85}, {"Ser", 30},
-                                    {"Expiry", 80}, {"Strike", 55}, {"Opt", 30}};
+                                   {"Expiry", 80}, {"Strike", 55}, {"Opt", 30}};
 
 using localdb::FieldText;
 std::string Trim(std::string s) {
@@ -115,7 +115,9 @@ void RegisterTemplate() {
 
 CSecurityList* CSecurityList::GetOpen() { return g_SecurityListPage; }
 
-CSecurityList::CSecurityList() : CPropPageTemplate((RegisterTemplate(), IDD)), PageControls(*this, kStatus, {kContractList, kSearch, kSelectAll, kClearAll, kSetToMW}) {}
+CSecurityList::CSecurityList()
+    : CPropPageTemplate((RegisterTemplate(), IDD)),
+      PageControls(*this, kStatus, {kContractList, kSearch, kSelectAll, kClearAll, kSetToMW}) {}
 
 CSecurityList::~CSecurityList() { Unregister(); }
 
