@@ -18,9 +18,10 @@
 #include "runtime/PooledMessage.h"
 #include "ui/UiServices.h"
 
+using positions::kMarketCD;
+
 namespace {
 
-constexpr int kMarketCD = 1;
 constexpr UINT kRefreshButton = IDOK;
 constexpr UINT kExitButton = IDCANCEL;
 constexpr const char* kNoDerivativesMarket = "Net Position is not available: the CD market is not logged on.";

@@ -34,7 +34,6 @@ using P = CNetPosPageFO;
 
 namespace {
 
-constexpr int kMarketCD = 1;
 constexpr std::int16_t kErrorManagerView = 16567;
 constexpr UINT kFilePrint = 57607;  // ID_FILE_PRINT
 constexpr int kReportFont = 7;
@@ -96,24 +95,6 @@ long LeadingNumber(const std::string& text) {
     if (v > 2'000'000'000L) break;
   }
   return v;
-}
-
-CKorvexDB* Database() {
-  CAppSession* s = GetAppSession();
-  return s ? s->m_pDatabase : nullptr;
-}
-
-DSPLYDATA RowOf(const ContractText& c) {
-  DSPLYDATA row{};
-  auto put = [](char* out, std::size_t size, const std::string& text) {
-    std::memcpy(out, text.data(), std::min(size - 1, text.size()));
-  };
-  put(row.Symbol, sizeof row.Symbol, c.symbol);
-  put(row.Instrument, sizeof row.Instrument, c.instrument);
-  put(row.ExpiryText, sizeof row.ExpiryText, c.expiryText);
-  put(row.StrikeText, sizeof row.StrikeText, c.strikeText);
-  put(row.OptionType, sizeof row.OptionType, c.optionType);
-  return row;
 }
 
 std::int32_t ExpiryTime(const char* text) {
@@ -346,7 +327,7 @@ int CNetPositionFO::ValidateCriteria() {
     const std::string id = m_pPage->ItemText(P::kParticipant).substr(0, 12);
     if (id.empty() || id[0] == ' ') return kTextParticipantBlank;
     ldb_participant_info info{};
-    CKorvexDB* db = Database();
+    CKorvexDB* db = SessionDatabase();
     if (!db || db->GetParticpantInfo(kMarketCD, id.c_str(), &info) != 0) return kTextParticipantInvalid;
     m_pPage->Enable(P::kStatus, false);
     m_strParticipant = PadBlanks(id, 12);
@@ -408,21 +389,26 @@ void CNetPositionFO::DispatchRefresh() {
     m_pPage->Enable(P::kContractNp, false);
     m_pPage->Show(P::kContractNp, false);
   };
+  // Where the user may choose, the first refresh offers the day/cumulative
+  // choice and the next one runs; elsewhere it runs without the choice.
+  auto offerChoiceOrRun = [&](bool mayChoose, void (CNetPositionFO::*run)()) {
+    if (!mayChoose) {
+      HideRadiosForChoice();
+      (this->*run)();
+    } else if (!m_pPage->IsEnabled(P::kDayNp)) {
+      ShowRadiosForChoice();
+    } else {
+      hideContractNp();
+      (this->*run)();
+    }
+  };
   if (s.Secondary()) {
     const std::string entered = FieldText(m_strEnteredMember.c_str(), m_strEnteredMember.size());
     if (entered == s.memberId && m_nEnteredBranch == s.branch && m_nEnteredUser == s.secondaryUser) {
       if (m_pPage->IsChecked(P::kContractNp)) contractViewAgain();
       else BuildNetPosition();
-    } else if (memberLevel) {
-      if (!m_pPage->IsEnabled(P::kDayNp)) {
-        ShowRadiosForChoice();
-      } else {
-        hideContractNp();
-        RequestHostNetPosition();
-      }
     } else {
-      HideRadiosForChoice();
-      RequestHostNetPosition();
+      offerChoiceOrRun(memberLevel, &CNetPositionFO::RequestHostNetPosition);
     }
     return;
   }
@@ -434,16 +420,8 @@ void CNetPositionFO::DispatchRefresh() {
     case kCorporateManager:
       if (m_nEnteredBranch == s.branch && m_nEnteredUser == s.user && !m_bParticipantValidated) {
         BuildNetPosition();
-      } else if (memberLevel || m_bParticipantValidated) {
-        if (!m_pPage->IsEnabled(P::kDayNp)) {
-          ShowRadiosForChoice();
-        } else {
-          hideContractNp();
-          ComputeForManager();
-        }
       } else {
-        HideRadiosForChoice();
-        ComputeForManager();
+        offerChoiceOrRun(memberLevel || m_bParticipantValidated, &CNetPositionFO::ComputeForManager);
       }
       return;
     case kBranchManager:
@@ -451,16 +429,8 @@ void CNetPositionFO::DispatchRefresh() {
         RequestHostNetPosition();
       } else if (m_nEnteredUser == s.user) {
         BuildNetPosition();
-      } else if (memberLevel) {
-        if (!m_pPage->IsEnabled(P::kDayNp)) {
-          ShowRadiosForChoice();
-        } else {
-          hideContractNp();
-          RequestHostNetPosition();
-        }
       } else {
-        HideRadiosForChoice();
-        RequestHostNetPosition();
+        offerChoiceOrRun(memberLevel, &CNetPositionFO::RequestHostNetPosition);
       }
       return;
     case kMemberViewer:
@@ -627,7 +597,7 @@ void CNetPositionFO::BuildNetPosition() {
   m_Totals = {};
   m_Tokens.clear();  // every computation starts with an empty token list
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   if (!s || !db) return;
   CDbContractCatalog catalog(*db, s->GetUtility());
   const Session v = SessionValues();
@@ -719,7 +689,7 @@ void CNetPositionFO::LoadOrders(WPARAM, LPARAM) {
   m_pPage->Show(P::kAccountLabel, account);
   if (!account) SetItemText(P::kAccount, "");
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   if (selected && s && db) {
     CDbContractCatalog catalog(*db, s->GetUtility());
     OwnRecords records = ReadOwnRecords(*db, catalog, v.user, v.branch);
@@ -747,7 +717,7 @@ void CNetPositionFO::LoadOrders(WPARAM, LPARAM) {
     }
     ContractText text{selection.symbol, selection.instrument, selection.expiry, noStrike ? "" : selection.strike,
                       optionType};
-    m_Current = RowOf(text);
+    m_Current = RowFor(text);
     if (m_CurrentSums.HasQuantity()) {
       m_CurrentSums.FinishInto(m_Current, catalog.Multiplier(selection.symbol), false);
       m_Rows.push_back(m_Current);
@@ -774,7 +744,7 @@ void CNetPositionFO::BuildProNetPosition() {
   m_Current = {};
   m_CurrentSums.Clear();
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   if (!s || !db) return;
   CDbContractCatalog catalog(*db, s->GetUtility());
   MemberCriteria criteria;
@@ -799,7 +769,7 @@ void CNetPositionFO::BuildProNetPosition() {
     ShowEmptyResult(result.empty == EmptyResult::None ? EmptyResult::DatabaseEmpty : result.empty);
   }
   for (const MemberPositionLine& line : result.lines) {
-    m_Current = RowOf(line.contract);
+    m_Current = RowFor(line.contract);
     m_CurrentSums = line.position;
     AddContractLines();
   }
@@ -862,7 +832,7 @@ void CNetPositionFO::ShowHostNetPosition(const std::uint8_t* data, std::size_t l
   m_pPage->Show(P::kCumulativeHead, cumulativeHead);
   m_pPage->Show(P::kNetHead, !cumulativeHead);
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   if (!s || !db) return;
   // A host that answers the same page again would be asked for it without end.
   if (m_nResumeToken != 0 && reply.records.back().token == m_nResumeToken) {
@@ -888,7 +858,7 @@ void CNetPositionFO::ShowHostNetPosition(const std::uint8_t* data, std::size_t l
     text.instrument = text.instrument.substr(0, 6);
     text.symbol = text.symbol.substr(0, 10);
     HostLines node;
-    node.line[0] = ContractLine(RowOf(text), true);
+    node.line[0] = ContractLine(RowFor(text), true);
     char quantity[32];
     std::snprintf(quantity, sizeof quantity, "%9d", r.netQuantity);
     node.line[1] = std::string(63, ' ') + quantity + "   " + LakhsText(HostValueLakhs(r.netValueHostUnits));
@@ -933,22 +903,19 @@ int CNetPositionFO::OnHostReply(WPARAM wParam, LPARAM lParam) {
 
 // ---- Print, save, close ------------------------------------------------------------------------
 
+bool CNetPositionFO::ShowIfNoLines(unsigned id) {
+  if (m_pPage->LineCount() != 0) return false;
+  m_strMessage.clear();
+  ShowText(id);
+  return true;
+}
+
 void CNetPositionFO::Print() {
-  if (m_pPage->LineCount() == 0) {
-    m_strMessage.clear();
-    ShowText(kTextNothingToPrint);
-    return;
-  }
-  SetReportTitle();
+  if (!ShowIfNoLines(kTextNothingToPrint)) SetReportTitle();
 }
 
 void CNetPositionFO::Save() {
-  if (m_pPage->LineCount() == 0) {
-    m_strMessage.clear();
-    ShowText(kTextNothingToSave);
-    return;
-  }
-  SaveToFile();
+  if (!ShowIfNoLines(kTextNothingToSave)) SaveToFile();
 }
 
 void CNetPositionFO::Close() {
@@ -1021,7 +988,7 @@ void CNetPositionFO::SetReportTitle() {
 
 int CNetPositionFO::FormatNetPositionReport(const std::string& path) {
   CAppSession* s = GetAppSession();
-  CKorvexDB* db = Database();
+  CKorvexDB* db = SessionDatabase();
   ReportLookups lookups;
   lookups.instrumentType = [db](const std::string& name) {
     ldb_instrument_info info{};

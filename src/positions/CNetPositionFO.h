@@ -111,6 +111,8 @@ class CNetPositionFO : public CNetPosition {
   };
   void ShowStatus(const std::string& text);
   void ShowText(unsigned id);
+  // With no lines on the page, clears the message and shows text id; true then.
+  bool ShowIfNoLines(unsigned id);
   void ShowEmptyResult(positions::EmptyResult empty);
   void OrderAndShowRows();
   void ShowRadiosForChoice();

@@ -15,6 +15,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/window/MessageBox.h"
 #include "positions/NetPositionHost.h"
+#include "positions/PortfolioFilter.h"
 #include "positions/PositionReads.h"
 #include "positions/ReportClock.h"
 #include "runtime/CUtility.h"
@@ -24,8 +25,6 @@ namespace positions {
 
 namespace {
 
-constexpr std::int16_t kMarketCD = 1;
-constexpr int kOptionIdsAbove = 1000;
 constexpr std::int16_t kErrorManagerView = 16567;
 constexpr const char* kManagerViewRefused = "Branch Manager can not view Net Position of Corporate Manager";
 constexpr const char* kNoPositions = "No positions available to display.";
@@ -35,11 +34,6 @@ constexpr MoneyUnits kStoredLakhStep = static_cast<MoneyUnits>(10) * kHostPriceS
 constexpr double kSecondsPerDayYears = 1.0 / 365.0;
 
 CAppSession* Session() { return GetAppSession(); }
-CKorvexDB* Db() {
-  CAppSession* s = Session();
-  return s ? s->m_pDatabase : nullptr;
-}
-
 template <std::size_t N>
 void PutText(char (&out)[N], const std::string& text) {
   std::memset(out, 0, N);
@@ -98,7 +92,7 @@ std::string CPortfolioMonitor::DateText(std::int32_t exchTime) const {
 }
 
 int CPortfolioMonitor::InstrumentId(const std::string& instrument) const {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_instrument_info info{};
   if (!db || instrument.empty() || db->GetInstrumentInfo(instrument.c_str(), &info) != 0) return 0;
   return info.instrument_id;
@@ -108,7 +102,7 @@ void CPortfolioMonitor::ReadTransactionCost(const std::string& instrument) {
   std::memset(&m_TxnCost, 0, sizeof m_TxnCost);
   PutText(m_TxnCost.instrument_name, instrument.substr(0, 7));
   ldb_transaction_cost_inst read = m_TxnCost;
-  if (CKorvexDB* db = Db(); db && db->ReadTransactionCostFromDB(read, kMarketCD) == 0) m_TxnCost = read;
+  if (CKorvexDB* db = SessionDatabase(); db && db->ReadTransactionCostFromDB(read, kMarketCD) == 0) m_TxnCost = read;
 }
 
 double CPortfolioMonitor::Rate(std::int16_t proClient, bool buy) const {
@@ -139,54 +133,48 @@ void CPortfolioMonitor::BuildPositions(PM_FILTER criteria, PositionMap& map, std
 
 int CPortfolioMonitor::LoadCumulativePositions(const PM_FILTER& criteria, PositionMap& map) {
   std::vector<ldb_netpos_info> records;
-  if (CKorvexDB* db = Db()) db->GetAllCummulativeNetPositionData(records);
+  if (CKorvexDB* db = SessionDatabase()) db->GetAllCummulativeNetPositionData(records);
   FilterCumulativePositions(criteria, records);
   MergeCumulativePositions(records, map);
   return 0;
 }
 
 void CPortfolioMonitor::FilterCumulativePositions(const PM_FILTER& criteria, std::vector<ldb_netpos_info>& records) {
-  const std::string account = FieldText(criteria.Account, sizeof criteria.Account);
-  const std::string participant = FieldText(criteria.Participant, sizeof criteria.Participant);
+  const PortfolioFilter filter(criteria);
   std::erase_if(records, [&](const ldb_netpos_info& r) {
-    if (r.branch_id != criteria.BranchId || r.user_id != criteria.UserId) return true;
-    switch (criteria.View) {
-      case kViewProprietary:
-        return r.pro_client != kProprietaryCode;
-      case kViewClients:
-        return r.pro_client != kClientCode ||
-               (!account.empty() && account != FieldText(r.account_number, sizeof r.account_number));
-      case kViewParticipant:
-        return participant != FieldText(r.participant, sizeof r.participant);
-      default:
-        return false;
-    }
+    return filter.LeavesOut(r.branch_id, r.user_id, r.pro_client, FieldText(r.account_number, sizeof r.account_number),
+                            FieldText(r.participant, sizeof r.participant));
   });
+}
+
+template <typename Record>
+ST_NET_POS_DATA& CPortfolioMonitor::ContractRow(const Record& r, PositionMap& map) {
+  const std::string instrument = FieldText(r.instrument_name, sizeof r.instrument_name);
+  ReadTransactionCost(instrument);
+  const std::string symbol = FieldText(r.symbol, sizeof r.symbol);
+  const std::string expiry = DateText(r.expiry_date);
+  const std::string option = FieldText(r.option_type, sizeof r.option_type);
+  const std::string key = PositionKey(instrument, symbol, expiry, r.strike_price, option);
+  auto at = map.find(key);
+  if (at == map.end()) {
+    ST_NET_POS_DATA work;
+    ResetPosition(work);
+    work.InstType = instrument;
+    work.Symbol = symbol;
+    work.Expiry = expiry;
+    work.Strike = std::to_string(r.strike_price);
+    work.OptType = option;
+    at = map.emplace(key, std::move(work)).first;
+  }
+  return at->second;
 }
 
 void CPortfolioMonitor::MergeCumulativePositions(std::vector<ldb_netpos_info>& records, PositionMap& map) {
   for (const ldb_netpos_info& r : records) {
-    ST_NET_POS_DATA work;
-    ResetPosition(work);
-    const std::string instrument = FieldText(r.instrument_name, sizeof r.instrument_name);
-    ReadTransactionCost(instrument);
-    const std::string symbol = FieldText(r.symbol, sizeof r.symbol);
-    const std::string expiry = DateText(r.expiry_date);
-    const std::string option = FieldText(r.option_type, sizeof r.option_type);
-    const std::string key = PositionKey(instrument, symbol, expiry, r.strike_price, option);
+    ST_NET_POS_DATA& row = ContractRow(r, map);
     const MoneyUnits buy = StoredLakhsToUnits(r.buy_value);
     const MoneyUnits sell = StoredLakhsToUnits(r.sell_value);
     const MoneyUnits cost = CostOf(buy, Rate(r.pro_client, true)) + CostOf(sell, Rate(r.pro_client, false));
-    auto at = map.find(key);
-    if (at == map.end()) {
-      work.InstType = instrument;
-      work.Symbol = symbol;
-      work.Expiry = expiry;
-      work.Strike = std::to_string(r.strike_price);
-      work.OptType = option;
-      at = map.emplace(key, std::move(work)).first;
-    }
-    ST_NET_POS_DATA& row = at->second;
     row.BuyQty += r.buy_qty;
     row.SellQty += r.sell_qty;
     row.BuyUnits += buy;
@@ -198,7 +186,7 @@ void CPortfolioMonitor::MergeCumulativePositions(std::vector<ldb_netpos_info>& r
 }
 
 int CPortfolioMonitor::LoadTodaysTrades(const PM_FILTER& criteria, PositionMap& map) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   std::vector<ldb_order_info> trades;
   auto byCode = [&](std::int16_t code, const std::string& account) {
     if (!db) return;
@@ -245,7 +233,7 @@ int CPortfolioMonitor::LoadTodaysTrades(const PM_FILTER& criteria, PositionMap& 
 }
 
 void CPortfolioMonitor::AddParticipantGiveUps(const PM_FILTER& criteria, std::vector<ldb_order_info>& trades) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   if (!db) return;
   std::vector<ldb_gvup_info> giveUps;
   db->GetGvUpInfo(giveUps, kMarketCD);
@@ -283,28 +271,11 @@ void CPortfolioMonitor::GiveUpToTrade(ldb_order_info& t, const ldb_gvup_info& g)
 
 void CPortfolioMonitor::MergeTrades(std::vector<ldb_order_info>& trades, PositionMap& map) {
   for (const ldb_order_info& t : trades) {
-    ST_NET_POS_DATA work;
-    ResetPosition(work);
-    const std::string instrument = FieldText(t.instrument_name, sizeof t.instrument_name);
-    ReadTransactionCost(instrument);
-    const std::string symbol = FieldText(t.symbol, sizeof t.symbol);
-    const std::string expiry = DateText(t.expiry_date);
-    const std::string option = FieldText(t.option_type, sizeof t.option_type);
-    const std::string key = PositionKey(instrument, symbol, expiry, t.strike_price, option);
-    const std::int64_t multiplier = PortfolioMultiplier(symbol);
+    ST_NET_POS_DATA& row = ContractRow(t, map);
+    const std::int64_t multiplier = PortfolioMultiplier(row.Symbol);
     const MoneyUnits value = TradeValue(t.fill_price, t.fill_quantity, multiplier);
     const bool buy = t.buy_sell == 1;
     const MoneyUnits cost = CostOf(value, Rate(t.pro_client, buy));
-    auto at = map.find(key);
-    if (at == map.end()) {
-      work.InstType = instrument;
-      work.Symbol = symbol;
-      work.Expiry = expiry;
-      work.Strike = std::to_string(t.strike_price);
-      work.OptType = option;
-      at = map.emplace(key, std::move(work)).first;
-    }
-    ST_NET_POS_DATA& row = at->second;
     if (buy) {
       row.BuyQty += t.fill_quantity;
       row.BuyUnits += value;
@@ -320,8 +291,7 @@ void CPortfolioMonitor::MergeTrades(std::vector<ldb_order_info>& trades, Positio
 
 // ---- Valuing ---------------------------------------------------------------------------------
 
-void CPortfolioMonitor::ValuePosition(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic,
-                                      std::int32_t foreign, const std::string& spotSource) {
+void CPortfolioMonitor::FindRowContract(ST_NET_POS_DATA& row) {
   row.Token = 0;
   row.AssetToken = 0;
   ldb_security_info contract{};
@@ -329,10 +299,15 @@ void CPortfolioMonitor::ValuePosition(ST_NET_POS_DATA& row, std::int16_t model, 
     row.Token = contract.token;
     row.AssetToken = contract.asset_token;
     ldb_market_info market{};
-    CKorvexDB* db = Db();
+    CKorvexDB* db = SessionDatabase();
     const bool traded = db && db->GetMarketInfo(row.Token, &market) == 0 && market.last_traded_price != 0;
     row.LtpHostUnits = traded ? market.last_traded_price : contract.master_long_67;  // else the reference price
   }
+}
+
+void CPortfolioMonitor::ValuePosition(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic,
+                                      std::int32_t foreign, const std::string& spotSource) {
+  FindRowContract(row);
   const std::int64_t multiplier = PortfolioMultiplier(row.Symbol);
   row.BuyAvgPrice = row.BuyQty != 0 ? ToRupees(row.BuyUnits) / (static_cast<double>(row.BuyQty) * multiplier) : 0;
   row.SellAvgPrice =
@@ -344,17 +319,7 @@ void CPortfolioMonitor::ValuePosition(ST_NET_POS_DATA& row, std::int16_t model, 
 
 void CPortfolioMonitor::RevaluePosition(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic,
                                         std::int32_t foreign, const std::string& spotSource) {
-  row.Token = 0;
-  row.AssetToken = 0;
-  ldb_security_info contract{};
-  if (LookupContract(row.InstType, row.Symbol, row.Expiry, row.OptType, row.Strike, contract) == 0) {
-    row.Token = contract.token;
-    row.AssetToken = contract.asset_token;
-    ldb_market_info market{};
-    CKorvexDB* db = Db();
-    const bool traded = db && db->GetMarketInfo(row.Token, &market) == 0 && market.last_traded_price != 0;
-    row.LtpHostUnits = traded ? market.last_traded_price : contract.master_long_67;
-  }
+  FindRowContract(row);
   ComputeMarkToMarket(row, PortfolioMultiplier(row.Symbol));
   ComputeGreeks(row, model, domestic, foreign, spotSource);
 }
@@ -388,7 +353,7 @@ void CPortfolioMonitor::ComputeGreeks(ST_NET_POS_DATA& row, std::int16_t model, 
 int CPortfolioMonitor::LookupContract(const std::string& instType, const std::string& symbol,
                                       const std::string& expiry, const std::string& optType,
                                       const std::string& strike, ldb_security_info& out) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   if (!db) return 1;
   CONTRACT_DESC key{};
   PutText(key.instrument_name, instType.substr(0, 6));
@@ -408,21 +373,21 @@ int CPortfolioMonitor::LookupContract(const std::string& instType, const std::st
 }
 
 double CPortfolioMonitor::GetLastTradedPrice(std::int32_t token) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_market_info market{};
   if (!db || db->GetMarketInfo(token, &market) != 0) return 0;
   return static_cast<double>(market.last_traded_price) / static_cast<double>(kHostPriceScale);
 }
 
 double CPortfolioMonitor::GetAssetSpot(std::int32_t assetToken) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_asset_info asset{};
   if (!db || db->ReadAssetInfo(assetToken, &asset) != 0) return 0;
   return static_cast<double>(asset.deal_price) / static_cast<double>(kHostPriceScale);
 }
 
 void CPortfolioMonitor::LoadForeignRate(std::int32_t assetToken) {
-  if (CKorvexDB* db = Db()) m_nForeignRate = localdb::EffectiveForeignRate(*db, assetToken);
+  if (CKorvexDB* db = SessionDatabase()) m_nForeignRate = localdb::EffectiveForeignRate(*db, assetToken);
 }
 
 double CPortfolioMonitor::GetSpotPrice(ST_NET_POS_DATA& row, const std::string& spotSource) {
@@ -604,7 +569,7 @@ int CPortfolioMonitor::OnParticipantPositions(const std::uint8_t* message, std::
     m_nReceived = 0;
     return 1;
   }
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   for (const HostNetPosition& p : reply.records) {
     m_nLastToken = p.token;
     ldb_security_info contract{};

@@ -58,6 +58,9 @@ class CPortfolioMonitor {
   static void ComputeMarkToMarket(ST_NET_POS_DATA& row, std::int64_t multiplier);
   void ComputeGreeks(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic, std::int32_t foreign,
                      const std::string& spotSource);
+  // The row's contract tokens and last traded price (the reference price when
+  // it has not traded); no tokens when the contract is unknown.
+  void FindRowContract(ST_NET_POS_DATA& row);
   // 0 when found.
   int LookupContract(const std::string& instType, const std::string& symbol, const std::string& expiry,
                      const std::string& optType, const std::string& strike, ldb_security_info& out);
@@ -87,6 +90,10 @@ class CPortfolioMonitor {
 
  private:
   void ReadTransactionCost(const std::string& instrument);
+  // The map's row of the record's contract, added with the contract's texts
+  // when new; reads the instrument's transaction cost first.
+  template <typename Record>
+  ST_NET_POS_DATA& ContractRow(const Record& record, PositionMap& map);
   double Rate(std::int16_t proClient, bool buy) const;
   std::string DateText(std::int32_t exchTime) const;
   int InstrumentId(const std::string& instrument) const;

@@ -19,33 +19,21 @@
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/window/MessageBox.h"
+#include "positions/DialogCombo.h"
 #include "positions/PortfolioScenarioDialogs.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
 #include "runtime/PooledMessage.h"
 #include "runtime/SplitFields.h"
 
-namespace {
-
-// A dialog's combo box for the length of one use: the framework hands a child
-// as a plain window, and its combo-box operations need the combo-box class.
-struct ComboOf {
-    CComboBox box;
-    ComboOf(const CWnd& dialog, UINT id) {
-        if (HWND h = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(id))) box.Attach(h);
-    }
-    ~ComboOf() {
-        if (box.m_hWnd) box.Detach();
-    }
-    CComboBox* get() { return box.m_hWnd ? &box : nullptr; }
-};
-
-}  // namespace
-
-
+using positions::ComboOf;
+using positions::kMarketCD;
+using positions::kOptionIdsAbove;
 using positions::PM_FILTER;
 using positions::PositionMap;
+using positions::SessionDatabase;
 using positions::ST_NET_POS_DATA;
+using positions::SymbolDecimals;
 
 namespace positions {
 
@@ -92,8 +80,6 @@ void RunTransactionCharges(CWnd* parent) {
 
 namespace {
 
-constexpr int kMarketCD = 1;
-constexpr int kOptionIdsAbove = 1000;
 constexpr int kColumnCount = 25;
 constexpr const char* kPositionsSetting = "PMListColumns";
 constexpr const char* kScenarioSetting = "SBListColumns";
@@ -127,11 +113,6 @@ constexpr Column kColumns[kColumnCount] = {
     {"Days to Expiry", 55, true}};
 
 CAppSession* Session() { return GetAppSession(); }
-CKorvexDB* Db() {
-  CAppSession* s = Session();
-  return s ? s->m_pDatabase : nullptr;
-}
-
 std::string Decimals(double v, int decimals) {
   char text[64];
   FormatFloat(text, sizeof text, v, -1, decimals, 1);
@@ -141,10 +122,6 @@ std::string Fixed(const char* format, double v) {
   char text[64];
   std::snprintf(text, sizeof text, format, v);
   return text;
-}
-int SymbolDecimals(const std::string& symbol) {
-  CAppSession* s = Session();
-  return s ? s->GetUtility().GetPriceDecimals(symbol) : CUtility::kUnknownDecimals;
 }
 bool SameNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -180,7 +157,7 @@ int CompareRows(LPARAM a, LPARAM b, LPARAM param) {
     const auto* pair = reinterpret_cast<const std::pair<COLORREF, std::int32_t>*>(data);
     return pair ? pair->second : 0;
   };
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_security_info x{}, y{};
   if (!db || db->GetSecurityInfoByToken(token(a), &x) != 0 || db->GetSecurityInfoByToken(token(b), &y) != 0) return 0;
   auto number = [](std::int32_t v) { return v == -1 ? 0 : v; };
@@ -398,7 +375,7 @@ BOOL CPortfolioMonitorDlg::OnInitDialog() {
   auto* account = accountCombo.get();
   account->AddString("ACCOUNT");
   std::vector<ldb_client_info> clients;
-  if (CKorvexDB* db = Db(); db && db->ReadClientByAccount(clients) != 7)
+  if (CKorvexDB* db = SessionDatabase(); db && db->ReadClientByAccount(clients) != 7)
     for (const ldb_client_info& c : clients)
       account->AddString(positions::FieldText(reinterpret_cast<const char*>(&c), 11).c_str());
   account->LimitText(10);
@@ -406,7 +383,7 @@ BOOL CPortfolioMonitorDlg::OnInitDialog() {
   if (userType == 3) GetDlgItem(kUpload)->EnableWindow(FALSE);
 
   // The domestic rate of the custom settings, else the exchange's.
-  if (CKorvexDB* db = Db()) {
+  if (CKorvexDB* db = SessionDatabase()) {
     const std::int32_t rate = localdb::EffectiveDomesticRate(*db);
     if (rate >= 1) SetDlgItemText(kDomestic, Decimals(rate / 100.0, 2).c_str());
   }
@@ -501,7 +478,7 @@ void CPortfolioMonitorDlg::WriteRow(const ST_NET_POS_DATA& row) {
   const int item = m_List.InsertItem(m_List.GetItemCount(), "");
   WriteCells(m_List, item, 0, row);
   ldb_security_info summary{};
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   const std::int32_t expiry = db && db->ReadContractSummaryByToken(row.Token, &summary) == 0 ? summary.expiry_date : 0;
   CAppSession* s = Session();
   const COLORREF colour = s ? s->GetContractColour(expiry, row.InstType, row.OptType) : RGB(255, 255, 255);
@@ -863,14 +840,14 @@ void CPortfolioMonitorDlg::Sort(bool scenario, int column) {
 }
 
 int CPortfolioMonitorDlg::InstrumentId(const std::string& instrument) const {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_instrument_info info{};
   if (!db || instrument.empty() || db->GetInstrumentInfo(instrument.c_str(), &info) != 0) return -1;
   return info.instrument_id;
 }
 
 std::int32_t CPortfolioMonitorDlg::ForeignRateOf(const std::string& symbol) const {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   if (!db) return 0;
   ldb_asset_info byName{};
   if (db->GetAssetByName(symbol.c_str(), &byName) != 0) return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "positions/InstrumentIds.h"
 #include "positions/TextIds.h"
 
 namespace positions {
@@ -13,8 +14,6 @@ constexpr int kViewToday = 1;
 constexpr int kViewCumulative = 2;
 constexpr int kScopeAccount = 3;
 constexpr int kScopeParticipant = 4;
-constexpr int kFirstFuturesType = 201;
-constexpr int kLastFuturesType = 1000;
 
 std::string Blanks(long n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
 std::string PadTo(const std::string& text, std::size_t width) { return text + Blanks(long(width) - long(text.size())); }
@@ -180,7 +179,7 @@ std::string SavedReportText(const ReportPage& page, const ReportLookups& lookups
       expiry = words.Take(11);
       const std::string name = instrument.substr(0, instrument.find(' '));
       const int type = lookups.instrumentType ? lookups.instrumentType(name) : 0;
-      if (type >= kFirstFuturesType && type <= kLastFuturesType) {
+      if (IsFuturesId(type)) {
         strike.clear();
         option = "XX";
       } else {

@@ -14,16 +14,6 @@ void CopyText(char* out, std::size_t size, const std::string& text) {
   std::memset(out + n, 0, size - n);
 }
 
-DSPLYDATA RowFor(const ContractText& c) {
-  DSPLYDATA row{};
-  CopyText(row.Symbol, sizeof row.Symbol, c.symbol);
-  CopyText(row.Instrument, sizeof row.Instrument, c.instrument);
-  CopyText(row.ExpiryText, sizeof row.ExpiryText, c.expiryText);
-  CopyText(row.StrikeText, sizeof row.StrikeText, c.strikeText);
-  CopyText(row.OptionType, sizeof row.OptionType, c.optionType);
-  return row;
-}
-
 class Computation {
  public:
   Computation(const OwnPositionCriteria& criteria, IContractCatalog& catalog)
@@ -123,6 +113,16 @@ class Computation {
 };
 
 }  // namespace
+
+DSPLYDATA RowFor(const ContractText& c) {
+  DSPLYDATA row{};
+  CopyText(row.Symbol, sizeof row.Symbol, c.symbol);
+  CopyText(row.Instrument, sizeof row.Instrument, c.instrument);
+  CopyText(row.ExpiryText, sizeof row.ExpiryText, c.expiryText);
+  CopyText(row.StrikeText, sizeof row.StrikeText, c.strikeText);
+  CopyText(row.OptionType, sizeof row.OptionType, c.optionType);
+  return row;
+}
 
 bool ScopeCounts(PositionScope scope, const OwnTrade& trade, const std::string& account) {
   switch (scope) {

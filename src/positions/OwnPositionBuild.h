@@ -24,6 +24,9 @@ struct ContractText {
   bool operator==(const ContractText&) const = default;
 };
 
+// A row naming the contract, each text cut to its field and terminated.
+DSPLYDATA RowFor(const ContractText& contract);
+
 // One own trade, read from its record at the border and carried typed.
 struct OwnTrade {
   ContractText contract;

@@ -22,8 +22,6 @@ namespace positions {
 
 namespace {
 
-constexpr std::int16_t kMarketCD = 1;
-constexpr int kOptionIdsAbove = 1000;
 constexpr std::size_t kLineFields = 14;
 constexpr const char* kAccountPlaceholder = "ACCOUNT";
 
@@ -42,11 +40,6 @@ enum LineError : int {
 };
 
 CAppSession* Session() { return GetAppSession(); }
-CKorvexDB* Db() {
-  CAppSession* s = Session();
-  return s ? s->m_pDatabase : nullptr;
-}
-
 template <std::size_t N>
 void CopyWithin(char (&out)[N], const std::string& text, std::size_t keep) {
   std::memset(out, 0, N);
@@ -87,15 +80,10 @@ SessionIds Ids() {
 }
 
 int InstrumentIdOf(const std::string& instrument) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_instrument_info info{};
   if (!db || instrument.empty() || db->GetInstrumentInfo(instrument.c_str(), &info) != 0) return 0;
   return info.instrument_id;
-}
-
-int SymbolDecimals(const std::string& symbol) {
-  CAppSession* s = Session();
-  return s ? s->GetUtility().GetPriceDecimals(symbol) : CUtility::kUnknownDecimals;
 }
 
 std::string DateTextOf(std::int32_t t) {
@@ -164,7 +152,7 @@ int CPortfolioMonitor::SavePositions(const std::string& path) {
   if (!file) return 0;
   std::vector<ldb_order_info> trades;
   std::map<std::string, ldb_netpos_info> map;
-  if (CKorvexDB* db = Db()) {
+  if (CKorvexDB* db = SessionDatabase()) {
     db->GetAllTradesData(trades);
     db->GetAllCummulativeNetPositionData(map);
   }
@@ -193,7 +181,7 @@ int CPortfolioMonitor::SavePositions(const std::string& path) {
 // ---- Upload --------------------------------------------------------------------------------------
 
 bool CPortfolioMonitor::ContractExists(const ldb_netpos_info& record) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   if (!db) return false;
   CONTRACT_DESC key{};
   std::memcpy(key.instrument_name, record.instrument_name, sizeof key.instrument_name - 1);
@@ -313,7 +301,7 @@ int CPortfolioMonitor::UploadPositions(const std::string& path) {
   }
   platform::FClose(out.release());
   if (anyBad) return -4;
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   // One transaction empties and refills the stored positions: a failure keeps the old ones.
   if (!db || db->ReplaceNetPositions(records) != 0) return -5;
   return 0;

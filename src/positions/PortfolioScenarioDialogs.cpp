@@ -12,48 +12,25 @@
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/window/MessageBox.h"
+#include "positions/DialogCombo.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
 
-namespace {
-
-// A dialog's combo box for the length of one use: the framework hands a child
-// as a plain window, and its combo-box operations need the combo-box class.
-struct ComboOf {
-    CComboBox box;
-    ComboOf(const CWnd& dialog, UINT id) {
-        if (HWND h = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(id))) box.Attach(h);
-    }
-    ~ComboOf() {
-        if (box.m_hWnd) box.Detach();
-    }
-    CComboBox* get() { return box.m_hWnd ? &box : nullptr; }
-};
-
-}  // namespace
-
+using positions::ComboOf;
+using positions::kFirstFuturesId;
+using positions::kOptionIdsAbove;
+using positions::SessionDatabase;
+using positions::SymbolDecimals;
 
 namespace {
 
-constexpr int kOptionIdsAbove = 1000;
-constexpr int kFirstFuturesId = 201;
-
-CKorvexDB* Db() {
-  CAppSession* s = GetAppSession();
-  return s ? s->m_pDatabase : nullptr;
-}
 
 int InstrumentIdOf(const std::string& name) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   ldb_instrument_info info{};
   if (!db || name.empty() || db->ValidateInstrument(name.c_str(), &info) != 0) return -1;
   if (db->GetInstrumentInfo(name.c_str(), &info) != 0) return -1;
   return info.instrument_id;
-}
-
-int SymbolDecimals(const std::string& symbol) {
-  CAppSession* s = GetAppSession();
-  return s ? s->GetUtility().GetPriceDecimals(symbol) : CUtility::kUnknownDecimals;
 }
 
 std::string Decimals(double v, int decimals) {
@@ -114,7 +91,7 @@ BOOL CPortfolioMonitorAddContSB::OnInitDialog() {
   ComboOf instrumentsCombo(*this, kInstrument);
   auto* instruments = instrumentsCombo.get();
   std::vector<std::unique_ptr<ldb_instrument_info>> all;
-  if (CKorvexDB* db = Db(); db && db->ReadMultipleInstrument(all) != 3)
+  if (CKorvexDB* db = SessionDatabase(); db && db->ReadMultipleInstrument(all) != 3)
     for (const auto& i : all)
       if (i && i->instrument_id >= kFirstFuturesId) {
         const int at = instruments->AddString(positions::FieldText(i->instrument_name, 8).c_str());
@@ -179,7 +156,7 @@ void CPortfolioMonitorAddContSB::Add() {
     key.strike_price = static_cast<std::int32_t>(std::atol(units.c_str()));
   }
   std::snprintf(key.option_type, sizeof key.option_type, "%.2s", optType.empty() ? "XX" : optType.c_str());
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   std::int32_t token = 0;
   if (!db || db->GetSecurityToken(key, &token) != 0) {
     ::MessageBox(m_hWnd, "Invalid Contract", "Portfolio Monitor", MB_OK);

@@ -10,6 +10,7 @@
 #include "localdb/records/OrderKeys.h"
 #include "platform/sys/File.h"
 #include "positions/CPortfolioMonitor.h"
+#include "positions/PortfolioFilter.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
 
@@ -17,13 +18,7 @@ namespace positions {
 
 namespace {
 
-constexpr int kOptionIdsAbove = 1000;
 constexpr std::size_t kSquareOffLineBytes = 233;
-
-CKorvexDB* Db() {
-  CAppSession* s = GetAppSession();
-  return s ? s->m_pDatabase : nullptr;
-}
 
 template <std::size_t N>
 void PutText(char (&out)[N], const std::string& text) {
@@ -34,7 +29,7 @@ void PutText(char (&out)[N], const std::string& text) {
 }  // namespace
 
 void CPortfolioMonitor::LoadContractTrades(const ST_NET_POS_DATA& row, std::vector<ldb_order_info>& trades) {
-  CKorvexDB* db = Db();
+  CKorvexDB* db = SessionDatabase();
   if (!db) return;
   ORDER_INDEX_G_KEY key{};
   PutText(key.instrument_name, row.InstType.substr(0, 6));
@@ -69,21 +64,11 @@ void CPortfolioMonitor::LoadContractTrades(const ST_NET_POS_DATA& row, std::vect
 }
 
 void CPortfolioMonitor::FilterTrades(const PM_FILTER& filter, std::vector<ldb_order_info>& trades) {
-  const std::string account = FieldText(filter.Account, sizeof filter.Account);
-  const std::string participant = FieldText(filter.Participant, sizeof filter.Participant);
+  const PortfolioFilter criteria(filter);
   std::erase_if(trades, [&](const ldb_order_info& t) {
-    if (t.branch_number != filter.BranchId || t.user_id != filter.UserId) return true;
-    switch (filter.View) {
-      case kViewProprietary:
-        return t.pro_client != kProprietaryCode;
-      case kViewClients:
-        return t.pro_client != kClientCode ||
-               (!account.empty() && account != FieldText(t.account_number, sizeof t.account_number));
-      case kViewParticipant:
-        return participant != FieldText(t.participant_code, sizeof t.participant_code);
-      default:
-        return false;
-    }
+    return criteria.LeavesOut(t.branch_number, t.user_id, t.pro_client,
+                              FieldText(t.account_number, sizeof t.account_number),
+                              FieldText(t.participant_code, sizeof t.participant_code));
   });
 }
 

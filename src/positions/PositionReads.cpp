@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/OrderKinds.h"
+#include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
 #include "runtime/CUtility.h"
 
@@ -12,9 +13,6 @@ namespace positions {
 
 namespace {
 
-constexpr std::int16_t kMarketCD = 1;
-constexpr int kFirstFuturesType = 201;
-constexpr int kLastFuturesType = 1000;
 
 template <std::size_t N>
 void Put(char (&out)[N], const std::string& text) {
@@ -116,7 +114,7 @@ std::optional<std::int32_t> CDbContractCatalog::FindToken(const ContractText& co
       CUtility::DateTimeTextToExchTime(nullptr, contract.expiryText.c_str(), nullptr, nullptr));
   key.ca_level = 99;
   const int type = InstrumentType(Cut(contract.instrument, 6));
-  if (type >= kFirstFuturesType && type <= kLastFuturesType) {
+  if (IsFuturesId(type)) {
     key.strike_price = -1;
     Put(key.option_type, "XX");
   } else {
@@ -280,6 +278,16 @@ MemberRecords ReadMemberRecords(CKorvexDB& db, CDbContractCatalog& catalog, cons
     }
   }
   return out;
+}
+
+CKorvexDB* SessionDatabase() {
+  CAppSession* s = GetAppSession();
+  return s ? s->m_pDatabase : nullptr;
+}
+
+int SymbolDecimals(const std::string& symbol) {
+  CAppSession* s = GetAppSession();
+  return s ? s->GetUtility().GetPriceDecimals(symbol) : CUtility::kUnknownDecimals;
 }
 
 }  // namespace positions

@@ -10,6 +10,7 @@
 
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
+#include "positions/InstrumentIds.h"
 #include "positions/MemberPositionBuild.h"
 #include "positions/OwnPositionBuild.h"
 
@@ -84,5 +85,13 @@ MemberRecords ReadMemberRecords(CKorvexDB& db, CDbContractCatalog& catalog, cons
 
 // A text field up to its first NUL, trailing blanks cut.
 std::string FieldText(const char* field, std::size_t size);
+
+// The derivatives market's number in the database's and the utility's calls.
+inline constexpr std::int16_t kMarketCD = 1;
+
+// The logged-on session's local database; null while there is none.
+CKorvexDB* SessionDatabase();
+// The symbol's price decimals by the session's utility (unknown without a session).
+int SymbolDecimals(const std::string& symbol);
 
 }  // namespace positions

@@ -13,6 +13,7 @@
 #include "platform/display/Input.h"
 #include "platform/framework/MessageMap.h"
 #include "printing/CPrintThrdHndlr.h"
+#include "printing/PrintDialogSlot.h"
 #include "printing/PrintSwitches.h"
 #include "printing/SlipText.h"
 #include "runtime/CUtility.h"
@@ -62,10 +63,7 @@ OfflinePrintSetting ParseOfflinePrintSetting(const std::string& value) {
     return s;
 }
 
-COTOfflinePrint* GetOfflinePrintDlg() {
-    CAppSession* s = GetAppSession();
-    return s ? dynamic_cast<COTOfflinePrint*>(s->GetObjectEntry(COTOfflinePrint::kObjectSlot).window) : nullptr;
-}
+COTOfflinePrint* GetOfflinePrintDlg() { return printdialog::Open<COTOfflinePrint>(); }
 
 void COTOfflinePrint::SetSlipPoster(SlipPoster poster) {
     std::lock_guard lock(PosterMutex());
@@ -133,20 +131,7 @@ void COTOfflinePrint::RegisterTemplate() {
 
 COTOfflinePrint::COTOfflinePrint(CWnd* parent) : CDialog(IDD, parent) { RegisterTemplate(); }
 
-void COTOfflinePrint::Open(CWnd* parent) {
-    CAppSession* s = GetAppSession();
-    if (!s) return;
-    COTOfflinePrint* dialog = GetOfflinePrintDlg();
-    if (!dialog) {
-        dialog = new COTOfflinePrint(parent);
-        if (!dialog->Create(IDD, parent)) {
-            delete dialog;
-            return;
-        }
-        s->SetObjectEntry(kObjectSlot, {dialog, dialog, ::GetCurrentThreadId()});
-    }
-    dialog->ShowWindow(SW_SHOWNORMAL);
-}
+void COTOfflinePrint::Open(CWnd* parent) { printdialog::Show<COTOfflinePrint>(parent); }
 
 int COTOfflinePrint::Market() const { return Checked(kMarketCM) ? 0 : 1; }
 bool COTOfflinePrint::Checked(UINT id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
@@ -301,18 +286,12 @@ void COTOfflinePrint::NarrowGiveUpLists(UINT changed) {
     SendDlgItemMessage(refilled, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
-void COTOfflinePrint::OnMarketCM() {
-    for (UINT id : {kSpread, kGiveUp, kExercise}) Enable(id, false);
-    Check(kGiveUp, false);
-    Check(kExercise, false);
-    Check(kOrder, true);
-    Check(kTrade, false);
-    Check(kSpread, false);
-    OnOrder();
-}
+void COTOfflinePrint::OnMarketCM() { ChooseMarket(false); }
 
-void COTOfflinePrint::OnMarketCD() {
-    for (UINT id : {kSpread, kGiveUp, kExercise}) Enable(id, true);
+void COTOfflinePrint::OnMarketCD() { ChooseMarket(true); }
+
+void COTOfflinePrint::ChooseMarket(bool derivatives) {
+    for (UINT id : {kSpread, kGiveUp, kExercise}) Enable(id, derivatives);
     Check(kGiveUp, false);
     Check(kExercise, false);
     Check(kOrder, true);
@@ -506,7 +485,6 @@ void COTOfflinePrint::SaveSettings() {
 void COTOfflinePrint::OnCancel() { DestroyWindow(); }
 
 void COTOfflinePrint::PostNcDestroy() {
-    if (CAppSession* s = GetAppSession(); s && s->GetObjectEntry(kObjectSlot).window == this)
-        s->ClearObjectEntry(kObjectSlot);
+    printdialog::Forget(this);
     delete this;
 }

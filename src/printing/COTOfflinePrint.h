@@ -68,6 +68,9 @@ protected:
     void PostNcDestroy() override;
     afx_msg void OnMarketCM();
     afx_msg void OnMarketCD();
+    // The slip kinds the market offers (spread, give-up and exercise only
+    // derivatives), with orders chosen.
+    void ChooseMarket(bool derivatives);
     afx_msg void OnOrder();
     afx_msg void OnTrade();
     afx_msg void OnSpread();

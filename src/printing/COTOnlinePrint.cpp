@@ -6,6 +6,7 @@
 #include "app/CAppSession.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/MessageMap.h"
+#include "printing/PrintDialogSlot.h"
 #include "printing/PrintSwitches.h"
 
 namespace {
@@ -39,10 +40,7 @@ void LoadOnlinePrintSetting() {
     g_OnlineSlipTabular.store(tabular);
 }
 
-COTOnlinePrint* GetOnlinePrintDlg() {
-    CAppSession* s = GetAppSession();
-    return s ? dynamic_cast<COTOnlinePrint*>(s->GetObjectEntry(COTOnlinePrint::kObjectSlot).window) : nullptr;
-}
+COTOnlinePrint* GetOnlinePrintDlg() { return printdialog::Open<COTOnlinePrint>(); }
 
 BEGIN_MESSAGE_MAP(COTOnlinePrint, CDialog)
     ON_BN_CLICKED(kEnabled, OnClickedEnabled)
@@ -76,20 +74,7 @@ void COTOnlinePrint::RegisterTemplate() {
 
 COTOnlinePrint::COTOnlinePrint(CWnd* parent) : CDialog(IDD, parent) { RegisterTemplate(); }
 
-void COTOnlinePrint::Open(CWnd* parent) {
-    CAppSession* s = GetAppSession();
-    if (!s) return;
-    COTOnlinePrint* dialog = GetOnlinePrintDlg();
-    if (!dialog) {
-        dialog = new COTOnlinePrint(parent);
-        if (!dialog->Create(IDD, parent)) {
-            delete dialog;
-            return;
-        }
-        s->SetObjectEntry(kObjectSlot, {dialog, dialog, ::GetCurrentThreadId()});
-    }
-    dialog->ShowWindow(SW_SHOWNORMAL);
-}
+void COTOnlinePrint::Open(CWnd* parent) { printdialog::Show<COTOnlinePrint>(parent); }
 
 BOOL COTOnlinePrint::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -134,7 +119,6 @@ void COTOnlinePrint::SaveOnlinePrintSetting() {
 void COTOnlinePrint::OnCancel() { DestroyWindow(); }
 
 void COTOnlinePrint::PostNcDestroy() {
-    if (CAppSession* s = GetAppSession(); s && s->GetObjectEntry(kObjectSlot).window == this)
-        s->ClearObjectEntry(kObjectSlot);
+    printdialog::Forget(this);
     delete this;
 }

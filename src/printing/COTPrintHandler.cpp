@@ -27,6 +27,18 @@ BuilderTable& Builders() {
     return table;
 }
 
+// Sets or (for an empty builder) removes the builder of key in one of the tables.
+template <typename Key>
+void PutBuilder(std::map<Key, SlipBuilder> BuilderTable::*which, Key key, SlipBuilder builder) {
+    BuilderTable& t = Builders();
+    std::lock_guard lock(t.mutex);
+    std::map<Key, SlipBuilder>& builders = t.*which;
+    if (builder)
+        builders[key] = std::move(builder);
+    else
+        builders.erase(key);
+}
+
 std::mutex& InstanceMutex() {
     static std::mutex mutex;
     return mutex;
@@ -152,21 +164,11 @@ bool COTPrintHandler::PrintRunningTextSlip(const std::vector<std::string>& lines
 }
 
 void COTPrintHandler::SetOnlineBuilder(int32_t kind, SlipBuilder builder) {
-    BuilderTable& t = Builders();
-    std::lock_guard lock(t.mutex);
-    if (builder)
-        t.online[kind] = std::move(builder);
-    else
-        t.online.erase(kind);
+    PutBuilder(&BuilderTable::online, kind, std::move(builder));
 }
 
 void COTPrintHandler::SetOfflineBuilder(int subCode, SlipBuilder builder) {
-    BuilderTable& t = Builders();
-    std::lock_guard lock(t.mutex);
-    if (builder)
-        t.offline[subCode] = std::move(builder);
-    else
-        t.offline.erase(subCode);
+    PutBuilder(&BuilderTable::offline, subCode, std::move(builder));
 }
 
 void COTPrintHandler::ClearBuilders() {

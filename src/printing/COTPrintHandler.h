@@ -13,6 +13,7 @@
 
 #include "common/HostMessage.h"
 #include "printing/COTPrintHelper.h"
+#include "printing/PrintSwitches.h"
 
 class CFont;
 struct ORDER_SLIP;
@@ -80,6 +81,16 @@ public:
                            const std::function<void(COTPrintHelper& helper, CFont& normal, CFont& bold)>& draw);
     // The running-text frame: the lines spooled raw, the first naming the document.
     bool PrintRunningTextSlip(const std::vector<std::string>& lines);
+    // Prints slip in the labelled layout when the online or offline switch
+    // chooses it, else as running text.
+    template <typename Slip, typename Table, typename Text>
+    void PrintInChosenLayout(bool online, const Slip& slip, Table table, Text text) {
+        if ((online ? g_OnlineSlipTabular : g_OfflineSlipTabular).load() != 0) {
+            (this->*table)(slip);
+        } else {
+            (this->*text)(slip);
+        }
+    }
 
     // The builder table, filled by the slip families (and by tests).
     static void SetOnlineBuilder(int32_t kind, SlipBuilder builder);

@@ -9,7 +9,6 @@
 #include "localdb/records/UserRecords.h"
 #include "printing/COTPrintHandler.h"
 #include "printing/ExerciseSlips.h"
-#include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipLookup.h"
 #include "printing/SlipText.h"
@@ -87,11 +86,7 @@ void COTPrintHandler::PrintExerciseSlip(uint8_t* message) {
                   {kExerciseKind, 2}, {kRequestTime, 4}, {kBranch, 2}, {kUserId, 2}};
     for (const auto& f : fields) Reverse(r, f.at, f.count);
     std::memcpy(message, r.bytes, sizeof r.bytes);
-    if (g_OnlineSlipTabular.load() != 0) {
-        FormatExerciseTable(r);
-    } else {
-        FormatExerciseText(r);
-    }
+    PrintInChosenLayout(true, r, &COTPrintHandler::FormatExerciseTable, &COTPrintHandler::FormatExerciseText);
 }
 
 void COTPrintHandler::PrintExerciseSlipOffline(const ldb_expl_info& request) {
@@ -106,11 +101,7 @@ void COTPrintHandler::PrintExerciseSlipOffline(const ldb_expl_info& request) {
     }
     EXPL_CONF r{};
     build(request, r);
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatExerciseTable(r);
-    } else {
-        FormatExerciseText(r);
-    }
+    PrintInChosenLayout(false, r, &COTPrintHandler::FormatExerciseTable, &COTPrintHandler::FormatExerciseText);
 }
 
 void COTPrintHandler::FillExerciseSlipData(EXERCISE_SLIP& s, EXPL_CONF r) {

@@ -2,10 +2,10 @@
 // host's give-up confirmation or a stored give-up record, in either layout.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/records/UserRecords.h"
 #include "printing/COTPrintHandler.h"
-#include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipText.h"
 #include "printing/TextIds.h"
@@ -15,8 +15,6 @@
 using namespace sliptext;
 
 namespace {
-
-constexpr int16_t kBookAuction = 7;
 
 bool IsGiveUpCode(int16_t code) {
     return code == TC_GIVEUP_REPLY || code == TC_GIVEUP_REPLY_2 || code == TC_GIVEUP_REPLY_3 ||
@@ -41,7 +39,7 @@ void COTPrintHandler::PrintGiveUpSlip(const uint8_t* m) {
     s.order_number = in.BeDouble(kOrderNumber);
     CopyText(s.instrument, m + kInstrument, 6);
     CopyText(s.symbol, m + kSymbol, 10);
-    s.expiry = s.book_type == kBookAuction ? -1 : in.Be32(kExpiry);
+    s.expiry = s.book_type == book::kAuction ? -1 : in.Be32(kExpiry);
     s.strike = in.Be32(kStrike);
     CopyText(s.option_type, m + kOptionType, 2);
     s.trade_number = in.Be32(kTradeNumber);
@@ -51,11 +49,7 @@ void COTPrintHandler::PrintGiveUpSlip(const uint8_t* m) {
     s.open_close = static_cast<char>(m[kOpenClose]);
     s.cover = 'U';
     CopyText(s.giveup_participant, m + kParticipant, 12);
-    if (g_OnlineSlipTabular.load() != 0) {
-        FormatGiveUpTable(s);
-    } else {
-        FormatGiveUpText(s);
-    }
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatGiveUpTable, &COTPrintHandler::FormatGiveUpText);
 }
 
 void COTPrintHandler::PrintGiveUpSlipOffline(ldb_gvup_info& g) {
@@ -78,11 +72,7 @@ void COTPrintHandler::PrintGiveUpSlipOffline(ldb_gvup_info& g) {
     s.cover = g.cover_uncover;
     CopyText(s.giveup_participant, g.participant, sizeof g.participant);
     s.book_type = g.trade_state;
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatGiveUpTable(s);
-    } else {
-        FormatGiveUpText(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatGiveUpTable, &COTPrintHandler::FormatGiveUpText);
 }
 
 std::vector<std::string> COTPrintHandler::GiveUpTextLines(const TRADE_SLIP& s) {
@@ -101,10 +91,7 @@ std::vector<std::string> COTPrintHandler::GiveUpTextLines(const TRADE_SLIP& s) {
         "\rOrder Number:" + Printf("%.0f", s.order_number) + (giveUp ? "" : " at:" + TimeText(s.order_time)) +
             " Remarks:" + FieldText(s.remarks) + "\n\r",
     };
-    if (!giveUp)
-        lines.push_back("\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) + " UserId: " +
-                        Printf("%-5s", Printf("%d", s.user_id).c_str()) + " Branch: " +
-                        Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
+    if (!giveUp) lines.push_back(CdRemarksLine(s));
     lines.push_back("\n\r");
     return lines;
 }
@@ -115,32 +102,14 @@ void COTPrintHandler::FormatGiveUpTable(const TRADE_SLIP& s) {
     using namespace slipdraw;
     const CdTradeAmounts a = CdTradeAmounts::Of(s);
     PrintLabelledSlip("VRANCD - Participant Trade Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        Title(h, 2, GiveUpTitle(s.code), bold);
-        Label(h, 60, 4, kTextSlipDate, bold);
-        Text(h, 65, 4, " : " + DateText(0), light);
-        Label(h, 4, 6, kTextSlipOrderNo, bold);
-        Text(h, 14, 6, Printf(" : %.0f", s.order_number), light);
+        DrawTradeHead(h, 2, GiveUpTitle(s.code), s.order_number, light, bold);
         Label(h, 50, 6, kTextSlipGiveUpTime, bold);
         Text(h, 65, 6, " : " + TimeText(s.trade_time), light);
         Label(h, 4, 7, kTextSlipTradeNo, bold);
         Text(h, 14, 7, Printf(" : %ld", long{s.trade_number}), light);
         Label(h, 4, 8, kTextSlipTradeDetails, bold);
-        Label(h, 4, 9, kTextSlipInstrumentName, bold);
-        Label(h, 19, 9, kTextSlipSymbol, bold);
-        Label(h, 34, 9, kTextSlipExpiryDate, bold);
-        Text(h, 4, 10, localdb::FieldText(s.instrument), light);
-        Text(h, 19, 10, localdb::FieldText(s.symbol), light);
-        Text(h, 34, 10, a.expiry, light);
-        if (a.hasStrike) {
-            Label(h, 44, 9, kTextSlipStrikePrice, bold);
-            Label(h, 59, 9, kTextSlipOptionType, bold);
-            Text(h, 44, 10, a.strike, light);
-            Text(h, 59, 10, localdb::FieldText(s.option_type), light);
-        }
-        Label(h, 4, 12, kTextSlipOpenClose, bold);
-        Text(h, 25, 12, OpenCloseWord(s.open_close), light);
-        Label(h, 4, 14, kTextSlipCoverUncover, bold);
-        Text(h, 32, 14, CoverWord(s.cover), light);
+        ContractRows(h, 9, 19, a.ContractOf(s), light, bold);
+        OpenCloseCover(h, 12, 14, s.open_close, s.cover, light, bold);
         DrawCdTradeRow(h, 16, s, a, light, bold);
         Label(h, 4, 20, kTextSlipGiveUpProCli, bold);
         Text(h, 14, 20, "CLI", light);

@@ -10,7 +10,6 @@
 #include "printing/COTPrintHandler.h"
 #include "printing/OrderSlips.h"
 #include "common/OrderKinds.h"
-#include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipText.h"
 #include "printing/TextIds.h"
@@ -20,10 +19,6 @@ using namespace sliptext;
 using namespace orderterms;
 
 namespace {
-
-constexpr int16_t kBookStopLoss = 3;
-constexpr int16_t kBookNegotiated = 4;
-constexpr int16_t kBookAuction = 7;
 
 int16_t TransactionCodeOfEvent(int16_t event) {
     switch (event) {
@@ -69,12 +64,12 @@ OrderWords WordsOf(const ORDER_SLIP& s, bool cd) {
     OrderWords w;
     w.title = OrderTitle(s.transaction_code);
     w.buySell = BuySellWord(s.buy_sell);
-    w.bookType = (cd && s.book_type == kBookStopLoss && (bits & t.mit) != 0) ? "MT" : BookTypeWord(s.book_type);
+    w.bookType = (cd && s.book_type == book::kStopLoss && (bits & t.mit) != 0) ? "MT" : BookTypeWord(s.book_type);
     if ((bits & t.market) != 0) {
         w.price = "MKT";
     } else if ((bits & t.ato) != 0) {
         w.price = "ATO";
-    } else if (s.price == 0 && s.book_type == kBookAuction) {
+    } else if (s.price == 0 && s.book_type == book::kAuction) {
         w.price = "ATA";
     } else {
         w.price = number(s.price);
@@ -98,13 +93,13 @@ OrderWords WordsOf(const ORDER_SLIP& s, bool cd) {
         w.duration = Printf("%ld Days", long{s.good_till});
     }
     w.proClient = ProClientWord(s.pro_client);
-    w.counterParty = s.book_type == kBookNegotiated ? FieldText(s.counter_party) : "";
+    w.counterParty = s.book_type == book::kNegotiated ? FieldText(s.counter_party) : "";
     w.eventTime = TimeText(s.event_time);
     w.today = DateText(0);
     return w;
 }
 
-std::string ExpiryWord(const ORDER_SLIP& s) { return s.book_type == kBookAuction ? "" : ExpiryText(s.expiry_date); }
+std::string ExpiryWord(const ORDER_SLIP& s) { return s.book_type == book::kAuction ? "" : ExpiryText(s.expiry_date); }
 
 // Below 0 is no strike (-1 included, which a whole division would take for 0).
 bool HasStrike(const ORDER_SLIP& s) { return s.strike_price >= 0; }
@@ -162,17 +157,13 @@ void COTPrintHandler::PrintKorvexOrderSlipOffline(const ldb_order_info& o) {
     s.auction_number = o.order_key_part;
     s.participant_type = o.confirmation_char_168;
     s.settlement_period = o.settlement_period;
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatKorvexOrderTable(s);
-    } else {
-        FormatOrderLine(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatKorvexOrderTable, &COTPrintHandler::FormatOrderLine);
 }
 
 void COTPrintHandler::PrintOrderSlipOffline(const ldb_order_info& o) {
     ORDER_SLIP s = FromStored(o);
     CopyText(s.instrument_name, o.instrument_name, sizeof o.instrument_name);
-    if (o.book_type != kBookAuction) s.expiry_date = o.expiry_date;
+    if (o.book_type != book::kAuction) s.expiry_date = o.expiry_date;
     s.strike_price = o.strike_price;
     CopyText(s.option_type, o.option_type, sizeof o.option_type);
     const bool lastActivity = o.status == orderstatus::kCancelled || o.status == orderstatus::kRejected ||
@@ -180,7 +171,7 @@ void COTPrintHandler::PrintOrderSlipOffline(const ldb_order_info& o) {
     s.event_time = lastActivity ? o.activity_time : o.version_time;
     CopyText(s.participant, o.participant_code, sizeof o.participant_code);
     s.cd_terms = StoredTerms(o, kCdTerms);
-    if (o.book_type == kBookStopLoss) {
+    if (o.book_type == book::kStopLoss) {
         int16_t stopLossKind = 0;
         std::memcpy(&stopLossKind, &o.confirmation_flag, sizeof stopLossKind);
         if (stopLossKind == 1) {
@@ -192,11 +183,7 @@ void COTPrintHandler::PrintOrderSlipOffline(const ldb_order_info& o) {
     s.open_close = o.open_close;
     s.cover = o.cover_uncover;
     s.order_type = static_cast<uint16_t>(o.confirmation_value_290);
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatOrderTable(s);
-    } else {
-        FormatOrderText(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatOrderTable, &COTPrintHandler::FormatOrderText);
 }
 
 void COTPrintHandler::PrintOrderSlip(const uint8_t* m) {
@@ -240,19 +227,15 @@ void COTPrintHandler::PrintOrderSlip(const uint8_t* m) {
     const bool col = (kind & 0x02) != 0;
     const bool boc = (kind & 0x01) != 0;
     s.order_type = col && boc ? 3 : col ? 1 : boc ? 2 : 0;
-    if (g_OnlineSlipTabular.load() != 0) {
-        FormatOrderTable(s);
-    } else {
-        FormatOrderText(s);
-    }
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatOrderTable, &COTPrintHandler::FormatOrderText);
 }
 
 std::vector<std::string> COTPrintHandler::OrderLineLines(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, false);
     const std::string quantity = Printf("%-9s", Printf("%ld", long{s.quantity}).c_str());
-    const std::string auction = s.book_type == kBookAuction ? Printf("%d", s.auction_number) : "";
+    const std::string auction = s.book_type == book::kAuction ? Printf("%d", s.auction_number) : "";
     const std::string partType =
-        s.book_type == kBookAuction && s.participant_type != 0 ? Printf("%c", s.participant_type) : "";
+        s.book_type == book::kAuction && s.participant_type != 0 ? Printf("%c", s.participant_type) : "";
     return {
         "\n\r" + w.buySell + " Order:" + Printf("%.0f", s.order_number) + " of TM:" + FieldText(s.trading_member) +
             " " + FieldText(s.symbol) + " " + FieldText(s.series) + " " + w.bookType + " for Qty:" + quantity + "\n\r",
@@ -297,13 +280,7 @@ void COTPrintHandler::FormatOrderText(const ORDER_SLIP& slip) { PrintRunningText
 void COTPrintHandler::FormatKorvexOrderTable(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, false);
     PrintLabelledSlip("KORVEX - Order Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        slipdraw::Title(h, 2, w.title, bold);
-        slipdraw::Label(h, 54, 4, kTextSlipDate, bold);
-        slipdraw::Text(h, 59, 4, Printf(" : %-s", w.today.c_str()), light);
-        slipdraw::Label(h, 4, 5, kTextSlipOrderNo, bold);
-        slipdraw::Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
-        slipdraw::Label(h, 4, 6, kTextSlipOrderTime, bold);
-        slipdraw::Text(h, 14, 6, " : " + w.eventTime, light);
+        slipdraw::OrderHead(h, w.title, s.order_number, w.eventTime, light, bold);
         slipdraw::Label(h, 4, 7, kTextSlipProCli, bold);
         slipdraw::Text(h, 14, 7, w.proClient.empty() ? "" : " : " + w.proClient, light);
         slipdraw::Label(h, 24, 7, kTextSlipAccountNo, bold);
@@ -337,9 +314,9 @@ void COTPrintHandler::FormatKorvexOrderTable(const ORDER_SLIP& s) {
         slipdraw::Text(h, 14, 22, w.disclosed, light);
         slipdraw::Text(h, 24, 22, w.minFill, light);
         slipdraw::Text(h, 34, 22, w.aonYesNo, light);
-        slipdraw::Text(h, 44, 22, s.book_type == kBookAuction ? Printf("%d", s.auction_number) : "", light);
+        slipdraw::Text(h, 44, 22, s.book_type == book::kAuction ? Printf("%d", s.auction_number) : "", light);
         slipdraw::Text(h, 54, 22,
-                 s.book_type == kBookAuction && s.participant_type != 0 ? Printf("%c", s.participant_type) : "",
+                 s.book_type == book::kAuction && s.participant_type != 0 ? Printf("%c", s.participant_type) : "",
                  light);
         slipdraw::Text(h, 64, 22, Printf("%d", s.settlement_period), light);
         slipdraw::Text(h, 74, 22, w.counterParty, light);
@@ -354,34 +331,17 @@ void COTPrintHandler::FormatOrderTable(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, true);
     const std::string symbol = FieldText(s.symbol);
     PrintLabelledSlip("VRANCD - Order Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        slipdraw::Title(h, 2, w.title, bold);
-        slipdraw::Label(h, 54, 4, kTextSlipDate, bold);
-        slipdraw::Text(h, 59, 4, Printf(" : %-s", w.today.c_str()), light);
-        slipdraw::Label(h, 4, 5, kTextSlipOrderNo, bold);
-        slipdraw::Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
-        slipdraw::Label(h, 4, 6, kTextSlipOrderTime, bold);
-        slipdraw::Text(h, 14, 6, " : " + w.eventTime, light);
+        slipdraw::OrderHead(h, w.title, s.order_number, w.eventTime, light, bold);
         slipdraw::Label(h, 4, 7, kTextSlipAccountNo, bold);
         slipdraw::Text(h, 14, 7, " : " + FieldText(s.account), light);
         slipdraw::Label(h, 4, 8, kTextSlipProCliStatus, bold);
         slipdraw::Text(h, 19, 8, w.proClient.empty() ? "" : " : " + w.proClient, light);
         slipdraw::Label(h, 4, 10, kTextSlipOrderDetails, bold);
-        slipdraw::Label(h, 4, 12, kTextSlipInstrumentName, bold);
-        slipdraw::Label(h, 22, 12, kTextSlipSymbol, bold);
-        slipdraw::Label(h, 34, 12, kTextSlipExpiryDate, bold);
-        slipdraw::Text(h, 4, 13, FieldText(s.instrument_name), light);
-        slipdraw::Text(h, 22, 13, symbol, light);
-        slipdraw::Text(h, 34, 13, ExpiryWord(s), light);
-        if (HasStrike(s)) {
-            slipdraw::Label(h, 44, 12, kTextSlipStrikePrice, bold);
-            slipdraw::Label(h, 59, 12, kTextSlipOptionType, bold);
-            slipdraw::Text(h, 44, 13, CdPrice(s.strike_price, symbol), light);
-            slipdraw::Text(h, 59, 13, FieldText(s.option_type), light);
-        }
-        slipdraw::Label(h, 4, 15, kTextSlipOpenClose, bold);
-        slipdraw::Text(h, 25, 15, OpenCloseWord(s.open_close), light);
-        slipdraw::Label(h, 4, 17, kTextSlipCoverUncover, bold);
-        slipdraw::Text(h, 32, 17, CoverWord(s.cover), light);
+        const slipdraw::Contract contract{FieldText(s.instrument_name), symbol, ExpiryWord(s), HasStrike(s),
+                                          HasStrike(s) ? CdPrice(s.strike_price, symbol) : "",
+                                          FieldText(s.option_type)};
+        slipdraw::ContractRows(h, 12, 22, contract, light, bold);
+        slipdraw::OpenCloseCover(h, 15, 17, s.open_close, s.cover, light, bold);
         const struct {
             int column;
             UINT id;

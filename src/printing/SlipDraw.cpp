@@ -3,6 +3,8 @@
 #include <map>
 
 #include "platform/sys/StringTable.h"
+#include "printing/SlipText.h"
+#include "printing/TextIds.h"
 
 namespace slipdraw {
 namespace {
@@ -59,6 +61,41 @@ void Title(COTPrintHelper& h, int line, const std::string& title, CFont& bold) {
     rule.CreateFontIndirect(&lf);
     h.TextOutWithFont(kTitleX, (line + 1) * h.lineHeight, std::string(title.size(), '_'), &rule);
     rule.DeleteObject();
+}
+
+void OrderHead(COTPrintHelper& h, const std::string& title, double orderNumber, const std::string& time, CFont& light,
+               CFont& bold) {
+    using sliptext::Printf;
+    Title(h, 2, title, bold);
+    Label(h, 54, 4, kTextSlipDate, bold);
+    Text(h, 59, 4, Printf(" : %-s", sliptext::DateText(0).c_str()), light);
+    Label(h, 4, 5, kTextSlipOrderNo, bold);
+    Text(h, 14, 5, Printf(" : %.0f", orderNumber), light);
+    Label(h, 4, 6, kTextSlipOrderTime, bold);
+    Text(h, 14, 6, " : " + time, light);
+}
+
+void ContractRows(COTPrintHelper& h, int line, int symbolColumn, const Contract& c, CFont& light, CFont& bold) {
+    Label(h, 4, line, kTextSlipInstrumentName, bold);
+    Label(h, symbolColumn, line, kTextSlipSymbol, bold);
+    Label(h, 34, line, kTextSlipExpiryDate, bold);
+    Text(h, 4, line + 1, c.instrument, light);
+    Text(h, symbolColumn, line + 1, c.symbol, light);
+    Text(h, 34, line + 1, c.expiry, light);
+    if (c.hasStrike) {
+        Label(h, 44, line, kTextSlipStrikePrice, bold);
+        Label(h, 59, line, kTextSlipOptionType, bold);
+        Text(h, 44, line + 1, c.strike, light);
+        Text(h, 59, line + 1, c.optionType, light);
+    }
+}
+
+void OpenCloseCover(COTPrintHelper& h, int line, int coverLine, char openClose, char cover, CFont& light,
+                    CFont& bold) {
+    Label(h, 4, line, kTextSlipOpenClose, bold);
+    Text(h, 25, line, sliptext::OpenCloseWord(openClose), light);
+    Label(h, 4, coverLine, kTextSlipCoverUncover, bold);
+    Text(h, 32, coverLine, sliptext::CoverWord(cover), light);
 }
 
 }  // namespace slipdraw

@@ -8,7 +8,6 @@
 
 namespace sliptext {
 namespace {
-constexpr double kCdPriceScale = 10000000.0;
 // The session's utility, whose symbol maps the contract loads fill (read
 // under their lock from the print thread); without a session one of no maps.
 const CUtility& Utility() {

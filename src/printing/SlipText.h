@@ -33,6 +33,9 @@ void CopyTextKeepBlanks(char (&field)[N], const uint8_t* from, size_t count) {
 // A terminated field as a string (never past its size).
 using localdb::FieldText;
 
+// Derivatives prices and strikes are in units of 10^-7.
+constexpr double kCdPriceScale = 10000000.0;
+
 using runtime::Printf;
 
 // "HH:MM:SS" of an exchange time.

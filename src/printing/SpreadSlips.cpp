@@ -3,10 +3,10 @@
 // the labelled-row layouts.
 #include <cstring>
 
+#include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
 #include "localdb/records/UserRecords.h"
 #include "printing/COTPrintHandler.h"
-#include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipText.h"
 #include "printing/SpreadSlips.h"
@@ -17,10 +17,6 @@ using namespace sliptext;
 using namespace legterms;
 
 namespace {
-
-constexpr int16_t kBookStopLoss = 3;
-constexpr int16_t kBookAuction = 7;
-constexpr double kCdPriceScale = 10000000.0;
 
 enum class Group { None, Spread, TwoLeg, ThreeLeg };
 
@@ -89,7 +85,7 @@ bool HasStrike(const SPREAD_SLIP_LEG& leg) { return leg.strikePrice / kCdPriceSc
 std::string LegPrice(const SPREAD_SLIP_LEG& leg, int16_t bookType, int decimals) {
     if ((leg.terms & kMarket) != 0) return "MKT";
     if ((leg.terms & kAto) != 0) return "ATO";
-    if (leg.price == 0 && bookType == kBookAuction) return "ATA";
+    if (leg.price == 0 && bookType == book::kAuction) return "ATA";
     return CdPriceWith(leg.price, decimals);
 }
 
@@ -110,6 +106,12 @@ std::string Quantity(int32_t q) { return Printf("%-9s", Printf("%ld", long{q}).c
 std::string CollateralText(const SPREAD_ORDER_SLIP& s) { return CUtility::GetCollateralTypeText(s.collateralType, "None"); }
 
 int LegDecimals(const SPREAD_SLIP_LEG& leg) { return PriceDecimals(FieldText(leg.symbol)); }
+
+slipdraw::Contract LegContractTexts(const SPREAD_SLIP_LEG& leg, int decimals) {
+    const bool strike = HasStrike(leg);
+    return {FieldText(leg.instrument), FieldText(leg.symbol), ExpiryText(leg.expiryDate), strike,
+            strike ? CdPriceWith(leg.strikePrice, decimals) : "", FieldText(leg.optionType)};
+}
 
 }  // namespace
 
@@ -146,11 +148,7 @@ void COTPrintHandler::PrintSpreadSlip(const uint8_t* m) {
         std::memcpy(&leg.terms, m + at.terms, sizeof leg.terms);  // its first byte holds the bits
     }
     s.collateralType = (m[kOrderType] & 0x02) != 0 ? 1 : 0;
-    if (g_OnlineSlipTabular.load() != 0) {
-        FormatSpreadTable(s);
-    } else {
-        FormatSpreadText(s);
-    }
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatSpreadTable, &COTPrintHandler::FormatSpreadText);
 }
 
 void COTPrintHandler::PrintSpreadSlipOffline(const ldb_spd_order_info& o) {
@@ -216,11 +214,7 @@ void COTPrintHandler::PrintSpreadSlipOffline(const ldb_spd_order_info& o) {
         if (from.figures.price_kind == '1') leg.terms |= kAto;
     }
     s.priceDifference = s.legs[0].side == 2 ? -o.price_difference : o.price_difference;
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatSpreadTable(s);
-    } else {
-        FormatSpreadText(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatSpreadTable, &COTPrintHandler::FormatSpreadText);
 }
 
 std::vector<std::string> COTPrintHandler::SpreadTextLines(const SPREAD_ORDER_SLIP& s) {
@@ -259,7 +253,7 @@ std::vector<std::string> COTPrintHandler::SpreadTextLines(const SPREAD_ORDER_SLI
                         CdPriceWith(s.priceDifference, p2) + "\n\r");
     if (g == Group::ThreeLeg) {
         const int p3 = LegDecimals(third);
-        const bool mit = s.bookType == kBookStopLoss && (first.terms & kMit) != 0;
+        const bool mit = s.bookType == book::kStopLoss && (first.terms & kMit) != 0;
         lines.push_back("\r AND \n\r");
         lines.push_back("\r THIRD LEG OF 3L ORDER :" + LegWords(third));
         lines.push_back(LegContract(third, p3) + " " + (mit ? "MT" : BookTypeWord(s.bookType)) + " for Qty:" +
@@ -286,22 +280,8 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
         // the side row after; returns the row of the side's values.
         auto drawLeg = [&](int row, const SPREAD_SLIP_LEG& leg, bool bookType) {
             const int decimals = LegDecimals(leg);
-            Label(h, 4, row, kTextSlipInstrumentName, bold);
-            Label(h, 22, row, kTextSlipSymbol, bold);
-            Label(h, 34, row, kTextSlipExpiryDate, bold);
-            Text(h, 4, row + 1, localdb::FieldText(leg.instrument), light);
-            Text(h, 22, row + 1, localdb::FieldText(leg.symbol), light);
-            Text(h, 34, row + 1, ExpiryText(leg.expiryDate), light);
-            if (HasStrike(leg)) {
-                Label(h, 44, row, kTextSlipStrikePrice, bold);
-                Label(h, 59, row, kTextSlipOptionType, bold);
-                Text(h, 44, row + 1, CdPriceWith(leg.strikePrice, decimals), light);
-                Text(h, 59, row + 1, localdb::FieldText(leg.optionType), light);
-            }
-            Label(h, 4, row + 3, kTextSlipOpenClose, bold);
-            Text(h, 25, row + 3, OpenCloseWord(leg.openClose), light);
-            Label(h, 4, row + 4, kTextSlipCoverUncover, bold);
-            Text(h, 32, row + 4, CoverWord(leg.coverUncover), light);
+            ContractRows(h, row, 22, LegContractTexts(leg, decimals), light, bold);
+            OpenCloseCover(h, row + 3, row + 4, leg.openClose, leg.coverUncover, light, bold);
             Label(h, 4, row + 5, kTextSlipBuySell, bold);
             if (multi) {
                 Label(h, 16, row + 5, kTextSlipPrice, bold);
@@ -317,13 +297,7 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
             if (bookType) Text(h, 34, values, "RL", light);
             return values;
         };
-        Title(h, 2, Heading(s), bold);
-        Label(h, 54, 4, kTextSlipDate, bold);
-        Text(h, 59, 4, Printf(" : %-s", DateText(0).c_str()), light);
-        Label(h, 4, 5, kTextSlipOrderNo, bold);
-        Text(h, 14, 5, Printf(" : %.0f", s.orderNumber), light);
-        Label(h, 4, 6, kTextSlipOrderTime, bold);
-        Text(h, 14, 6, " : " + TimeText(s.orderTime), light);
+        OrderHead(h, Heading(s), s.orderNumber, TimeText(s.orderTime), light, bold);
         Text(h, 4, 7, "TM ID", bold);
         Text(h, 14, 7, " : " + localdb::FieldText(s.tradingMemberId), light);
         Label(h, 4, 8, kTextSlipAccountNo, bold);
@@ -382,12 +356,8 @@ void COTPrintHandler::FormatSpreadTable(const SPREAD_ORDER_SLIP& s) {
                 Text(h, 59, row, localdb::FieldText(leg.optionType), light);
             }
             row += 2;
-            Label(h, 4, row, kTextSlipOpenClose, bold);
-            Text(h, 25, row, OpenCloseWord(leg.openClose), light);
-            row += 1;
-            Label(h, 4, row, kTextSlipCoverUncover, bold);
-            Text(h, 32, row, CoverWord(leg.coverUncover), light);
-            row += 1;
+            OpenCloseCover(h, row, row + 1, leg.openClose, leg.coverUncover, light, bold);
+            row += 2;
             Label(h, 4, row, kTextSlipBuySell, bold);
             Label(h, 16, row, kTextSlipPrice, bold);
             Label(h, 24, row, kTextSlipQuantity, bold);

@@ -8,7 +8,6 @@
 #include "localdb/records/UserRecords.h"
 #include "platform/sys/StringTable.h"
 #include "printing/COTPrintHandler.h"
-#include "printing/PrintSwitches.h"
 #include "printing/SlipDraw.h"
 #include "printing/SlipLookup.h"
 #include "printing/SlipText.h"
@@ -21,10 +20,6 @@
 using namespace sliptext;
 
 namespace {
-
-constexpr int16_t kBookNegotiated = 4;
-constexpr int16_t kBookAuction = 7;
-constexpr double kCdPriceScale = 10000000.0;
 
 int16_t CodeOfTradeStatus(int16_t status) {
     switch (status) {
@@ -81,16 +76,22 @@ CdTradeAmounts CdTradeAmounts::Of(const TRADE_SLIP& s) {
     a.strike = a.hasStrike ? CdPriceWith(s.strike, decimals) : "";
     const double factor = double(s.quantity) * contract.price_multiplier;
     a.value = Printf("%.2lf", CUtility::ComputeTradeValue(factor, s.price, s.instrument, 0));
-    a.expiry = s.book_type == kBookAuction ? "" : ExpiryText(s.expiry);
-    a.bookLetter = platform::StringText(s.book_type == kBookAuction ? kTextBookLetterA : kTextBookLetterN);
+    a.expiry = s.book_type == book::kAuction ? "" : ExpiryText(s.expiry);
+    a.bookLetter = platform::StringText(s.book_type == book::kAuction ? kTextBookLetterA : kTextBookLetterN);
     return a;
 }
 
-void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
+slipdraw::Contract CdTradeAmounts::ContractOf(const TRADE_SLIP& s) const {
+    return {FieldText(s.instrument), FieldText(s.symbol), expiry, hasStrike, strike, FieldText(s.option_type)};
+}
+
+namespace {
+
+// The fields both stored-trade builders fill alike.
+TRADE_SLIP TradeFromStored(const ldb_order_info& o) {
     TRADE_SLIP s{};
     s.code = CodeOfTradeStatus(o.status);
     CopyText(s.symbol, o.symbol, sizeof o.symbol);
-    CopyText(s.series, o.series, sizeof o.series);
     s.order_number = o.order_number;
     s.trade_number = o.fill_number;
     s.quantity = o.fill_quantity;
@@ -99,17 +100,21 @@ void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
     CopyText(s.account, o.account_number, sizeof o.account_number);
     s.book_type = o.book_type;
     s.order_time = o.version_time;
-    s.trade_time = o.fill_time;
     CopyText(s.remarks, o.remarks, sizeof o.remarks);
-    CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
-             sizeof o.buy_participant_code);
     CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
     s.pro_client = o.pro_client;
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatKorvexTradeTable(s);
-    } else {
-        FormatTradeLine(s);
-    }
+    return s;
+}
+
+}  // namespace
+
+void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
+    TRADE_SLIP s = TradeFromStored(o);
+    CopyText(s.series, o.series, sizeof o.series);
+    s.trade_time = o.fill_time;
+    CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
+             sizeof o.buy_participant_code);
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatKorvexTradeTable, &COTPrintHandler::FormatTradeLine);
 }
 
 void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
@@ -132,7 +137,7 @@ void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
     s.book_type = static_cast<int16_t>(bookDigit >= '0' && bookDigit <= '9' ? bookDigit - '0' : 0);
     s.trade_time = in.Be32(kTradeTime);
     CopyText(s.participant, m + kParticipant, 12);
-    if (s.book_type == kBookNegotiated) CopyText(s.counter_party, m + kCounterParty, 5);
+    if (s.book_type == book::kNegotiated) CopyText(s.counter_party, m + kCounterParty, 5);
     s.open_close = static_cast<char>(m[kOpenClose]);
     s.user_id = in.Be32(kUserId);
     s.branch = CSlipLookup::Get().LoggedOnBranch();
@@ -145,43 +150,22 @@ void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
             CopyText(s.remarks, order.remarks, sizeof order.remarks);
         }
     }
-    if (g_OnlineSlipTabular.load() != 0) {
-        FormatTradeTable(s);
-    } else {
-        FormatTradeText(s);
-    }
+    PrintInChosenLayout(true, s, &COTPrintHandler::FormatTradeTable, &COTPrintHandler::FormatTradeText);
 }
 
 void COTPrintHandler::PrintTradeSlipOffline(const ldb_order_info& o) {
-    TRADE_SLIP s{};
-    s.code = CodeOfTradeStatus(o.status);
+    TRADE_SLIP s = TradeFromStored(o);
     CopyText(s.instrument, o.instrument_name, sizeof o.instrument_name);
-    CopyText(s.symbol, o.symbol, sizeof o.symbol);
     s.expiry = o.expiry_date;
     s.strike = o.strike_price;
     CopyText(s.option_type, o.option_type, sizeof o.option_type);
-    s.order_number = o.order_number;
-    s.trade_number = o.fill_number;
-    s.quantity = o.fill_quantity;
-    s.price = o.fill_price;
-    s.buy_sell = o.buy_sell;
-    CopyText(s.account, o.account_number, sizeof o.account_number);
-    s.book_type = o.book_type;
-    s.order_time = o.version_time;
     s.trade_time = o.activity_time;
-    CopyText(s.remarks, o.remarks, sizeof o.remarks);
     CopyText(s.participant, o.participant_code, sizeof o.participant_code);
-    CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
-    s.pro_client = o.pro_client;
     s.open_close = o.open_close;
     s.user_id = o.user_id;
     s.branch = o.branch_number;
     s.cover = o.cover_uncover;
-    if (g_OfflineSlipTabular.load() != 0) {
-        FormatTradeTable(s);
-    } else {
-        FormatTradeText(s);
-    }
+    PrintInChosenLayout(false, s, &COTPrintHandler::FormatTradeTable, &COTPrintHandler::FormatTradeText);
 }
 
 std::vector<std::string> COTPrintHandler::TradeLineLines(const TRADE_SLIP& s) {
@@ -215,12 +199,15 @@ std::vector<std::string> COTPrintHandler::TradeTextLines(const TRADE_SLIP& s) {
         "\rOrder Number:" + Printf("%.0f", s.order_number) + (participant ? "" : " at:" + TimeText(s.order_time)) +
             " CPId :" + FieldText(s.counter_party) + "\n\r",
     };
-    if (!participant)
-        lines.push_back("\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) +
-                        " UserId: " + Printf("%-5s", Printf("%d", s.user_id).c_str()) +
-                        " Branch: " + Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
+    if (!participant) lines.push_back(CdRemarksLine(s));
     lines.push_back("\n\r");
     return lines;
+}
+
+std::string CdRemarksLine(const TRADE_SLIP& s) {
+    return "\rRemarks:" + Printf("%-25s", FieldText(s.remarks).c_str()) +
+           " UserId: " + Printf("%-5s", Printf("%d", s.user_id).c_str()) +
+           " Branch: " + Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r";
 }
 
 void COTPrintHandler::FormatTradeLine(const TRADE_SLIP& slip) { PrintRunningTextSlip(TradeLineLines(slip)); }
@@ -230,11 +217,7 @@ void COTPrintHandler::FormatTradeText(const TRADE_SLIP& slip) { PrintRunningText
 void COTPrintHandler::FormatKorvexTradeTable(const TRADE_SLIP& s) {
     using namespace slipdraw;
     PrintLabelledSlip("KORVEX - Trade Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        Title(h, 1, TradeTitle(s.code, false), bold);
-        Label(h, 60, 3, kTextSlipDate, bold);
-        Text(h, 65, 3, Printf(" : %-s", DateText(0).c_str()), light);
-        Label(h, 4, 5, kTextSlipOrderNo, bold);
-        Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
+        DrawTradeHead(h, 1, TradeTitle(s.code, false), s.order_number, light, bold);
         Label(h, 50, 5, kTextSlipOrderTime, bold);
         Text(h, 65, 5, " : " + TimeText(s.order_time), light);
         Label(h, 4, 6, kTextSlipTradeNo, bold);
@@ -273,11 +256,7 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
     const CdTradeAmounts a = CdTradeAmounts::Of(s);
     const bool participant = IsParticipantTrade(s.code);
     PrintLabelledSlip("VRANCD - Trade Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        Title(h, 2, TradeTitle(s.code, true), bold);
-        Label(h, 60, 4, kTextSlipDate, bold);
-        Text(h, 65, 4, " : " + DateText(0), light);
-        Label(h, 4, 6, kTextSlipOrderNo, bold);
-        Text(h, 14, 6, Printf(" : %.0f", s.order_number), light);
+        DrawTradeHead(h, 2, TradeTitle(s.code, true), s.order_number, light, bold);
         if (!participant) {
             Label(h, 50, 6, kTextSlipOrderTime, bold);
             Text(h, 65, 6, " : " + TimeText(s.order_time), light);
@@ -297,22 +276,8 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
         Label(h, 50, 10, kTextSlipBr, bold);
         Text(h, 65, 10, Printf(" : %d", s.branch), light);
         Label(h, 4, 12, kTextSlipTradeDetails, bold);
-        Label(h, 4, 15, kTextSlipInstrumentName, bold);
-        Label(h, 22, 15, kTextSlipSymbol, bold);
-        Label(h, 34, 15, kTextSlipExpiryDate, bold);
-        Text(h, 4, 16, localdb::FieldText(s.instrument), light);
-        Text(h, 22, 16, localdb::FieldText(s.symbol), light);
-        Text(h, 34, 16, a.expiry, light);
-        if (a.hasStrike) {
-            Label(h, 44, 15, kTextSlipStrikePrice, bold);
-            Label(h, 59, 15, kTextSlipOptionType, bold);
-            Text(h, 44, 16, a.strike, light);
-            Text(h, 59, 16, localdb::FieldText(s.option_type), light);
-        }
-        Label(h, 4, 18, kTextSlipOpenClose, bold);
-        Text(h, 25, 18, OpenCloseWord(s.open_close), light);
-        Label(h, 4, 20, kTextSlipCoverUncover, bold);
-        Text(h, 32, 20, CoverWord(s.cover), light);
+        ContractRows(h, 15, 22, a.ContractOf(s), light, bold);
+        OpenCloseCover(h, 18, 20, s.open_close, s.cover, light, bold);
         DrawCdTradeRow(h, 22, s, a, light, bold);
         Label(h, 4, 26, kTextSlipParticipant, bold);
         Text(h, 4, 28, localdb::FieldText(s.participant), light);
@@ -321,6 +286,16 @@ void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
             Text(h, 24, 28, localdb::FieldText(s.remarks), light);
         }
     });
+}
+
+void DrawTradeHead(COTPrintHelper& h, int line, const std::string& title, double orderNumber, CFont& light,
+                   CFont& bold) {
+    using namespace slipdraw;
+    Title(h, line, title, bold);
+    Label(h, 60, line + 2, kTextSlipDate, bold);
+    Text(h, 65, line + 2, " : " + DateText(0), light);
+    Label(h, 4, line + 4, kTextSlipOrderNo, bold);
+    Text(h, 14, line + 4, Printf(" : %.0f", orderNumber), light);
 }
 
 void DrawCdTradeRow(COTPrintHelper& h, int line, const TRADE_SLIP& s, const CdTradeAmounts& a, CFont& light,

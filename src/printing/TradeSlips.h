@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class CFont;
-class COTPrintHelper;
+#include "printing/SlipDraw.h"
 
 struct TRADE_SLIP {
     int16_t code;
@@ -43,10 +42,18 @@ struct CdTradeAmounts {
     std::string price, strike, value, expiry, bookLetter;
     bool hasStrike = false;
     static CdTradeAmounts Of(const TRADE_SLIP& slip);
+    // The slip's contract with these texts, for the labelled layout.
+    slipdraw::Contract ContractOf(const TRADE_SLIP& slip) const;
 };
+// The title at line, the date two lines below it and the order number two below that.
+void DrawTradeHead(COTPrintHelper& h, int line, const std::string& title, double orderNumber, CFont& light,
+                   CFont& bold);
 // The BUY/SELL, PRICE, QUANTITY, VALUE and MKT headings at line, their values two lines below.
 void DrawCdTradeRow(COTPrintHelper& h, int line, const TRADE_SLIP& s, const CdTradeAmounts& a, CFont& light,
                     CFont& bold);
+
+// The running text's remarks, user and branch line of a derivatives trade.
+std::string CdRemarksLine(const TRADE_SLIP& slip);
 
 // The byte offsets of the host's 296-byte trade confirmation.
 namespace tradeconf {
