@@ -87,38 +87,22 @@ int C91TBillMBP::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
     const float X = XFactor();
     auto x = [X](int v) { return static_cast<int>(v * X); };
-    double sx = 1, sy = 1;
-    const float Y = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float Y = depth::ScreenFactorY();
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2 + 400;
     const int B = static_cast<int>(159 * Y) + 238;
-    struct Spec {
-        Grid grid;
-        UINT id;
-        int rows, cols;
-        RECT rect;
-    };
-    const Spec specs[] = {
-        {kHeader1, kIdHeader1, 1, 5, {x(10), 2, R / 2 - x(20), 17}},
-        {kHeader2, kIdHeader2, 1, 5, {R / 2 - x(20), 2, R - x(10), 17}},
-        {kHeader3, kIdHeader3, 1, 8, {x(10), 19, R - x(10), 34}},
-        {kHeader4, kIdHeader4, 3, 3, {x(10), 51, R / 2 - x(50), 103}},
-        {kBuyDepth, kIdBuyDepth, 5, 5, {x(10), 120, R / 2 - x(10), 203}},
-        {kBuyTotals, kIdBuyTotals, 1, 2, {x(10), 205, R / 2 - x(10), 220}},
-        {kSellDepth, kIdSellDepth, 5, 5, {R / 2 + x(10), 120, R - x(10), 203}},
-        {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + x(10), 205, R - x(10), 220}},
-    };
-    CFont* font = ui::Services().GetAppFont(3);
-    const uint32_t notify = CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl |
-                            CGridCtrl::kNotifyRDbl | CGridCtrl::kNotifyKeyDown;
-    for (const Spec& s : specs) {
-        const bool titled = s.grid == kBuyDepth || s.grid == kSellDepth || s.grid == kHeader4;
-        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
-                                                m_Colours.background, m_Colours.text, m_Colours.background, "",
-                                                titled ? 0x101063Fu : 1u);
-        grid->SetStyleBit(notify, TRUE);
-        m_pGrids[s.grid] = std::move(grid);
-    }
+    // The depth grids and the price grid show their column-title bars.
+    constexpr uint32_t kTitled = 0x101063Fu;
+    MakeGrids({
+                  {kHeader1, kIdHeader1, 1, 5, {x(10), 2, R / 2 - x(20), 17}, 1u},
+                  {kHeader2, kIdHeader2, 1, 5, {R / 2 - x(20), 2, R - x(10), 17}, 1u},
+                  {kHeader3, kIdHeader3, 1, 8, {x(10), 19, R - x(10), 34}, 1u},
+                  {kHeader4, kIdHeader4, 3, 3, {x(10), 51, R / 2 - x(50), 103}, kTitled},
+                  {kBuyDepth, kIdBuyDepth, 5, 5, {x(10), 120, R / 2 - x(10), 203}, kTitled},
+                  {kBuyTotals, kIdBuyTotals, 1, 2, {x(10), 205, R / 2 - x(10), 220}, 1u},
+                  {kSellDepth, kIdSellDepth, 5, 5, {R / 2 + x(10), 120, R - x(10), 203}, kTitled},
+                  {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + x(10), 205, R - x(10), 220}, 1u},
+              },
+              m_Colours.text, m_Colours.background, kClickAndKeyBits);
     const char* priceTitles[] = {"Val Prices", "Yield Prices", "Quote Prices"};
     const char* buyTitles[] = {"No of Buy Orders", "Total Buy Qty", "Buy Val Price", "Buy Yield", "Buy Quote Price"};
     const char* sellTitles[] = {"Sell Quote Price", "Sell Yield", "Sell Val Price", "Total Sell Qty", "No Of Sell Orders"};
@@ -207,7 +191,7 @@ void C91TBillMBP::SetUpHeaders() {
         }
     for (Grid g : {kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) G(g).SetHighlightTicks(kHighlightTicks);
     ApplyPalettes();
-    PlaceForTitleBars(m_bBuyTitleBar != 0);
+    PlaceForTitleBars(m_bBuyFlag != 0);
     SetTimer(kAgeTimer, kAgePeriodMs, nullptr);
 }
 
@@ -397,16 +381,9 @@ void C91TBillMBP::OpenOrderEntry(int side, int mode) {
 
 // ---- Hooks --------------------------------------------------------------------------------------------
 
-int C91TBillMBP::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKind91TBillMBP * 1000 + (s ? s->GetWindowCount(kKind91TBillMBP) : 0);
-}
-
 void C91TBillMBP::InitFrameDefaults() {
     CMBP::InitFrameDefaults();
-    double sx = 1, sy = 1;
-    const float Y = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float Y = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int top = static_cast<int>(159 * Y);
     if (CMDIChild* f = GetFrame()) {
@@ -427,11 +404,11 @@ void C91TBillMBP::InitFrameDefaults() {
 void C91TBillMBP::RestoreWindowState(const BYTE* blob, size_t length) {
     if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
     // Of the saved flags only highlighting is taken: the bars and lines start off.
-    m_bBuyTitleBar = m_bSellTitleBar = 0;
+    m_bBuyFlag = m_bSellFlag = 0;
     m_bSavedGridLines = 0;
     if (m_pGrids[kBuyDepth]) {
-        if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
-        PlaceForTitleBars(m_bBuyTitleBar != 0);
+        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
+        PlaceForTitleBars(m_bBuyFlag != 0);
         m_bGridLines = 0;
         for (Grid g : {kBuyDepth, kSellDepth, kHeader4}) depth::ShowGridLines(G(g), false);
         m_bHighlight = m_bSavedHighlight ? 0 : 1;
@@ -461,13 +438,7 @@ const depth::MENU_SPEC& C91TBillMBP::TBillMenuSpec() {
     return spec;
 }
 
-depth::MENU_STATE C91TBillMBP::TBillMenuState() const {
-    depth::MENU_STATE st = MenuState();
-    st.columnShown.clear();
-    for (int k = 0; k < 10 && m_pGrids[kBuyDepth]; ++k)
-        st.columnShown.push_back(G(k < 5 ? kBuyDepth : kSellDepth).GetColumnWidth(k % 5) != 0);
-    return st;
-}
+depth::MENU_STATE C91TBillMBP::TBillMenuState() const { return SideMenuState(5, true); }
 
 void C91TBillMBP::ShowPopupMenu() { depth::TrackMenu(this, TBillMenuSpec(), TBillMenuState()); }
 

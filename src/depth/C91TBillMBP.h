@@ -36,7 +36,6 @@ public:
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
-    int GetWindowKind() override;
 
     std::vector<std::string> TBillCopyLines();
     std::vector<std::string> TBillPrintLines();

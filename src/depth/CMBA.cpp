@@ -264,15 +264,8 @@ int CMBA::DecodeStandard(const uint8_t* m, size_t length, size_t shift) {
             const size_t s = stepsAt + kStepSize * static_cast<size_t>(i) + side;
             const int32_t cum = in.Be32(s);
             if (cum < 1) break;
-            MBA_ROW& r = rows[i];
-            const int32_t price = in.Be32(s + 20);
-            (buy ? r.buy_price : r.sell_price) = price;
-            PriceText(price, buy ? r.buy_price_text : r.sell_price_text);
-            r.side_mark = buy ? 1 : 2;
-            (buy ? r.buy_cum_qty : r.sell_cum_qty) = cum;
-            (buy ? r.buy_value : r.sell_value) = HundredthsToWhole(in.BeDouble(s + 8));
-            (buy ? r.buy_wap : r.sell_wap) = in.Be32(s + 4);
-            (buy ? r.buy_impact : r.sell_impact) = in.Be32(s + 16);
+            PutCumulativeHalf(rows[i], buy, cum, HundredthsToWhole(in.BeDouble(s + 8)), in.Be32(s + 4), in.Be32(s + 16),
+                              in.Be32(s + 20));
             ++(buy ? m_nBuyRows : m_nSellRows);
         }
     }
@@ -293,24 +286,19 @@ int CMBA::DecodeUserDefined(const uint8_t* m, size_t length) {
     const int32_t cum = in.Be32(48);
     const double value = HundredthsToWhole(in.BeDouble(52));
     const int32_t wap = in.Be32(60), impact = in.Be32(64), price = in.Be32(68);
-    if (in.Be16(46) == 1) {
-        r.side_mark = 1;
-        r.buy_cum_qty = cum;
-        r.buy_value = value;
-        r.buy_wap = wap;
-        r.buy_impact = impact;
-        r.buy_price = price;
-        PriceText(price, r.buy_price_text);
-        m_nBuyRows = cum > 0 ? 1 : 0;
-    } else {
-        r.side_mark = 2;
-        r.sell_cum_qty = cum;
-        r.sell_value = value;
-        r.sell_wap = wap;
-        r.sell_impact = impact;
-        r.sell_price = price;
-        PriceText(price, r.sell_price_text);
-        m_nSellRows = cum > 0 ? 1 : 0;
-    }
+    const bool buy = in.Be16(46) == 1;
+    PutCumulativeHalf(r, buy, cum, value, wap, impact, price);
+    (buy ? m_nBuyRows : m_nSellRows) = cum > 0 ? 1 : 0;
     return 0;
+}
+
+void CMBA::PutCumulativeHalf(MBA_ROW& r, bool buy, int32_t cum, double value, int32_t wap, int32_t impact,
+                             int32_t price) const {
+    r.side_mark = buy ? 1 : 2;
+    (buy ? r.buy_cum_qty : r.sell_cum_qty) = cum;
+    (buy ? r.buy_value : r.sell_value) = value;
+    (buy ? r.buy_wap : r.sell_wap) = wap;
+    (buy ? r.buy_impact : r.sell_impact) = impact;
+    (buy ? r.buy_price : r.sell_price) = price;
+    PriceText(price, buy ? r.buy_price_text : r.sell_price_text);
 }

@@ -107,6 +107,10 @@ private:
     void ComputeImpact();
     int32_t ToHostUnits(double price) const;
     void PriceText(int32_t price, char (&text)[13]) const;
+    // One side's half of a row: a cumulative step's quantity, value, WAP,
+    // impact and price with its text, and the side written last.
+    void PutCumulativeHalf(MBA_ROW& r, bool buy, int32_t cum, double value, int32_t wap, int32_t impact,
+                           int32_t price) const;
 
     MBA_INQUIRY_PARAMS m_Params{};
     int32_t m_nToken = -1;

@@ -608,25 +608,14 @@ void CMBAWnd::SaveContractTexts() {
 // ---- Framework hooks --------------------------------------------------------------------------------
 
 int CMBAWnd::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindMBAWnd * 1000 + (s ? s->GetWindowCount(kKindMBAWnd) : 0);
+    return depth::NumberedKind(kKindMBAWnd);
 }
 
 void CMBAWnd::InitFrameDefaults() {
-    double sx = 1, sy = 1;
-    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float V = depth::ScreenFactorY();
     const int top = static_cast<int>(125 * V);
-    if (CMDIChild* f = GetFrame()) {
-        FRAME_STATE& st = f->GetState();
-        st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 255};
-        ui::ListFrameDefaults(st);
-        st.border_mode = 0;
-        st.zorder_level = 20;
-        st.flag52 = 1;
-        st.title_limit = 25;
-        f->SetTitle(kTitle);
-    }
+    if (CMDIChild* f = GetFrame())
+        depth::SetDepthFrame(*f, RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 255}, kTitle);
     m_State[0] = m_State[1] = 1;
     m_State[2] = 0;
     m_nSavedHighlight = 1;

@@ -31,17 +31,14 @@
 
 IMPLEMENT_DYNCREATE(CMBO, CMDIChildView)
 
-BEGIN_MESSAGE_MAP(CMBO, CMDIChildView)
+BEGIN_MESSAGE_MAP(CMBO, CDepthSideView)
     ON_WM_CREATE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_MBO_UPDATE, OnBookUpdate)
     ON_WM_TIMER()
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_PAINT()
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
-    ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -84,7 +81,11 @@ bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
 
-CMBO::CMBO() : m_Colours(MBOColours()) {
+CMBO::CMBO()
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuyBook, .sellGrid = kSellBook, .firstId = kIdHeader,
+                      .lastId = kIdSellTotal, .sideFlag = 0, .saved = depth::SideFlag::kGridShown, .savesTitle = true,
+                      .keyResult = 0, .exportName = "MBODataExport", .exportSaysFailure = true}),
+      m_Colours(MBOColours()) {
     ForwardMenuCommands(kCmdConfig, kCmdHeader, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindMBO;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
@@ -97,15 +98,6 @@ CMBO::CMBO() : m_Colours(MBOColours()) {
     for (const Column& c : kHeaderColumns) m_HeaderTips.emplace_back(c.name);
     for (const Column& c : kAuctionColumns) m_AuctionTips.emplace_back(c.name);
 }
-
-CMBO::~CMBO() {
-    delete m_pCtlBrush;
-    m_pCtlBrush = nullptr;
-}
-
-float CMBO::XFactor() const { return depth::ScreenFactorX(); }
-
-int CMBO::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
 
 // ---- Binding ------------------------------------------------------------------------------------
 
@@ -132,16 +124,9 @@ void CMBO::SetSelection(int32_t token, const INQ_CRITERIA_LEG& contract, int32_t
     m_nByteOrderFlag = byteOrderFlag;
 }
 
-void CMBO::SetCaptionTime() {
-    const std::string text = std::string(kCaptionText) + GetSysTime().GetTimeText();
-    if (CGStatic* label = GetLabel(1)) label->SetWindowText(text.c_str());
-}
+void CMBO::SetCaptionTime() { depth::ShowCaptionTime(*this, 1, kCaptionText); }
 
-std::string CMBO::GetCaption() const {
-    std::string text;
-    if (CGStatic* label = GetLabel(1)) label->GetWindowText(text);
-    return text;
-}
+std::string CMBO::GetCaption() const { return depth::LabelText(*this, 1); }
 
 void CMBO::SetTitle(const std::string& title) {
     m_strTitle = title;
@@ -158,28 +143,15 @@ int CMBO::OnCreate(LPCREATESTRUCT cs) {
     const int L = client.left;
     const int R = client.Width() > 100 ? client.right : ::GetSystemMetrics(SM_CXSCREEN) - 12;
     const int B = client.Height() > 100 ? client.bottom : 178;
-    struct Spec {
-        Grid grid;
-        UINT id;
-        int rows, cols;
-        RECT rect;
-        uint32_t style;
-    };
-    const Spec specs[] = {
-        {kHeader, kIdHeader, 1, 12, {L + 15, 19, R - 10, 34}, 1},
-        {kAuction, kIdAuction, 1, 8, {L + 110, 36, R - 110, 51}, 1},
-        {kBuyBook, kIdBuyBook, 5, 5, {L + 10, 53, R / 2 - 10, 150}, kBookStyle},
-        {kBuyTotal, kIdBuyTotal, 1, 2, {L + 100, 152, R / 2 - 10, 167}, 1},
-        {kSellBook, kIdSellBook, 5, 5, {R / 2 + 10, 53, R - 10, 150}, kBookStyle},
-        {kSellTotal, kIdSellTotal, 1, 2, {R / 2 + 10, 152, R - 80, 167}, 1},
-    };
-    CFont* font = ui::Services().GetAppFont(3);
-    for (const Spec& s : specs) {
-        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
-                                                m_Colours.background, m_Colours.text, m_Colours.background, "", s.style);
-        grid->SetStyleBit(kExtraStyle, TRUE);
-        m_pGrids[s.grid] = std::move(grid);
-    }
+    MakeGrids({
+                  {kHeader, kIdHeader, 1, 12, {L + 15, 19, R - 10, 34}, 1},
+                  {kAuction, kIdAuction, 1, 8, {L + 110, 36, R - 110, 51}, 1},
+                  {kBuyBook, kIdBuyBook, 5, 5, {L + 10, 53, R / 2 - 10, 150}, kBookStyle},
+                  {kBuyTotal, kIdBuyTotal, 1, 2, {L + 100, 152, R / 2 - 10, 167}, 1},
+                  {kSellBook, kIdSellBook, 5, 5, {R / 2 + 10, 53, R - 10, 150}, kBookStyle},
+                  {kSellTotal, kIdSellTotal, 1, 2, {R / 2 + 10, 152, R - 80, 167}, 1},
+              },
+              m_Colours.text, m_Colours.background, kExtraStyle);
     SetupGrids();
     CreateLabelCtrl(kCaptionText, 0x50000001, CRect(L + 10, 2, R - 10, 17), this, 0, m_Colours.text,
                     m_Colours.background, 1);
@@ -264,12 +236,6 @@ void CMBO::OnDestroy() {
     CMDIChildView::OnDestroy();
 }
 
-CGridCtrl* CMBO::GridOfId(UINT id) const {
-    for (const auto& g : m_pGrids)
-        if (g && g->m_hWnd && static_cast<UINT>(g->GetDlgCtrlID()) == id) return g.get();
-    return nullptr;
-}
-
 // ---- Timer, paint, keys, mouse ------------------------------------------------------------------
 
 void CMBO::OnTimer(UINT_PTR id) {
@@ -277,11 +243,6 @@ void CMBO::OnTimer(UINT_PTR id) {
         for (auto& g : m_pGrids)
             if (g) g->TickHighlights();
     Default();
-}
-
-void CMBO::OnPaint() {
-    CPaintDC dc(this);
-    depth::PaintBackground(*this, dc, m_Colours.background);
 }
 
 void CMBO::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -293,45 +254,16 @@ void CMBO::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CMBO::OnLButtonDown(UINT flags, CPoint pt) {
-    CMDIChildView::OnLButtonDown(flags, pt);
-    if (!m_pGrids[kBuyBook]) return;
-    G(kBuyBook).SelectRow(-1);
-    G(kSellBook).SelectRow(-1);
-    m_HeaderTips[2].clear();
-}
-
-void CMBO::OnRButtonDown(UINT, CPoint) {
-    ShowPopupMenu();
-    Default();
-    if (m_pGrids[kBuyBook]) {
-        G(kBuyBook).SelectRow(-1);
-        G(kSellBook).SelectRow(-1);
-    }
-    SetFocusReturn(2);
-    SetFocus();
+    CDepthSideView::OnLButtonDown(flags, pt);
+    if (m_pGrids[kBuyBook]) m_HeaderTips[2].clear();
 }
 
 LRESULT CMBO::OnColoursChanged(WPARAM, LPARAM) {
     if (!m_pGrids[kBuyBook]) return 1;
-    for (auto& g : m_pGrids) {
-        g->SetDefaultTextColour(m_Colours.text);
-        g->SetDefaultBackColour(m_Colours.background);
-        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
-    }
-    for (Grid b : {kBuyBook, kSellBook}) {
-        G(b).SetSelTextColour(m_Colours.selected_text);
-        G(b).SetSelBackColour(m_Colours.selected_back);
-    }
+    RecolourGrids(m_Colours.text, m_Colours.background, m_Colours.selected_text, m_Colours.selected_back);
     if (m_bHighlight) ApplyPalettes();
-    for (auto& g : m_pGrids) g->Invalidate();
-    Invalidate();
-    UpdateWindow();
+    RepaintAll();
     return 1;
-}
-
-HBRUSH CMBO::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.text, m_Colours.background)) return b;
-    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
 }
 
 // ---- Menu and commands --------------------------------------------------------------------------
@@ -350,14 +282,7 @@ const depth::MENU_SPEC& CMBO::MenuSpec() {
     return spec;
 }
 
-depth::MENU_STATE CMBO::MenuState() const {
-    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
-    if (m_pGrids[kBuyBook])
-        st.header = Shown(G(kBuyBook)) || Shown(G(kSellBook));
-    for (int k = 0; k < 10 && m_pGrids[kBuyBook]; ++k)
-        st.columnShown.push_back(G(k < 5 ? kBuyBook : kSellBook).GetColumnWidth(k % 5) != 0);
-    return st;
-}
+depth::MENU_STATE CMBO::MenuState() const { return SideMenuState(5, false); }
 
 void CMBO::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
 
@@ -367,72 +292,31 @@ void CMBO::PlaceBookGrids(int top) {
 
 void CMBO::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuyBook]) return;
-    switch (id) {
-        case kCmdConfig:
-            depth::RunColourConfig(kKindMBO, this);
-            break;
-        case kCmdGridLines:
-            m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuyBook, kSellBook}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-            break;
-        case kCmdExport:
-            for (auto& g : m_pGrids) g->SelectRange(-1, -1, -1, -1);
-            ExportData();
-            break;
-        case kCmdCopy: CopyToClipboard(); break;
-        case kCmdCaption: RelayoutCaption(0); break;
-        case kCmdPreview:
-        case kCmdPrint:
-            PrintReport();
-            depth::SendToPrintView(id == kCmdPreview);
-            break;
-        case kCmdHighlight:
-            m_bHighlight = m_bHighlight ? 0 : 1;
-            ApplyPalettes();
-            for (auto& g : m_pGrids) g->Invalidate();
-            break;
-        case kCmdHeader: {
-            const bool both = Shown(G(kBuyBook)) && Shown(G(kSellBook));
-            PlaceBookGrids(both ? 68 : 53);
-            G(kBuyBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
-            G(kSellBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
-            break;
-        }
-        default:
-            if (id >= kCmdBuyColumn0 && id < kCmdSellColumn0)
-                depth::ToggleColumn(G(kBuyBook), static_cast<int>(id - kCmdBuyColumn0), m_BuyWidths[id - kCmdBuyColumn0]);
-            else if (id >= kCmdSellColumn0 && id <= kCmdSellColumn4)
-                depth::ToggleColumn(G(kSellBook), static_cast<int>(id - kCmdSellColumn0),
-                                    m_SellWidths[id - kCmdSellColumn0]);
-            break;
+    if (id == kCmdConfig) {  // not on the menu, but the command still opens the colours
+        depth::RunColourConfig(kKindMBO, this);
+        return;
+    }
+    std::vector<CGridCtrl*> all;
+    for (auto& g : m_pGrids) all.push_back(g.get());
+    if (RunSharedCommand(id, MenuSpec(), kKindMBO, {{&G(kBuyBook), &G(kSellBook)}, all, all})) return;
+    if (id == kCmdHeader) {
+        const bool both = Shown(G(kBuyBook)) && Shown(G(kSellBook));
+        PlaceBookGrids(both ? 68 : 53);
+        G(kBuyBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
+        G(kSellBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
+    } else if (id >= kCmdBuyColumn0 && id < kCmdSellColumn0) {
+        depth::ToggleColumn(G(kBuyBook), static_cast<int>(id - kCmdBuyColumn0), m_BuyWidths[id - kCmdBuyColumn0]);
+    } else if (id >= kCmdSellColumn0 && id <= kCmdSellColumn4) {
+        depth::ToggleColumn(G(kSellBook), static_cast<int>(id - kCmdSellColumn0), m_SellWidths[id - kCmdSellColumn0]);
     }
 }
 
 // ---- Notifications ------------------------------------------------------------------------------
 
-BOOL CMBO::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
-    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
-    const UINT id = static_cast<UINT>(wParam);
-    if (id >= kIdHeader && id <= kIdSellTotal && GridOfId(id)) {
-        OnGridNotify(id, n);
-        if (result) *result = 0;
-        return TRUE;
-    }
-    depth::OnViewKey(*this, n->hdr.code, m_pGrids[kBuyBook].get(), m_pGrids[kSellBook].get());
-    if (result) *result = 0;
-    return TRUE;
-}
-
 int CMBO::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const UINT code = n->hdr.code;
     const int key = static_cast<int>(n->y);
-    if (code == CGridCtrl::kCodeRDown) {
-        ShowPopupMenu();
-        SetFocusReturn(2);
-        SetFocus();
-    }
+    BeforeGridNotify(code);
     if (code == CGridCtrl::kCodeColumnToggle) {
         const int col = n->flag;
         if (IsBook(id) && col >= 0 && col < 5) {
@@ -441,13 +325,11 @@ int CMBO::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
         }
         return 0;
     }
-    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
     if (code == 13) return 0;
     if (!m_pGrids[kBuyBook] || !m_hWnd) return 0;
     CGridCtrl& buy = G(kBuyBook);
     CGridCtrl& sell = G(kSellBook);
-    const bool click = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
-                       code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    const bool click = IsClick(code);
     if (IsBook(id)) {
         CGridCtrl& self = id == kIdBuyBook ? buy : sell;
         CGridCtrl& other = id == kIdBuyBook ? sell : buy;
@@ -489,32 +371,16 @@ int CMBO::GetSelection(OT_INIT_INFO* info) {
     return 1;
 }
 
-int CMBO::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindMBO * 1000 + (s ? s->GetWindowCount(kKindMBO) : 0);
-}
-
 void CMBO::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
-    double sx = 1, sy = 1;
-    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float V = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int top = static_cast<int>(100 * V);
-    if (f) {
-        FRAME_STATE& st = f->GetState();
-        st.rect = RECT{0, top, width, top + 208};
-        ui::ListFrameDefaults(st);
-        st.border_mode = 0;
-        st.zorder_level = 20;
-        st.flag52 = 1;
-        st.title_limit = 25;
-        f->SetTitle("Market By Order");
-    }
-    m_bBuyVisible = m_bSellVisible = 0;
+    if (f) depth::SetDepthFrame(*f, RECT{0, top, width, top + 208}, "Market By Order");
+    m_bBuyFlag = m_bSellFlag = 0;
     m_bSavedGridLines = 0;
     m_bSavedHighlight = 1;
-    if (XFactor() < 1) m_bBuyVisible = m_bSellVisible = 1;
+    if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
     m_strBuyLayout = "0:60,1:57,2:90,3:90,4:80";
     m_strSellLayout = "0:80,1:90,2:90,3:57,4:60";
     m_strViewTitle = "Market By Order";
@@ -532,38 +398,9 @@ void CMBO::OnEscape() {
     CMDIChildView::OnEscape();
 }
 
-uint16_t CMBO::SaveWindowState(BYTE** blob) {
-    if (!blob) return 0;
-    *blob = nullptr;
-    depth::ReadTwoSideState(m_pGrids[kBuyBook].get(), m_pGrids[kSellBook].get(), depth::SideFlag::kGridShown,
-                            m_bGridLines, m_bHighlight, SavedState());
-    if (!m_strTitle.empty()) m_strViewTitle = m_strTitle;
-    return depth::PackTwoSideState(SavedState(), blob);
+void CMBO::ShowSavedSides() {
+    G(kBuyBook).ShowWindow(m_bBuyFlag ? SW_SHOW : SW_HIDE);
+    G(kSellBook).ShowWindow(m_bSellFlag ? SW_SHOW : SW_HIDE);
 }
 
-void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
-    if (m_pGrids[kBuyBook]) {
-        if (XFactor() < 1) m_bBuyVisible = m_bSellVisible = 1;
-        G(kBuyBook).ShowWindow(m_bBuyVisible ? SW_SHOW : SW_HIDE);
-        G(kSellBook).ShowWindow(m_bSellVisible ? SW_SHOW : SW_HIDE);
-        if (!m_strBuyLayout.empty()) G(kBuyBook).ApplyColumnLayout(m_strBuyLayout);
-        if (!m_strSellLayout.empty()) G(kSellBook).ApplyColumnLayout(m_strSellLayout);
-        m_bGridLines = m_bSavedGridLines;
-        for (Grid g : {kBuyBook, kSellBook}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-        m_bHighlight = m_bSavedHighlight ? 0 : 1;
-        OnMenuCommand(kCmdHighlight);
-    }
-    CMDIChildView::RestoreWindowState(blob, length);
-    SetFocusReturn(1);
-}
-
-int CMBO::StoreSettings(int number) {
-    if (!GetFrame()) return 1;
-    const bool grids = m_pGrids[kBuyBook] != nullptr;
-    return depth::WriteWindowSettings(
-        "MBO", number,
-        depth::TwoSideSettingsText(*this, grids && Shown(G(kBuyBook)), grids && Shown(G(kSellBook)),
-                                   ui::ColumnLayoutText(GetGrid(kBuyBook)), ui::ColumnLayoutText(GetGrid(kSellBook)),
-                                   m_bGridLines, m_bHighlight));
-}
+int CMBO::StoreSettings(int number) { return StoreSideSettings("MBO", number); }

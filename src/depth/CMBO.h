@@ -15,15 +15,14 @@
 #include "common/InquiryRecords.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
-#include "depth/DepthView.h"
 #include "depth/DepthRecords.h"
-#include "ui/CMDIChildView.h"
+#include "depth/DepthSideView.h"
 
 class CGridCtrl;
 struct CTRL_NOTIFY;
 struct MBO_THRDHNDLR_MEMBDATA;
 
-class CMBO : public CMDIChildView {
+class CMBO : public CDepthSideView {
     DECLARE_DYNCREATE(CMBO)
 public:
     // The grids' control ids.
@@ -43,7 +42,6 @@ public:
     static const char* const kCaptionText;
 
     CMBO();
-    ~CMBO() override;
 
     // ---- Binding (the opener's hand-over); each setter keeps a value already set ----
     void SetToken(int32_t token);
@@ -58,13 +56,8 @@ public:
     // ---- Framework hooks -------------------------------------------------------------
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
-    void RestoreWindowState(const BYTE* blob, size_t length) override;
-    uint16_t SaveWindowState(BYTE** blob) override;
-    int RestoreSettings() override { return 1; }
     int StoreSettings(int number) override;
-    int GetWindowKind() override;
     void OnEscape() override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // ---- Data path ---------------------------------------------------------------------
     // The handling of one host message (the message handler's body): 1 applied, 0 dropped.
@@ -82,21 +75,17 @@ public:
 
     // ---- Menu, commands, grids -----------------------------------------------------------
     void SetupGrids();
-    void ShowPopupMenu();
-    void OnMenuCommand(UINT id);
-    int OnGridNotify(UINT id, const CTRL_NOTIFY* n);
+    void ShowPopupMenu() override;
+    void OnMenuCommand(UINT id) override;
+    int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
     depth::MENU_STATE MenuState() const;
     static const depth::MENU_SPEC& MenuSpec();
     COLOR_MBO& Colours() { return m_Colours; }
 
     // ---- Reports ---------------------------------------------------------------------------
-    std::vector<std::string> PrintLines();
-    std::vector<std::string> ExportLines(const std::string& path);
-    std::vector<std::string> CopyLines();
-    void PrintReport();
-    void ExportData();
-    void CopyToClipboard();
-    bool WriteExport(const std::string& path);
+    std::vector<std::string> PrintLines() override;
+    std::vector<std::string> ExportLines(const std::string& path) override;
+    std::vector<std::string> CopyLines() override;
 
     // ---- What tests read -----------------------------------------------------------------------
     CGridCtrl* GetGrid(Grid g) const { return m_pGrids[g].get(); }
@@ -109,8 +98,6 @@ public:
     const BOOK_ROW* GetReceivedBook() const { return m_BookA; }
     const BOOK_ROW* GetDisplayedBook() const { return m_BookB; }
     char GetStatusLetter() const { return m_cStatusLetter; }
-    bool IsHighlightOn() const { return m_bHighlight != 0; }
-    bool AreGridLinesOn() const { return m_bGridLines != 0; }
     int DefaultWidth(bool buy, int col) const { return buy ? m_BuyWidths[col] : m_SellWidths[col]; }
     std::string GetCaption() const;
     // The tooltip texts of the header and auction grids, by column.
@@ -126,24 +113,15 @@ protected:
     afx_msg LRESULT OnBookUpdate(WPARAM wParam, LPARAM lParam);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-    afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnPaint();
-    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnDestroy();
 
 private:
-    CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    depth::TWO_SIDE_STATE SavedState() {
-        return {m_bBuyVisible, m_bSellVisible, m_bSavedGridLines, m_bSavedHighlight,
-                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    }
-    CGridCtrl* GridOfId(UINT id) const;
-    void ApplyPalettes();
+    COLORREF TextColour() const override { return m_Colours.text; }
+    COLORREF BackColour() const override { return m_Colours.background; }
+    void ApplyPalettes() override;
+    void ShowSavedSides() override;
     void PlaceBookGrids(int top);
-    float XFactor() const;
-    int Scaled(int width) const;
-    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
     void ColourCell(Grid g, int row, int col, int entry);
     void RefreshAll();
 
@@ -151,10 +129,6 @@ private:
     int32_t m_nByteOrderFlag = 1;
     int32_t m_nSelectionToken = 0;
     INQ_CRITERIA_LEG m_Contract{};
-    // Display state: the fixed part of the saved state, then its texts.
-    int32_t m_bBuyVisible = 0, m_bSellVisible = 0, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
-    std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
-    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     int16_t m_nBookType = -1;
     int32_t m_nToken = -1;
     int16_t m_nAuctionNumber = -1;
@@ -163,11 +137,7 @@ private:
     BOOK_ROW m_BookA[kBookRows]{};
     BOOK_ROW m_BookB[kBookRows]{};
     char m_cStatusLetter = ' ';
-    int32_t m_bHighlight = 1;
-    int32_t m_bGridLines = 0;
     int m_BuyWidths[5] = {60, 57, 90, 90, 80};
     int m_SellWidths[5] = {80, 90, 90, 57, 60};
-    int16_t m_nPricePrecision = 4;
     std::vector<std::string> m_HeaderTips, m_AuctionTips;
-    CBrush* m_pCtlBrush = nullptr;
 };

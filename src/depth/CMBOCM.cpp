@@ -8,6 +8,7 @@
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "depth/BookRequest.h"
 #include "depth/CMBO.h"
 #include "depth/DepthRecords.h"
 #include "depth/LocalReply.h"
@@ -90,17 +91,13 @@ int CMBOCM::StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) {
         return 1;
     }
     if (fromLocal) *fromLocal = 0;
-    if (!session) return 0;
-    BuildBookRequest(TC_MBO_INQUIRY_REQ, m_Body, m_Contract, m_Request);
-    HWND link = session->GetConnectionWindowHandle(1);
-    if (session->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, m_Request, sizeof m_Request) != 1) return 0;
+    if (!session || !depth::AskHostForBook(*session, TC_MBO_INQUIRY_REQ, m_Body, m_Contract, m_Request)) return 0;
     m_nResultReady = 1;
     return 1;
 }
 
 void CMBOCM::TakeReply(const uint8_t* reply, size_t length) {
-    std::memset(m_Message, 0, sizeof m_Message);
-    if (reply) std::memcpy(m_Message, reply, length < sizeof m_Message ? length : sizeof m_Message);
+    depth::TakeReplyInto(m_Message, sizeof m_Message, reply, length);
 }
 
 int CMBOCM::OpenResultWindow() {

@@ -31,18 +31,14 @@
 
 IMPLEMENT_DYNCREATE(CMBP, CMDIChildView)
 
-BEGIN_MESSAGE_MAP(CMBP, CMDIChildView)
+BEGIN_MESSAGE_MAP(CMBP, CDepthSideView)
     ON_WM_CREATE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_WM_KEYDOWN()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONDOWN()
     ON_COMMAND_RANGE(CMBP::kCmdConfig, CMBP::kCmdHeader, OnCommandRange)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
-    ON_WM_PAINT()
     ON_MESSAGE(WM_ASSET_PRICE, OnAssetPrice)
-    ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_MBO_UPDATE, OnBookUpdate)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -62,7 +58,11 @@ using depth::LeftTrimmed;
 
 }  // namespace
 
-CMBP::CMBP() : m_Colours(MBPColours()) {
+CMBP::CMBP()
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuyDepth, .sellGrid = kSellDepth, .firstId = kIdHeader2,
+                      .lastId = kIdHeader3, .sideFlag = 0, .saved = depth::SideFlag::kTitleBarShown,
+                      .savesTitle = false, .keyResult = 1, .exportName = "MBPDataExport", .exportSaysFailure = true}),
+      m_Colours(MBPColours()) {
     m_nWindowKind = kKindMBP;
     CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
     PublishKeys();
@@ -74,13 +74,8 @@ CMBP::CMBP() : m_Colours(MBPColours()) {
 }
 
 CMBP::~CMBP() {
-    delete m_pCtlBrush;
-    m_pCtlBrush = nullptr;
+    for (auto& g : m_pGrids) g.reset();
 }
-
-float CMBP::XFactor() const { return depth::ScreenFactorX(); }
-
-int CMBP::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
 
 // ---- Binding ------------------------------------------------------------------------------------
 
@@ -149,38 +144,27 @@ void CMBP::SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag) 
 int CMBP::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
     const float S = XFactor();
-    double sx = 1, sy = 1;
-    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float V = depth::ScreenFactorY();
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2;
     const int B = static_cast<int>(159 * V) + 208;
     const int m = static_cast<int>(10 * S);
-    struct Spec {
-        Grid grid;
-        UINT id;
-        int rows, cols;
-        RECT rect;
-    };
-    const Spec specs[] = {
-        {kHeader1, kIdHeader1, 1, 5, {m, 2, R - m, 17}},         {kHeader2, kIdHeader2, 1, 5, {m, 19, R - m, 34}},
-        {kHeader3, kIdHeader3, 1, 5, {m, 36, R - m, 51}},        {kHeader4, kIdHeader4, 1, 5, {m, 53, R - m, 68}},
-        {kBuyDepth, kIdBuyDepth, 5, 3, {m, 85, R / 2 - m, 167}}, {kBuyTotals, kIdBuyTotals, 1, 2, {m, 169, R / 2 - m, 184}},
-        {kSellDepth, kIdSellDepth, 5, 3, {R / 2 + m, 85, R - m, 167}},
-        {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + m, 169, R - m, 184}},
-    };
-    CFont* font = ui::Services().GetAppFont(3);
-    const uint32_t notify = CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl |
-                            CGridCtrl::kNotifyRDbl | CGridCtrl::kNotifyKeyDown;
-    for (const Spec& s : specs) {
-        const bool depthGrid = s.grid == kBuyDepth || s.grid == kSellDepth;
-        const uint32_t style = depthGrid ? 0x101063Fu : 1u;
-        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
-                                                m_Colours.background, m_Colours.text, m_Colours.background, "", style);
-        grid->SetStyleBit(notify, TRUE);
+    // The depth grids show their column-title bars.
+    constexpr uint32_t kTitled = 0x101063Fu;
+    MakeGrids({
+                  {kHeader1, kIdHeader1, 1, 5, {m, 2, R - m, 17}, 1u},
+                  {kHeader2, kIdHeader2, 1, 5, {m, 19, R - m, 34}, 1u},
+                  {kHeader3, kIdHeader3, 1, 5, {m, 36, R - m, 51}, 1u},
+                  {kHeader4, kIdHeader4, 1, 5, {m, 53, R - m, 68}, 1u},
+                  {kBuyDepth, kIdBuyDepth, 5, 3, {m, 85, R / 2 - m, 167}, kTitled},
+                  {kBuyTotals, kIdBuyTotals, 1, 2, {m, 169, R / 2 - m, 184}, 1u},
+                  {kSellDepth, kIdSellDepth, 5, 3, {R / 2 + m, 85, R - m, 167}, kTitled},
+                  {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + m, 169, R - m, 184}, 1u},
+              },
+              m_Colours.text, m_Colours.background, kClickAndKeyBits);
+    for (auto& grid : m_pGrids) {
         grid->SetFitToTexts(TRUE);
         grid->SetNotifyTip(TRUE);  // the hover labels of the market data and totals
         grid->EnableTooltips(TRUE);
-        m_pGrids[s.grid] = std::move(grid);
     }
     G(kBuyDepth).SetRowSource(&m_BuyRows);
     G(kSellDepth).SetRowSource(&m_SellRows);
@@ -216,29 +200,6 @@ void CMBP::OnTimer(UINT_PTR id) {
         for (Grid g : {kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals})
             if (m_pGrids[g]) G(g).TickHighlights();
     Default();
-}
-
-void CMBP::OnPaint() {
-    CPaintDC dc(this);
-    depth::PaintBackground(*this, dc, m_Colours.background);
-}
-
-void CMBP::OnLButtonDown(UINT flags, CPoint pt) {
-    CMDIChildView::OnLButtonDown(flags, pt);
-    if (!m_pGrids[kBuyDepth]) return;
-    G(kBuyDepth).SelectRow(-1);
-    G(kSellDepth).SelectRow(-1);
-}
-
-void CMBP::OnRButtonDown(UINT, CPoint) {
-    ShowPopupMenu();
-    Default();
-    if (m_pGrids[kBuyDepth]) {
-        G(kBuyDepth).SelectRow(-1);
-        G(kSellDepth).SelectRow(-1);
-    }
-    SetFocusReturn(2);
-    SetFocus();
 }
 
 LRESULT CMBP::OnBookUpdate(WPARAM, LPARAM) { return 1; }
@@ -325,34 +286,21 @@ void CMBP::ClearDepthRows(int, int) {}
 
 // ---- Framework hooks ----------------------------------------------------------------------------
 
-int CMBP::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindMBP * 1000 + (s ? s->GetWindowCount(kKindMBP) : 0);
-}
-
 void CMBP::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
     const float S = XFactor();
-    double sx = 1, sy = 1;
-    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float V = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int top = static_cast<int>(159 * V);
     if (f) {
-        FRAME_STATE& st = f->GetState();
         const bool second = CUtility::FindWindowIndex(kKindMBP, this) == 1;
-        st.rect = second ? RECT{width / 2, top, width, top + 208} : RECT{0, top, width / 2, top + 208};
-        ui::ListFrameDefaults(st);
-        st.border_mode = 0;
-        st.zorder_level = 20;
-        st.flag52 = 1;
-        st.title_limit = 25;
-        f->SetTitle("Market By Price");
+        depth::SetDepthFrame(*f, second ? RECT{width / 2, top, width, top + 208} : RECT{0, top, width / 2, top + 208},
+                             "Market By Price");
     }
-    m_bBuyTitleBar = m_bSellTitleBar = 0;
+    m_bBuyFlag = m_bSellFlag = 0;
     m_bSavedGridLines = 0;
     m_bSavedHighlight = 1;
-    if (S < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
+    if (S < 1) m_bBuyFlag = m_bSellFlag = 1;
     // The scaled widths themselves: the layout text a grid can apply.
     char buy[64], sell[64];
     std::snprintf(buy, sizeof buy, "0:%d,1:%d,2:%d", m_BuyWidths[0], m_BuyWidths[1], m_BuyWidths[2]);
@@ -381,43 +329,14 @@ void CMBP::OnEscape() {
 
 // ---- Saved state --------------------------------------------------------------------------------
 
-uint16_t CMBP::SaveWindowState(BYTE** blob) {
-    if (!blob) return 0;
-    *blob = nullptr;
-    depth::ReadTwoSideState(m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get(), depth::SideFlag::kTitleBarShown, m_bGridLines, m_bHighlight,
-                            SavedState());
-    return depth::PackTwoSideState(SavedState(), blob);
+void CMBP::ShowSavedSides() {
+    CRect client;
+    GetClientRect(&client);
+    const int m = Scaled(10);
+    ShowTitleBar(G(kBuyDepth), m_bBuyFlag != 0);
+    if (m_bBuyFlag) G(kBuyDepth).MoveWindow(client.left + m, 70, client.right / 2 - m - (client.left + m), 97);
+    ShowTitleBar(G(kSellDepth), m_bSellFlag != 0);
+    if (m_bSellFlag) G(kSellDepth).MoveWindow(client.right / 2 + m, 70, client.right - m - (client.right / 2 + m), 97);
 }
 
-void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
-    if (depth::UnpackTwoSideState(blob, length, SavedState()) > 2) m_strTitle = m_strViewTitle;
-    if (m_pGrids[kBuyDepth]) {
-        if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
-        CRect client;
-        GetClientRect(&client);
-        const int m = Scaled(10);
-        ShowTitleBar(G(kBuyDepth), m_bBuyTitleBar != 0);
-        if (m_bBuyTitleBar) G(kBuyDepth).MoveWindow(client.left + m, 70, client.right / 2 - m - (client.left + m), 97);
-        ShowTitleBar(G(kSellDepth), m_bSellTitleBar != 0);
-        if (m_bSellTitleBar) G(kSellDepth).MoveWindow(client.right / 2 + m, 70, client.right - m - (client.right / 2 + m), 97);
-        // Both layouts are applied: the buy side's is saved beside the sell side's.
-        if (!m_strBuyLayout.empty()) G(kBuyDepth).ApplyColumnLayout(m_strBuyLayout);
-        if (!m_strSellLayout.empty()) G(kSellDepth).ApplyColumnLayout(m_strSellLayout);
-        m_bGridLines = m_bSavedGridLines;
-        for (Grid g : {kBuyDepth, kSellDepth}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-        m_bHighlight = m_bSavedHighlight ? 0 : 1;
-        OnMenuCommand(kCmdHighlight);
-    }
-    CMDIChildView::RestoreWindowState(blob, length);
-    SetFocusReturn(1);
-}
-
-int CMBP::StoreSettings(int number) {
-    if (!GetFrame()) return 1;
-    const bool grids = m_pGrids[kBuyDepth] != nullptr;
-    return depth::WriteWindowSettings(
-        "MBP", number,
-        depth::TwoSideSettingsText(*this, grids && TitleBarShown(G(kBuyDepth)), grids && TitleBarShown(G(kSellDepth)),
-                                   ui::ColumnLayoutText(GetGrid(kBuyDepth)), ui::ColumnLayoutText(GetGrid(kSellDepth)),
-                                   m_bGridLines, m_bHighlight));
-}
+int CMBP::StoreSettings(int number) { return StoreSideSettings("MBP", number); }

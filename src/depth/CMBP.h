@@ -16,16 +16,15 @@
 #include "common/InquiryRecords.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
-#include "depth/DepthView.h"
 #include "depth/DepthRecords.h"
 #include "depth/DepthRows.h"
-#include "ui/CMDIChildView.h"
+#include "depth/DepthSideView.h"
 
 class CGridCtrl;
 struct CTRL_NOTIFY;
 struct HostMessage;
 
-class CMBP : public CMDIChildView, public CDepthWindowKeys {
+class CMBP : public CDepthSideView, public CDepthWindowKeys {
     DECLARE_DYNCREATE(CMBP)
 public:
     // The grids' control ids.
@@ -45,6 +44,7 @@ public:
     static constexpr int kHighlightTicks = 5;
 
     CMBP();
+    // The grids go before the rows they ask for texts.
     ~CMBP() override;
 
     // ---- Binding (the opener's hand-over) --------------------------------------
@@ -63,21 +63,16 @@ public:
     virtual void SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag);
     virtual void ShowMarketData();
     virtual void ShowDepthRow(int16_t level);
-    virtual void ShowPopupMenu();
+    void ShowPopupMenu() override;
     virtual void OpenOrderEntry(int side, int mode);
     virtual void ClearDepthRows(int buyRows, int sellRows);
-    virtual void OnMenuCommand(UINT id);
+    void OnMenuCommand(UINT id) override;
 
     // ---- Framework hooks -----------------------------------------------------------
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
-    void RestoreWindowState(const BYTE* blob, size_t length) override;
-    uint16_t SaveWindowState(BYTE** blob) override;
-    int RestoreSettings() override { return 1; }
     int StoreSettings(int number) override;
-    int GetWindowKind() override;
     void OnEscape() override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // ---- Data path ------------------------------------------------------------------
     // Every applier takes a message of `length` bytes in place; 1 when it changed the window.
@@ -87,12 +82,11 @@ public:
     int ApplyMBP7208CM(uint8_t* m, size_t length);
     int ApplyMBPReplyFO(uint8_t* m, size_t length);
     int ApplyMBPReplyCM(uint8_t* m, size_t length);
-    int ApplySecurityStatusFO(uint8_t* m, size_t length);
-    int ApplySecurityStatusCM(uint8_t* m, size_t length);
+    // A status message or a market open: 4-byte tokens in the derivatives market, 2 in the cash market.
+    int ApplySecurityStatus(uint8_t* m, size_t length, bool derivatives);
     // The book type's status word of a status message (read from 106 or 84).
     void ApplyStatusField(uint8_t* statuses);
-    int ApplyMarketOpenFO(uint8_t* m, size_t length);
-    int ApplyMarketOpenCM(uint8_t* m, size_t length);
+    int ApplyMarketOpen(uint8_t* m, size_t length, bool derivatives);
     void UpdateUnderlyingCM(uint8_t* m, size_t length);
     void ClearDepthState();
     static std::string FormatHostError(const uint8_t* m, size_t length, int market);
@@ -111,18 +105,12 @@ public:
 
     // ---- Grids and notifications -----------------------------------------------------
     void FillHeader();
-    int OnGridNotify(UINT id, const CTRL_NOTIFY* n);
-    int MoveDepthSelection(UINT id, int key);
+    int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
 
     // ---- Reports -----------------------------------------------------------------------
-    std::vector<std::string> CopyLines();
-    std::vector<std::string> PrintLines();
-    std::vector<std::string> ExportLines(const std::string& path);
-    void CopyToClipboard();
-    void PrintReport();
-    void ExportData();
-    // Writes the export layout to path; false when the file cannot be made.
-    bool WriteExport(const std::string& path);
+    std::vector<std::string> CopyLines() override;
+    std::vector<std::string> PrintLines() override;
+    std::vector<std::string> ExportLines(const std::string& path) override;
 
     // ---- Menu and colours ---------------------------------------------------------------
     depth::MENU_STATE MenuState() const;
@@ -141,8 +129,6 @@ public:
     const DEPTH_HEADER_BLOCK& GetHeaderBlock() const { return m_Header; }
     const BOOK_ROW* GetDisplayedBook() const { return m_BookB; }
     char GetStatusLetter() const { return m_cStatusLetter; }
-    bool IsHighlightOn() const { return m_bHighlight != 0; }
-    bool AreGridLinesOn() const { return m_bGridLines != 0; }
     int DefaultDepthWidth(bool buy, int col) const { return buy ? m_BuyWidths[col] : m_SellWidths[col]; }
     // The hover labels registered, as (grid, column, text), in order.
     struct HOVER_LABEL {
@@ -160,14 +146,10 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-    afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     // The popup's commands 51-67, handed to OnMenuCommand.
     afx_msg void OnCommandRange(UINT id);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnPaint();
     afx_msg LRESULT OnAssetPrice(WPARAM wParam, LPARAM lParam);
-    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg LRESULT OnBookUpdate(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
 
@@ -178,25 +160,17 @@ public:
 protected:  // the 91-day bill window lays these members out its own way
     // The relay's match reads these on its thread.
     void PublishKeys();
-    CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    depth::TWO_SIDE_STATE SavedState() {
-        return {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight,
-                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    }
-    CGridCtrl* GridOfId(UINT id) const;
+    // The divider between the sides is a line in the text colour.
+    COLORREF TextColour() const override { return m_Colours.text; }
+    COLORREF BackColour() const override { return m_Colours.background; }
     int HoverLabel(UINT id, const CTRL_NOTIFY* n) const;
     void AddLabel(Grid g, int col, const char* text);
-    void ApplyPalettes();
+    void ApplyPalettes() override;
+    void ShowSavedSides() override;
     void PlaceDepthGrids(int top);
-    // A depth grid's column-title bar by its own style (the window may not be shown yet).
-    static bool TitleBarShown(CGridCtrl& g);
-    static void ShowTitleBar(CGridCtrl& g, bool show);
-    float XFactor() const;
-    int Scaled(int width) const;
     bool OrderWindowShown() const;
     // The order entry window that is open and visible, or null.
     static CWnd* ShownOrderWindow() { return depth::ShownOrderWindow(); }
-    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
 
     // Book application (the common core of 7200, 1021 and each 7208 record).
     enum class BookForm { k7200, kReply, k7208 };
@@ -220,25 +194,18 @@ protected:  // the 91-day bill window lays these members out its own way
     COLOR_MBP m_Colours;
     int32_t m_nByteOrderFlag = 1;
     INQ_CRITERIA_LEG m_Contract{};
-    // Display state: the fixed part of the saved state, then its texts.
-    int32_t m_bBuyTitleBar = 0, m_bSellTitleBar = 0, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
-    std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
     // The rows outlive the grids that ask them for texts.
     CDepthRows m_BuyRows{true};
     CDepthRows m_SellRows{false};
-    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     int32_t m_nAssetToken = 0;
     int16_t m_nAssetBookType = 0;
     int16_t m_nAssetExtra = 0;
     int32_t m_nAssetPrice = 0;
     int16_t m_nBookType = -1;
     int32_t m_nToken = -1;
-    int32_t m_bGridLines = 0;
-    int32_t m_bHighlight = 1;
     int32_t m_nLastAssetPrice = 0;
     int m_BuyWidths[3] = {30, 60, 80};
     int m_SellWidths[3] = {80, 60, 30};
-    int16_t m_nPricePrecision = 4;
 
     // Depth state.
     int32_t m_nMarket = 1;
@@ -252,5 +219,4 @@ protected:  // the 91-day bill window lays these members out its own way
     YearsSource m_Years;
     CONTRACT_KEYS m_Keys;
     std::vector<HOVER_LABEL> m_HoverLabels;
-    CBrush* m_pCtlBrush = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "depth/BookRequest.h"
 #include "depth/CMBP.h"
 #include "depth/LocalReply.h"
 #include "depth/TextIds.h"
@@ -94,17 +95,15 @@ int CMBPFO::StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) {
         return 1;
     }
     if (fromLocal) *fromLocal = 0;
-    if (!session || !session->IsMarketLoggedOn(1)) return 0;
-    BuildBookRequest(TC_MBP_INQUIRY_REQ, m_Body, m_Contract, m_Request);
-    HWND link = session->GetConnectionWindowHandle(1);
-    if (session->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, m_Request, sizeof m_Request) != 1) return 0;
+    if (!session || !session->IsMarketLoggedOn(1) ||
+        !depth::AskHostForBook(*session, TC_MBP_INQUIRY_REQ, m_Body, m_Contract, m_Request))
+        return 0;
     m_nResultReady = 1;
     return 1;
 }
 
 void CMBPFO::TakeReply(const uint8_t* reply, size_t length) {
-    std::memset(m_Message, 0, sizeof m_Message);
-    if (reply) std::memcpy(m_Message, reply, length < sizeof m_Message ? length : sizeof m_Message);
+    depth::TakeReplyInto(m_Message, sizeof m_Message, reply, length);
 }
 
 CMBP* CMBPFO::TakeWindow() {

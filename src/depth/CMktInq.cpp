@@ -77,16 +77,9 @@ void CMktInq::SetContract(INQ_CRITERIA_LEG contract, int byteOrderFlag) {
     m_nByteOrderFlag = byteOrderFlag;
 }
 
-void CMktInq::SetCaptionTime() {
-    const std::string text = std::string(kCaptionText) + GetSysTime().GetTimeText();
-    if (CGStatic* label = GetLabel(0)) label->SetWindowText(text.c_str());
-}
+void CMktInq::SetCaptionTime() { depth::ShowCaptionTime(*this, 0, kCaptionText); }
 
-std::string CMktInq::GetCaption() const {
-    std::string text;
-    if (CGStatic* label = GetLabel(0)) label->GetWindowText(text);
-    return text;
-}
+std::string CMktInq::GetCaption() const { return depth::LabelText(*this, 0); }
 
 // ---- Creation -----------------------------------------------------------------------------------
 
@@ -393,20 +386,12 @@ void CMktInq::InitFrameDefaults() {
     CMDIChild* f = GetFrame();
     if (!f) return;
     const int top = static_cast<int>(133 * YFactor());
-    FRAME_STATE& st = f->GetState();
-    st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 170};
-    ui::ListFrameDefaults(st);
-    st.border_mode = 0;
-    st.zorder_level = 20;
-    st.flag52 = 1;
-    st.title_limit = 25;
-    f->SetTitle("Market Inquiry");
+    depth::SetDepthFrame(*f, RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 170}, "Market Inquiry");
 }
 
 int CMktInq::GetWindowKind() {
     if (CMDIChild* f = GetFrame()) f->SetFocusMode(1);
-    CAppSession* s = GetAppSession();
-    return kKindMktInq * 1000 + (s ? s->GetWindowCount(kKindMktInq) : 0);
+    return depth::NumberedKind(kKindMktInq);
 }
 
 int CMktInq::StoreSettings(int instance) {

@@ -14,6 +14,7 @@
 #include "common/WireBytes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "depth/BookRequest.h"
 #include "depth/CMktInq.h"
 #include "depth/TextIds.h"
 #include "localdb/CKorvexDB.h"
@@ -101,8 +102,7 @@ int CMktInqFO::StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) 
 
 void CMktInqFO::TakeReply(const uint8_t* reply, size_t length) {
     if (!m_pResult) m_pResult = std::make_unique<uint8_t[]>(kResultLength);
-    std::memset(m_pResult.get(), 0, kResultLength);
-    if (reply) std::memcpy(m_pResult.get(), reply, length < kResultLength ? length : kResultLength);
+    depth::TakeReplyInto(m_pResult.get(), kResultLength, reply, length);
 }
 
 int CMktInqFO::OpenResultWindow() {

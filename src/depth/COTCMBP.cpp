@@ -29,17 +29,13 @@
 
 IMPLEMENT_DYNCREATE(COTCMBP, CMDIChildView)
 
-BEGIN_MESSAGE_MAP(COTCMBP, CMDIChildView)
+BEGIN_MESSAGE_MAP(COTCMBP, CDepthSideView)
     ON_WM_CREATE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnShowRequest)
     ON_WM_KEYDOWN()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
-    ON_WM_PAINT()
-    ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -70,7 +66,12 @@ int64_t Before(const std::string& text) { return static_cast<int64_t>(std::strto
 
 }  // namespace
 
-COTCMBP::COTCMBP() : m_Colours(OTCMBPColours()) {
+COTCMBP::COTCMBP()
+    // A file that cannot be made is not reported.
+    : CDepthSideView({.gridCount = kGridCount, .buyGrid = kBuy, .sellGrid = kSell, .firstId = kIdBuy, .lastId = kIdTitle,
+                      .sideFlag = 1, .saved = depth::SideFlag::kTitleBarShown, .savesTitle = true, .keyResult = 1,
+                      .exportName = "MBPDataExport", .exportSaysFailure = false}),
+      m_Colours(OTCMBPColours()) {
     ForwardMenuCommands(kCmdConfig, 69, [this](UINT id) { OnMenuCommand(id); });
     m_nWindowKind = kKindOTCMBP;
     m_Labels.assign(1, nullptr);
@@ -79,48 +80,22 @@ COTCMBP::COTCMBP() : m_Colours(OTCMBPColours()) {
     PublishKeys();
 }
 
-COTCMBP::~COTCMBP() {
-    delete m_pCtlBrush;
-    m_pCtlBrush = nullptr;
-}
-
-float COTCMBP::XFactor() const { return depth::ScreenFactorX(); }
-
-int COTCMBP::Scaled(int v) const { return static_cast<int>(v * XFactor()); }
-
 void COTCMBP::PublishKeys() { m_Keys.token.store(m_nAssetToken); }
 
 // ---- Creation -----------------------------------------------------------------------------------
 
 int COTCMBP::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
-    double sx = 1, sy = 1;
-    const float Y = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float Y = depth::ScreenFactorY();
     const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2 + 200;
     const int B = static_cast<int>(159 * Y + 155);
     const int m = Scaled(10);
-    CFont* font = ui::Services().GetAppFont(3);
-    const uint32_t notify = CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl |
-                            CGridCtrl::kNotifyRDbl | CGridCtrl::kNotifyKeyDown;
-    struct Spec {
-        Grid grid;
-        UINT id;
-        int rows, cols;
-        RECT rect;
-        uint32_t style;
-    };
-    const Spec specs[] = {
-        {kTitle, kIdTitle, 1, 2, {m, 2, R - m, 17}, 1u},
-        {kBuy, kIdBuy, kLevels, 4, {m, 36, R / 2 - m, 133}, 16844351u},
-        {kSell, kIdSell, kLevels, 4, {R / 2 + Scaled(20), 36, R - m, 133}, 16844351u},
-    };
-    for (const Spec& s : specs) {
-        auto g = std::make_unique<CGridCtrl>(s.rect, this, s.id, 1342242816u, s.rows, s.cols, font, m_Colours.c0,
-                                             m_Colours.c1, m_Colours.c0, m_Colours.c1, "", s.style);
-        g->SetStyleBit(notify, TRUE);
-        m_pGrids[s.grid] = std::move(g);
-    }
+    MakeGrids({
+                  {kTitle, kIdTitle, 1, 2, {m, 2, R - m, 17}, 1u},
+                  {kBuy, kIdBuy, kLevels, 4, {m, 36, R / 2 - m, 133}, 16844351u},
+                  {kSell, kIdSell, kLevels, 4, {R / 2 + Scaled(20), 36, R - m, 133}, 16844351u},
+              },
+              m_Colours.c0, m_Colours.c1, kClickAndKeyBits);
     const char* buyTitles[] = {"Buy Orders", "Buy Qty in Units", "Buy Price", "Buy Yield"};
     const char* sellTitles[] = {"Sell Yield", "Sell Price", "Sell Qty in Units", "Sell Orders"};
     for (int c = 0; c < 4; ++c) {
@@ -365,27 +340,13 @@ void COTCMBP::OnTimer(UINT_PTR id) {
 
 // ---- Framework hooks ----------------------------------------------------------------------------------
 
-int COTCMBP::GetWindowKind() {
-    CAppSession* s = GetAppSession();
-    return kKindOTCMBP * 1000 + (s ? s->GetWindowCount(kKindOTCMBP) : 0);
-}
-
 void COTCMBP::InitFrameDefaults() {
-    double sx = 1, sy = 1;
-    const float Y = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
-                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const float Y = depth::ScreenFactorY();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    if (CMDIChild* f = GetFrame()) {
-        FRAME_STATE& st = f->GetState();
-        st.rect = RECT{0, static_cast<int>(159 * Y), width / 2 + 200, static_cast<int>(159 * Y + 155)};
-        ui::ListFrameDefaults(st);
-        st.border_mode = 0;
-        st.zorder_level = 20;
-        st.flag52 = 1;
-        st.title_limit = 25;
-        f->SetTitle(kFrameTitle);
-    }
-    m_bBuyTitleBar = m_bSellTitleBar = 1;
+    if (CMDIChild* f = GetFrame())
+        depth::SetDepthFrame(*f, RECT{0, static_cast<int>(159 * Y), width / 2 + 200, static_cast<int>(159 * Y + 155)},
+                             kFrameTitle);
+    m_bBuyFlag = m_bSellFlag = 1;
     m_bSavedGridLines = 0;
     m_bSavedHighlight = 1;
     m_strViewTitle = kFrameTitle;
@@ -401,23 +362,14 @@ void COTCMBP::OnEscape() {
     CMDIChildView::OnEscape();
 }
 
-uint16_t COTCMBP::SaveWindowState(BYTE** blob) {
-    if (!blob) return 0;
-    *blob = nullptr;
-    depth::ReadTwoSideState(m_pGrids[kBuy].get(), m_pGrids[kSell].get(), depth::SideFlag::kTitleBarShown, m_bGridLines, m_bHighlight,
-                            SavedState());
-    m_strViewTitle = m_strTitle.empty() ? m_strViewTitle : m_strTitle;
-    return depth::PackTwoSideState(SavedState(), blob);
-}
-
 void COTCMBP::RestoreWindowState(const BYTE* blob, size_t length) {
     depth::UnpackTwoSideState(blob, length, SavedState());
     m_strTitle = m_strViewTitle;
     if (m_pGrids[kBuy]) {
-        if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
-        ShowTitleBar(G(kBuy), m_bBuyTitleBar != 0);
-        ShowTitleBar(G(kSell), m_bSellTitleBar != 0);
-        if (m_bBuyTitleBar && m_bSellTitleBar) PlaceDepthGrids(36);
+        if (XFactor() < 1) m_bBuyFlag = m_bSellFlag = 1;
+        ShowTitleBar(G(kBuy), m_bBuyFlag != 0);
+        ShowTitleBar(G(kSell), m_bSellFlag != 0);
+        if (m_bBuyFlag && m_bSellFlag) PlaceDepthGrids(36);
         m_bGridLines = m_bSavedGridLines;
         for (Grid g : {kBuy, kSell}) depth::ShowGridLines(G(g), m_bGridLines != 0);
         m_bHighlight = m_bSavedHighlight ? 0 : 1;

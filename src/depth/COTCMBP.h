@@ -15,8 +15,7 @@
 #include "common/DepthWindowKeys.h"
 #include "depth/DepthColours.h"
 #include "depth/DepthMenu.h"
-#include "depth/DepthView.h"
-#include "ui/CMDIChildView.h"
+#include "depth/DepthSideView.h"
 
 class CGridCtrl;
 struct CTRL_NOTIFY;
@@ -39,7 +38,7 @@ inline constexpr size_t kLevel = 20;
 inline constexpr size_t kLength = 262;
 }  // namespace bcast7214
 
-class COTCMBP : public CMDIChildView, public CDepthWindowKeys {
+class COTCMBP : public CDepthSideView, public CDepthWindowKeys {
     DECLARE_DYNCREATE(COTCMBP)
 public:
     enum : UINT { kIdTitle = 7, kIdBuy = 3, kIdSell = 5 };
@@ -52,7 +51,6 @@ public:
     static constexpr int kLevels = 5;
 
     COTCMBP();
-    ~COTCMBP() override;
 
     const CONTRACT_KEYS& GetContractKeys() const override { return m_Keys; }
 
@@ -60,10 +58,7 @@ public:
     int ShowView(int request, int extra) override;
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
-    uint16_t SaveWindowState(BYTE** blob) override;
-    int GetWindowKind() override;
     void OnEscape() override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // ---- Data -----------------------------------------------------------------------------
     int LoadSelectedAsset();
@@ -79,25 +74,19 @@ public:
     static void BuildSnapshot(const OTC_MBP_VIEW& stored, int32_t token, uint8_t* out);
 
     // ---- Menu, keys, reports ------------------------------------------------------------------
-    void ShowPopupMenu();
-    void OnMenuCommand(UINT id);
+    void ShowPopupMenu() override;
+    void OnMenuCommand(UINT id) override;
     depth::MENU_STATE MenuState() const;
     static const depth::MENU_SPEC& MenuSpec();
-    int OnGridNotify(UINT id, const CTRL_NOTIFY* n);
-    int MoveDepthSelection(UINT id, int key);
-    std::vector<std::string> PrintLines();
-    std::vector<std::string> ExportLines(const std::string& path);
-    std::vector<std::string> CopyLines();
-    void PrintReport();
-    void ExportData();
-    void CopyToClipboard();
-    bool WriteExport(const std::string& path);
+    int OnGridNotify(UINT id, const CTRL_NOTIFY* n) override;
+    std::vector<std::string> PrintLines() override;
+    std::vector<std::string> ExportLines(const std::string& path) override;
+    std::vector<std::string> CopyLines() override;
 
     // ---- What tests read ----------------------------------------------------------------------
     CGridCtrl* GetGrid(Grid g) const { return m_pGrids[g].get(); }
     int32_t GetAssetToken() const { return m_nAssetToken; }
     const ASSET_DEPTH_ENTRY& Level(int level, bool buy) const { return buy ? m_Buy[level] : m_Sell[level]; }
-    bool IsHighlightOn() const { return m_bHighlight != 0; }
     OTC_COLOR_MBP& Colours() { return m_Colours; }
     const uint8_t* Snapshot() const { return m_Snapshot; }
 
@@ -110,46 +99,28 @@ protected:
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowRequest(WPARAM wParam, LPARAM lParam);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-    afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnPaint();
-    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnDestroy();
 
 private:
-    CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
-    depth::TWO_SIDE_STATE SavedState() {
-        return {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight,
-                m_strBuyLayout, m_strSellLayout, m_strViewTitle};
-    }
+    bool FromOwnGrid(UINT, HWND from) const override;
+    COLORREF TextColour() const override { return m_Colours.c1; }
+    COLORREF BackColour() const override { return m_Colours.c0; }
     void SetupGrids();
-    void ApplyPalettes();
+    void ApplyPalettes() override;
     void StoreAndShow(const uint8_t* m);
     void PublishKeys();
-    float XFactor() const;
-    int Scaled(int v) const;
-    void SetFocusReturn(int mode) { depth::SetFocusMode(*this, mode); }
-    int LastFilled(Grid g) const;
+    int LastFilled(Grid g) const { return depth::LastFilledRow(G(g)); }
     void PlaceDepthGrids(int top);
-    static bool TitleBarShown(CGridCtrl& g);
-    static void ShowTitleBar(CGridCtrl& g, bool show);
 
     uint8_t m_Snapshot[bcast7214::kLength] = {};
     OTC_COLOR_MBP m_Colours;
-    int32_t m_bBuyTitleBar = 1, m_bSellTitleBar = 1, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
-    std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
-    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     ASSET_DEPTH_ENTRY m_Buy[kLevels], m_Sell[kLevels];
     int m_Widths[8] = {35, 60, 80, 75, 75, 80, 60, 35};
     int32_t m_nMarket = 1;
     int32_t m_nAssetToken = -1;
     char m_szAssetName[11] = {};
-    int32_t m_bGridLines = 0;
-    int32_t m_bHighlight = 1;
-    int16_t m_nPricePrecision = 4;
     CONTRACT_KEYS m_Keys;
-    CBrush* m_pCtlBrush = nullptr;
 };
 
 // The record new asset market by price windows copy.

@@ -12,9 +12,12 @@ COLOURS& SessionColours() {
     return colours;
 }
 
-// The market by price window's eight colours (0x00BBGGRR), in the scheme's order.
-struct COLOR_MBP {
-    COLORREF background = RGB(100, 150, 0);
+// A book window's eight colours (0x00BBGGRR), in the scheme's order; the
+// market by price and the market by order windows differ only in their
+// first background.
+template <COLORREF BACKGROUND>
+struct BOOK_COLOURS {
+    COLORREF background = BACKGROUND;
     COLORREF text = RGB(255, 255, 255);
     COLORREF up_back = RGB(0, 0, 255);    // change pair 2: a value that rose or improved
     COLORREF down_back = RGB(255, 0, 0);  // change pair 1: a value that fell or worsened
@@ -23,7 +26,9 @@ struct COLOR_MBP {
     COLORREF selected_back = RGB(255, 150, 100);
     COLORREF selected_text = RGB(255, 255, 255);
 };
-static_assert(sizeof(COLOR_MBP) == 32);
+using COLOR_MBP = BOOK_COLOURS<RGB(100, 150, 0)>;
+using COLOR_MBO = BOOK_COLOURS<RGB(150, 0, 155)>;
+static_assert(sizeof(COLOR_MBP) == 32 && sizeof(COLOR_MBO) == 32);
 
 // The market by aggregate window's eleven colours, in the scheme's order.
 struct COLOR_MBA {
@@ -56,19 +61,6 @@ static_assert(sizeof(OTC_COLOR_MBP) == 32);
 
 // The record new market by price windows copy.
 inline COLOR_MBP& MBPColours() { return SessionColours<COLOR_MBP>(); }
-
-// The market by order window's eight colours (0x00BBGGRR), in the scheme's order.
-struct COLOR_MBO {
-    COLORREF background = RGB(150, 0, 155);
-    COLORREF text = RGB(255, 255, 255);
-    COLORREF up_back = RGB(0, 0, 255);    // change pair 2: a value that rose or improved
-    COLORREF down_back = RGB(255, 0, 0);  // change pair 1: a value that fell or worsened
-    COLORREF up_text = RGB(255, 255, 255);
-    COLORREF down_text = RGB(255, 255, 255);
-    COLORREF selected_back = RGB(255, 150, 100);
-    COLORREF selected_text = RGB(255, 255, 255);
-};
-static_assert(sizeof(COLOR_MBO) == 32);
 
 // The record new market by order windows copy.
 inline COLOR_MBO& MBOColours() { return SessionColours<COLOR_MBO>(); }

@@ -8,10 +8,13 @@
 #include "platform/gfx/GdiObjects.h"
 #include "platform/window/Window.h"
 #include "printing/CPrintView.h"
+#include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/SettingsFields.h"
 #include "ui/UiServices.h"
 
@@ -27,6 +30,33 @@ float ScreenFactorY() {
     double x = 1, y = 1;
     if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(y);
     return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+}
+
+int NumberedKind(int kind) {
+    CAppSession* s = GetAppSession();
+    return kind * 1000 + (s ? s->GetWindowCount(kind) : 0);
+}
+
+void ShowCaptionTime(const CMDIChildView& view, int label, const char* prefix) {
+    const std::string text = std::string(prefix) + GetSysTime().GetTimeText();
+    if (CGStatic* l = view.GetLabel(label)) l->SetWindowText(text.c_str());
+}
+
+std::string LabelText(const CMDIChildView& view, int label) {
+    std::string text;
+    if (CGStatic* l = view.GetLabel(label)) l->GetWindowText(text);
+    return text;
+}
+
+void SetDepthFrame(CMDIChild& frame, const RECT& rect, const char* title) {
+    FRAME_STATE& st = frame.GetState();
+    st.rect = rect;
+    ui::ListFrameDefaults(st);
+    st.border_mode = 0;
+    st.zorder_level = 20;
+    st.flag52 = 1;
+    st.title_limit = 25;
+    frame.SetTitle(title);
 }
 
 bool TitleBarShown(CGridCtrl& g) {

@@ -32,6 +32,17 @@ namespace depth {
 float ScreenFactorX();
 float ScreenFactorY();
 
+// The kind a window reports: its kind times 1000 and how many of that kind are open.
+int NumberedKind(int kind);
+
+// The caption label: its text the prefix and the session's time; what it shows.
+void ShowCaptionTime(const CMDIChildView& view, int label, const char* prefix);
+std::string LabelText(const CMDIChildView& view, int label);
+
+// A depth window's frame: at rect, the list frame's defaults, no border, in
+// z-order level 20, the title kept to 25 characters and set.
+void SetDepthFrame(CMDIChild& frame, const RECT& rect, const char* title);
+
 // A book grid's column-title bar.
 bool TitleBarShown(CGridCtrl& g);
 void ShowTitleBar(CGridCtrl& g, bool show);

@@ -81,20 +81,3 @@ std::vector<std::string> CMBO::CopyLines() {
     return out;
 }
 
-void CMBO::CopyToClipboard() { platform::display::SetClipboardText(depth::JoinCrLf(CopyLines()), m_hWnd); }
-
-void CMBO::PrintReport() {
-    CPrintView* pv = GetPrintView();
-    // No report is started while a print job runs.
-    if (!pv || pv->IsPrinting()) return;
-    pv->m_lines = PrintLines();
-}
-
-bool CMBO::WriteExport(const std::string& path) {
-    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
-}
-
-void CMBO::ExportData() {
-    // As the other depth windows do, a file that cannot be written is said.
-    depth::ExportThroughDialog("MBODataExport", true, [this](const std::string& path) { return WriteExport(path); });
-}

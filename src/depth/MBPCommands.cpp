@@ -113,8 +113,8 @@ void CMBP::FillHeader() {
     }
     ApplyPalettes();
     // The grids start at their places without title bars (the display state's default).
-    ShowTitleBar(G(kBuyDepth), m_bBuyTitleBar != 0);
-    ShowTitleBar(G(kSellDepth), m_bSellTitleBar != 0);
+    ShowTitleBar(G(kBuyDepth), m_bBuyFlag != 0);
+    ShowTitleBar(G(kSellDepth), m_bSellFlag != 0);
     SetTimer(kAgeTimer, kAgePeriodMs, nullptr);
 }
 
@@ -126,16 +126,6 @@ void CMBP::ApplyPalettes() {
     for (Grid g : {kBuyDepth, kSellDepth}) depth::ApplyChangePalette(G(g), c, on, depth::PaletteOff::kNormal);
     for (Grid g : {kBuyTotals, kSellTotals}) depth::ApplyChangePalette(G(g), c, on, depth::PaletteOff::kKeepEntry3);
 }
-
-CGridCtrl* CMBP::GridOfId(UINT id) const {
-    for (const auto& g : m_pGrids)
-        if (g && g->m_hWnd && static_cast<UINT>(g->GetDlgCtrlID()) == id) return g.get();
-    return nullptr;
-}
-
-bool CMBP::TitleBarShown(CGridCtrl& g) { return depth::TitleBarShown(g); }
-
-void CMBP::ShowTitleBar(CGridCtrl& g, bool show) { depth::ShowTitleBar(g, show); }
 
 void CMBP::PlaceDepthGrids(int top) {
     depth::PlaceSideBySide(*this, G(kBuyDepth), G(kSellDepth), top, 167, Scaled(10));
@@ -150,14 +140,7 @@ const depth::MENU_SPEC& CMBP::MenuSpec() {
     return spec;
 }
 
-depth::MENU_STATE CMBP::MenuState() const {
-    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
-    if (m_pGrids[kBuyDepth])
-        st.header = TitleBarShown(G(kBuyDepth)) || TitleBarShown(G(kSellDepth));
-    for (int k = 0; k < 6 && m_pGrids[kBuyDepth]; ++k)
-        st.columnShown.push_back(G(k < 3 ? kBuyDepth : kSellDepth).GetColumnWidth(k % 3) != 0);
-    return st;
-}
+depth::MENU_STATE CMBP::MenuState() const { return SideMenuState(3, true); }
 
 void CMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
 
@@ -165,32 +148,17 @@ void CMBP::OnCommandRange(UINT id) { OnMenuCommand(id); }
 
 void CMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuyDepth]) return;
+    auto grids = [this](std::initializer_list<Grid> list) {
+        std::vector<CGridCtrl*> out;
+        for (Grid g : list) out.push_back(&G(g));
+        return out;
+    };
+    if (RunSharedCommand(id, MenuSpec(), kKindMBP,
+                         {grids({kBuyDepth, kSellDepth}),
+                          grids({kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}),
+                          grids({kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals})}))
+        return;
     switch (id) {
-        case kCmdConfig: {
-            depth::RunColourConfig(kKindMBP, this);
-            break;
-        }
-        case kCmdGridLines:
-            m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuyDepth, kSellDepth}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-            break;
-        case kCmdExport:
-            for (Grid g : {kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals})
-                G(g).SelectRange(-1, -1, -1, -1);
-            ExportData();
-            break;
-        case kCmdCopy: CopyToClipboard(); break;
-        case kCmdCaption: RelayoutCaption(0); break;
-        case kCmdPreview:
-        case kCmdPrint:
-            PrintReport();
-            depth::SendToPrintView(id == kCmdPreview);
-            break;
-        case kCmdHighlight:
-            m_bHighlight = m_bHighlight ? 0 : 1;
-            ApplyPalettes();
-            for (Grid g : {kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) G(g).Invalidate();
-            break;
         case 59: case 60: case 61:
             depth::ToggleColumn(G(kBuyDepth), static_cast<int>(id - 59), m_BuyWidths[id - 59]);
             break;
@@ -245,21 +213,6 @@ void CMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 // ---- Notifications ------------------------------------------------------------------------------
 
-BOOL CMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
-    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
-    const UINT id = static_cast<UINT>(wParam);
-    if (id >= kIdHeader2 && id <= kIdHeader3 && GridOfId(id)) {
-        const int r = OnGridNotify(id, n);
-        if (result) *result = r;
-        return TRUE;
-    }
-    depth::OnViewKey(*this, n->hdr.code, m_pGrids[kBuyDepth].get(), m_pGrids[kSellDepth].get());
-    if (result) *result = 1;
-    return TRUE;
-}
-
 // A cell's hover label: the one registered last for its grid and column (a
 // contract's kind registers its own over those of the creation); none for a
 // heading, which shows its own title.
@@ -280,11 +233,7 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const int row = n->value;
     const int key = static_cast<int>(n->y);
     if (code == CGridCtrl::kCodeTip) return HoverLabel(id, n);
-    if (code == CGridCtrl::kCodeRDown) {
-        ShowPopupMenu();
-        SetFocusReturn(2);
-        SetFocus();
-    }
+    BeforeGridNotify(code);
     if (code == CGridCtrl::kCodeColumnToggle && IsDepth(id)) {
         const bool buySide = id == kIdBuyDepth;
         const int col = n->flag;
@@ -292,13 +241,11 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
             depth::ToggleColumn(G(buySide ? kBuyDepth : kSellDepth), col, buySide ? m_BuyWidths[col] : m_SellWidths[col]);
         return 0;
     }
-    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
     // After the menu a grid may be gone with its window.
     if (!m_pGrids[kBuyDepth] || !m_hWnd) return 1;
     CGridCtrl& buy = G(kBuyDepth);
     CGridCtrl& sell = G(kSellDepth);
-    const bool click = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
-                       code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    const bool click = IsClick(code);
     auto escape = [&](CGridCtrl& g) {
         if (CWnd* order = ShownOrderWindow()) {
             SetFocusReturn(1);
@@ -361,98 +308,13 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     return 1;
 }
 
-int CMBP::MoveDepthSelection(UINT id, int key) {
-    CGridCtrl& buy = G(kBuyDepth);
-    CGridCtrl& sell = G(kSellDepth);
-    auto dataRow = [](CGridCtrl& g, int r) {
-        int32_t v = 0;
-        g.GetCellInt(r, 0, v);
-        return v != 0;
-    };
-    auto lastRun = [&](CGridCtrl& g) {
-        int last = -1;
-        for (int r = 0; r < g.GetRowCount() && dataRow(g, r); ++r) last = r;
-        return last;
-    };
-    const int lastBuy = lastRun(buy), lastSell = lastRun(sell);
-    if (key == static_cast<int>(VK_LEFT)) {
-        if (id == kIdSellDepth && lastBuy != -1) {
-            buy.SelectRow(0);
-            sell.SelectRow(-1);
-            buy.SetFocus();
-        }
-        return 0;
-    }
-    if (key == static_cast<int>(VK_RIGHT)) {
-        if (id == kIdBuyDepth && lastSell != -1) {
-            sell.SelectRow(0);
-            buy.SelectRow(-1);
-            sell.SetFocus();
-        }
-        return 0;
-    }
-    if (key != static_cast<int>(VK_UP) && key != static_cast<int>(VK_DOWN)) return 0;
-    const bool down = key == static_cast<int>(VK_DOWN);
-    CGridCtrl* g = &buy;
-    int r = buy.GetSelectedRow();
-    bool moved = false;
-    if (r < 0) {
-        g = &sell;
-        r = sell.GetSelectedRow();
-        moved = r == -1;
-    }
-    if (g == &sell && !moved && r == 0 && !down) {
-        if (lastBuy == -1) return 0;
-        sell.SelectRow(-1);
-        g = &buy;
-        r = lastBuy;
-        moved = true;
-    }
-    if (g == &buy && !moved && ((r == lastBuy && down) || (r == 0 && !down))) {
-        if (lastSell == -1) return 0;
-        buy.SelectRow(-1);
-        g = &sell;
-        r = 0;
-        moved = true;
-    }
-    if (r < 0) {
-        g = &buy;
-        buy.SelectRow(0);
-        r = 0;
-        moved = true;
-    }
-    if (g == &sell && !moved && ((r == lastSell && down) || (r == 0 && !down))) {
-        if (lastBuy == -1) return 0;
-        sell.SelectRow(-1);
-        g = &buy;
-        r = 0;
-        moved = true;
-    }
-    if (!moved) {
-        if (down && r < g->GetRowCount() - 1) ++r;
-        else if (!down && r > 0) --r;
-    }
-    if (!dataRow(*g, r)) return 0;
-    g->SelectRow(r);
-    if (moved) (g == &buy ? sell : buy).SelectRow(-1);
-    g->SetFocus();
-    return 0;
-}
-
 // ---- Colours ------------------------------------------------------------------------------------
 
 LRESULT CMBP::OnColoursChanged(WPARAM, LPARAM) {
     if (!m_pGrids[kBuyDepth]) return 1;
-    for (Grid g : {kHeader1, kHeader2, kHeader4, kHeader3, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) {
-        G(g).SetDefaultTextColour(m_Colours.text);
-        G(g).SetDefaultBackColour(m_Colours.background);
-        G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
-    }
-    for (Grid g : {kBuyDepth, kSellDepth}) {
-        G(g).SetSelBackColour(m_Colours.selected_back);
-        G(g).SetSelTextColour(m_Colours.selected_text);
+    RecolourGrids(m_Colours.text, m_Colours.background, m_Colours.selected_text, m_Colours.selected_back);
+    for (Grid g : {kBuyDepth, kSellDepth})
         for (int e = 1; e <= 3; ++e) G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, e);
-    }
     for (Grid g : {kBuyTotals, kSellTotals})
         for (int e = 1; e <= 2; ++e) G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, e);
     if (m_bHighlight)
@@ -461,14 +323,7 @@ LRESULT CMBP::OnColoursChanged(WPARAM, LPARAM) {
             G(g).SetPaletteEntry(m_Colours.up_text, m_Colours.up_back, 2);
             G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, 3);
         }
-    for (auto& g : m_pGrids) g->Invalidate();
-    Invalidate();
-    UpdateWindow();
+    RepaintAll();
     return 1;
 }
 
-HBRUSH CMBP::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    // The divider between the sides is a line in the text colour.
-    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.text, m_Colours.background)) return b;
-    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
-}

@@ -104,10 +104,10 @@ int CMBP::TakeHostData(uint8_t* m, size_t length, int market) {
                 break;
             case TC_CONTRACT_UPDATE:
             case TC_CONTRACT_UPDATE_2:
-                if (!(fo ? ApplySecurityStatusFO(m, length) : ApplySecurityStatusCM(m, length))) return 0;
+                if (!ApplySecurityStatus(m, length, fo)) return 0;
                 break;
             case TC_MARKET_OPEN_MSG:
-                if (!(fo ? ApplyMarketOpenFO(m, length) : ApplyMarketOpenCM(m, length))) return 0;
+                if (!ApplyMarketOpen(m, length, fo)) return 0;
                 break;
             default: break;
         }
@@ -334,46 +334,33 @@ void CMBP::ApplyStatusField(uint8_t* statuses) {
     }
 }
 
-int CMBP::ApplySecurityStatusFO(uint8_t* m, size_t length) {
-    if (length < 122) return 0;
-    Reverse(m + 40, 4);
-    if (Le32(m + 40) != m_nToken) return 0;
-    ApplyStatusField(m + 106);
-    ShowMarketData();
+namespace {
+// The token at `at`, turned to this machine's order: 4 bytes in the
+// derivatives market, 2 in the cash market.
+int32_t TakeToken(uint8_t* m, size_t at, bool derivatives) {
+    Reverse(m + at, derivatives ? 4 : 2);
+    return derivatives ? Le32(m + at) : Le16(m + at);
+}
+}  // namespace
+
+int CMBP::ApplySecurityStatus(uint8_t* m, size_t length, bool derivatives) {
+    if (length < (derivatives ? 122u : 100u)) return 0;
+    if (TakeToken(m, 40, derivatives) != m_nToken) return 0;
+    ApplyStatusField(m + (derivatives ? 106 : 84));
+    if (derivatives) ShowMarketData();
+    else ShowMarketDataCM();
     return 1;
 }
 
-int CMBP::ApplySecurityStatusCM(uint8_t* m, size_t length) {
-    if (length < 100) return 0;
-    Reverse(m + 40, 2);
-    if (Le16(m + 40) != m_nToken) return 0;
-    ApplyStatusField(m + 84);
-    ShowMarketDataCM();
-    return 1;
-}
-
-int CMBP::ApplyMarketOpenFO(uint8_t* m, size_t length) {
-    if (length < 56) return 0;
-    Reverse(m + 52, 4);
-    if (Le32(m + 52) != m_nToken) return 0;
+int CMBP::ApplyMarketOpen(uint8_t* m, size_t length, bool derivatives) {
+    if (length < (derivatives ? 56u : 54u)) return 0;
+    if (TakeToken(m, 52, derivatives) != m_nToken) return 0;
     if (m_Header.book_type >= book::kRegularLot && m_Header.book_type <= book::kNegotiated && m_pGrids[kHeader4]) {
         m_Header.security_status = marketstatus::kOpen;
         m_cStatusLetter = 'O';
         ColourCell(kHeader4, 0, 0, 3);
     }
-    ShowMarketData();
-    return 1;
-}
-
-int CMBP::ApplyMarketOpenCM(uint8_t* m, size_t length) {
-    if (length < 54) return 0;
-    Reverse(m + 52, 2);
-    if (Le16(m + 52) != m_nToken) return 0;
-    if (m_Header.book_type >= book::kRegularLot && m_Header.book_type <= book::kNegotiated && m_pGrids[kHeader4]) {
-        m_Header.security_status = marketstatus::kOpen;
-        m_cStatusLetter = 'O';
-        ColourCell(kHeader4, 0, 0, 3);
-    }
-    ShowMarketDataCM();
+    if (derivatives) ShowMarketData();
+    else ShowMarketDataCM();
     return 1;
 }

@@ -78,19 +78,3 @@ std::vector<std::string> CMBP::ExportLines(const std::string& path) {
     return out;
 }
 
-void CMBP::CopyToClipboard() { platform::display::SetClipboardText(depth::JoinCrLf(CopyLines()), m_hWnd); }
-
-void CMBP::PrintReport() {
-    CPrintView* pv = GetPrintView();
-    // No report is started while a print job runs.
-    if (!pv || pv->IsPrinting()) return;
-    pv->m_lines = PrintLines();
-}
-
-bool CMBP::WriteExport(const std::string& path) {
-    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
-}
-
-void CMBP::ExportData() {
-    depth::ExportThroughDialog("MBPDataExport", true, [this](const std::string& path) { return WriteExport(path); });
-}

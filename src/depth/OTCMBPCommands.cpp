@@ -30,10 +30,6 @@ const std::string kEndText = "End of ASSET MARKET  BY  PRICE  REPORT";
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 }  // namespace
 
-bool COTCMBP::TitleBarShown(CGridCtrl& g) { return depth::TitleBarShown(g); }
-
-void COTCMBP::ShowTitleBar(CGridCtrl& g, bool show) { depth::ShowTitleBar(g, show); }
-
 void COTCMBP::PlaceDepthGrids(int top) {
     depth::PlaceSideBySide(*this, G(kBuy), G(kSell), top, 133, Scaled(10));
 }
@@ -48,43 +44,15 @@ const depth::MENU_SPEC& COTCMBP::MenuSpec() {
     return spec;
 }
 
-depth::MENU_STATE COTCMBP::MenuState() const {
-    depth::MENU_STATE st = depth::CommonMenuState(*this, m_bHighlight != 0, m_bGridLines != 0);
-    if (m_pGrids[kBuy]) st.header = TitleBarShown(G(kBuy)) || TitleBarShown(G(kSell));
-    for (int k = 0; k < 8 && m_pGrids[kBuy]; ++k) st.columnShown.push_back(G(k < 4 ? kBuy : kSell).GetColumnWidth(k % 4) != 0);
-    return st;
-}
+depth::MENU_STATE COTCMBP::MenuState() const { return SideMenuState(4, true); }
 
 void COTCMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
 
 void COTCMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuy]) return;
+    const std::vector<CGridCtrl*> sides{&G(kBuy), &G(kSell)};
+    if (RunSharedCommand(id, MenuSpec(), kKindOTCMBP, {sides, sides, sides})) return;
     switch (id) {
-        case kCmdConfig:
-            depth::RunColourConfig(kKindOTCMBP, this);
-            break;
-        case kCmdGridLines:
-            m_bGridLines = m_bGridLines ? 0 : 1;
-            for (Grid g : {kBuy, kSell}) depth::ShowGridLines(G(g), m_bGridLines != 0);
-            break;
-        case kCmdExport:
-            G(kBuy).SelectRange(-1, -1, -1, -1);
-            G(kSell).SelectRange(-1, -1, -1, -1);
-            ExportData();
-            break;
-        case kCmdCopy: CopyToClipboard(); break;
-        case kCmdCaption: RelayoutCaption(0); break;
-        case kCmdPreview:
-        case kCmdPrint:
-            PrintReport();
-            depth::SendToPrintView(id == kCmdPreview);
-            break;
-        case kCmdHighlight:
-            m_bHighlight = m_bHighlight ? 0 : 1;
-            ApplyPalettes();
-            G(kBuy).Invalidate();
-            G(kSell).Invalidate();
-            break;
         case 59: case 60: case 61: depth::ToggleColumn(G(kBuy), int(id - 59), m_Widths[id - 59]); break;
         case 68: depth::ToggleColumn(G(kBuy), 3, m_Widths[3]); break;
         case 69: depth::ToggleColumn(G(kSell), 0, m_Widths[4]); break;
@@ -101,35 +69,6 @@ void COTCMBP::OnMenuCommand(UINT id) {
 }
 
 // ---- Mouse and keys -------------------------------------------------------------------------------
-
-void COTCMBP::OnRButtonDown(UINT, CPoint) {
-    ShowPopupMenu();
-    Default();
-    if (m_pGrids[kBuy]) {
-        G(kBuy).SelectRow(-1);
-        G(kSell).SelectRow(-1);
-    }
-    SetFocusReturn(2);
-    SetFocus();
-}
-
-void COTCMBP::OnLButtonDown(UINT flags, CPoint pt) {
-    CMDIChildView::OnLButtonDown(flags, pt);
-    if (!m_pGrids[kBuy]) return;
-    G(kBuy).SelectRow(-1);
-    G(kSell).SelectRow(-1);
-}
-
-int COTCMBP::LastFilled(Grid g) const {
-    int last = -1;
-    for (int r = 0; r < kLevels; ++r) {
-        int32_t v = 0;
-        G(g).GetCellInt(r, 0, v);
-        if (v == 0) break;
-        last = r;
-    }
-    return last;
-}
 
 void COTCMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     CMDIChildView::OnKeyDown(key, repeat, flags);
@@ -154,41 +93,25 @@ void COTCMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     }
 }
 
-BOOL COTCMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
-    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
-    const UINT id = static_cast<UINT>(wParam);
+bool COTCMBP::FromOwnGrid(UINT, HWND from) const {
     for (const auto& g : m_pGrids)
-        if (g && g->m_hWnd == hdr->hwndFrom) {
-            const int r = OnGridNotify(id, n);
-            if (result) *result = r;
-            return TRUE;
-        }
-    depth::OnViewKey(*this, hdr->code, m_pGrids[kBuy].get(), m_pGrids[kSell].get());
-    if (result) *result = 1;
-    return TRUE;
+        if (g && g->m_hWnd == from) return true;
+    return false;
 }
 
 int COTCMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const UINT code = n->hdr.code;
     const int row = n->value;
     const int key = static_cast<int>(n->y);
-    if (code == CGridCtrl::kCodeRDown) {
-        ShowPopupMenu();
-        SetFocusReturn(2);
-        SetFocus();
-    }
+    BeforeGridNotify(code);
     if (code == CGridCtrl::kCodeColumnToggle) {
         const int col = n->flag;
         if ((id == kIdBuy || id == kIdSell) && col >= 0 && col < 4)
             depth::ToggleColumn(G(id == kIdBuy ? kBuy : kSell), col, m_Widths[(id == kIdBuy ? 0 : 4) + col]);
         return 0;
     }
-    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
     if (code == CGridCtrl::kCodeHeaderClick) return 0;
-    const bool button = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
-                        code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    const bool button = IsClick(code);
     if (id == kIdBuy || id == kIdSell) {
         const bool buy = id == kIdBuy;
         CGridCtrl& g = G(buy ? kBuy : kSell);
@@ -221,96 +144,14 @@ int COTCMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     return 1;
 }
 
-int COTCMBP::MoveDepthSelection(UINT id, int key) {
-    const int lastBuy = LastFilled(kBuy), lastSell = LastFilled(kSell);
-    CGridCtrl& buy = G(kBuy);
-    CGridCtrl& sell = G(kSell);
-    if (key == VK_LEFT) {
-        if (id == kIdSell && lastBuy != -1) {
-            buy.SelectRow(0);
-            sell.SelectRow(-1);
-            buy.SetFocus();
-        }
-        return 0;
-    }
-    if (key == VK_RIGHT) {
-        if (id == kIdBuy && lastSell != -1) {
-            sell.SelectRow(0);
-            buy.SelectRow(-1);
-            sell.SetFocus();
-        }
-        return 0;
-    }
-    bool inBuy = true, jump = false;
-    int r = buy.GetSelectedRow();
-    if (r < 0) {
-        inBuy = false;
-        r = sell.GetSelectedRow();
-        if (r < 0) jump = true;
-    }
-    bool targetBuy = inBuy;
-    int target = r;
-    if (!jump && !inBuy && r == 0 && key == VK_UP) {
-        if (lastBuy == -1) return 0;
-        sell.SelectRow(-1);
-        targetBuy = true, target = lastBuy, jump = true;
-    }
-    if (!jump && inBuy && ((key == VK_DOWN && r == lastBuy) || (key == VK_UP && r == 0))) {
-        if (lastSell == -1) return 0;
-        buy.SelectRow(-1);
-        targetBuy = false, target = 0, jump = true;
-    }
-    if (target < 0) {
-        buy.SelectRow(0);
-        targetBuy = true, target = 0, jump = true;
-    }
-    if (!jump && !inBuy && key == VK_DOWN && r == lastSell) {
-        if (lastBuy == -1) return 0;
-        sell.SelectRow(-1);
-        targetBuy = true, target = 0, jump = true;
-    }
-    if (!jump) {
-        if (key == VK_DOWN && r < kLevels - 1) target = r + 1;
-        if (key == VK_UP && r > 0) target = r - 1;
-    }
-    CGridCtrl& t = targetBuy ? buy : sell;
-    int32_t v = 0;
-    t.GetCellInt(target, 0, v);
-    if (v == 0) return 0;
-    t.SelectRow(target);
-    if (jump) (targetBuy ? sell : buy).SelectRow(-1);
-    t.SetFocus();
-    return 0;
-}
-
 // ---- Colours and painting ---------------------------------------------------------------------------
 
 LRESULT COTCMBP::OnColoursChanged(WPARAM, LPARAM) {
     if (!m_pGrids[kBuy]) return 1;
-    for (auto& g : m_pGrids) {
-        g->SetDefaultBackColour(m_Colours.c1);
-        g->SetDefaultTextColour(m_Colours.c0);
-        g->SetPaletteEntry(m_Colours.c0, m_Colours.c1, 0);
-    }
-    for (Grid g : {kBuy, kSell}) {
-        G(g).SetSelTextColour(m_Colours.c7);
-        G(g).SetSelBackColour(m_Colours.c6);
-    }
+    RecolourGrids(m_Colours.c0, m_Colours.c1, m_Colours.c7, m_Colours.c6);
     ApplyPalettes();
-    for (auto& g : m_pGrids) g->Invalidate();
-    Invalidate();
-    UpdateWindow();
+    RepaintAll();
     return 1;
-}
-
-HBRUSH COTCMBP::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    if (HBRUSH b = depth::StaticColours(dc, wnd, ctlColor, m_pCtlBrush, m_Colours.c1, m_Colours.c0)) return b;
-    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
-}
-
-void COTCMBP::OnPaint() {
-    CPaintDC dc(this);
-    depth::PaintBackground(*this, dc, m_Colours.c0);
 }
 
 // ---- Reports ----------------------------------------------------------------------------------------
@@ -348,19 +189,3 @@ std::vector<std::string> COTCMBP::CopyLines() {
     return ExportForm(G(kTitle), G(kBuy), G(kSell), "\t", "  |  \t");
 }
 
-void COTCMBP::PrintReport() {
-    CPrintView* pv = GetPrintView();
-    if (!pv || pv->IsPrinting()) return;
-    pv->m_lines = PrintLines();
-}
-
-void COTCMBP::CopyToClipboard() { platform::display::SetClipboardText(depth::JoinCrLf(CopyLines()), m_hWnd); }
-
-bool COTCMBP::WriteExport(const std::string& path) {
-    return ui::WriteLines(path, ExportLines(path), ui::LineEnd::kCrLf);
-}
-
-void COTCMBP::ExportData() {
-    // A file that cannot be made is not reported.
-    depth::ExportThroughDialog("MBPDataExport", false, [this](const std::string& path) { return WriteExport(path); });
-}

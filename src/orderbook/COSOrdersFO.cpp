@@ -32,6 +32,11 @@ int32_t WalkPrice(const ldb_order_info& r) {
     return r.book_type == kBookStopLoss ? r.signed_trigger_price : r.signed_price;
 }
 
+// Entered, modified or partly traded: still in the book.
+bool Outstanding(const ldb_order_info& r) {
+    return r.status >= orderstatus::kEntered && r.status <= orderstatus::kPartlyTraded;
+}
+
 }  // namespace
 
 COSOrdersFO::COSOrdersFO(CKorvexDB& db, IOsContractLookup& contracts, const CUtility& utility,
@@ -198,17 +203,14 @@ int COSOrdersFO::SendHost(int key) {
         break;
     }
     case kOsKeyEnd:
-        if (m_HostAtEnd) return kOsEndOfList;
-        m_Request.direction = 'E';
-        m_HostAtEnd = 1;
-        m_HostAtStart = 0;
+    case kOsKeyHome: {
+        const bool end = key == kOsKeyEnd;
+        if (end ? m_HostAtEnd : m_HostAtStart) return end ? kOsEndOfList : kOsFirstPage;
+        m_Request.direction = end ? 'E' : 'H';
+        m_HostAtEnd = end ? 1 : 0;
+        m_HostAtStart = end ? 0 : 1;
         break;
-    case kOsKeyHome:
-        if (m_HostAtStart) return kOsFirstPage;
-        m_Request.direction = 'H';
-        m_HostAtStart = 1;
-        m_HostAtEnd = 0;
-        break;
+    }
     default: return kOsResultNone;
     }
     uint8_t bytes[kOsInquiryRequestLength];
@@ -326,6 +328,11 @@ bool COSOrdersFO::PositionTaken(const ldb_order_info& record) const {
     }
 }
 
+bool COSOrdersFO::FilterTaken(const ldb_order_info& record) const {
+    if (!ClientTaken(record, true) || !PositionTaken(record)) return false;
+    return m_Filter->order_type == 0 || m_Filter->order_type == orderfields::OrderTypeCode(record);
+}
+
 int COSOrdersFO::TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info* r, int side, int* stop,
                             int walkMode) {
     if (!Equal(r->symbol, key->symbol, sizeof r->symbol) ||
@@ -335,9 +342,7 @@ int COSOrdersFO::TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info*
         *stop = 1;
         return 0;
     }
-    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded ||
-        r->row_kind == rowkind::kSuperseded || r->buy_sell != side)
-        return 0;
+    if (!Outstanding(*r) || r->row_kind == rowkind::kSuperseded || r->buy_sell != side) return 0;
     if (!BookTypeTaken(r->book_type)) return 0;
     // Rows sharing the boundary's price and time: only those beyond the
     // boundary row in order-number order belong to the page.
@@ -348,9 +353,7 @@ int COSOrdersFO::TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info*
     if (walkMode == kWalkPrev && WalkPrice(*r) == WalkPrice(m_First[index]) &&
         r->activity_time == m_First[index].activity_time && r->order_number >= m_First[index].order_number)
         return 0;
-    if (!ClientTaken(*r, true) || !PositionTaken(*r)) return 0;
-    if (m_Filter->order_type != 0 && m_Filter->order_type != orderfields::OrderTypeCode(*r)) return 0;
-    return 1;
+    return FilterTaken(*r) ? 1 : 0;
 }
 
 int COSOrdersFO::TestTotalsRecord(const ORDER_CRITERIA_KEY*, const ldb_order_info* r, int* stop) {
@@ -363,12 +366,8 @@ int COSOrdersFO::TestTotalsRecord(const ORDER_CRITERIA_KEY*, const ldb_order_inf
         *stop = 1;
         return 0;
     }
-    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded ||
-        r->row_kind == rowkind::kSuperseded)
-        return 0;
-    if (!BookTypeTaken(r->book_type) || !ClientTaken(*r, true) || !PositionTaken(*r)) return 0;
-    if (m_Filter->order_type != 0 && m_Filter->order_type != orderfields::OrderTypeCode(*r)) return 0;
-    return 1;
+    if (!Outstanding(*r) || r->row_kind == rowkind::kSuperseded) return 0;
+    return BookTypeTaken(r->book_type) && FilterTaken(*r) ? 1 : 0;
 }
 
 int COSOrdersFO::TestNewContract(const ORDER_CRITERIA_KEY* key, const ldb_order_info* r,
@@ -380,13 +379,10 @@ int COSOrdersFO::TestNewContract(const ORDER_CRITERIA_KEY* key, const ldb_order_
                               Equal(r->option_type, key->option_type, 3) &&
                               Equal(r->symbol, key->symbol, sizeof r->symbol);
     if (sameContract) return 1;
-    if (r->status < orderstatus::kEntered || r->status > orderstatus::kPartlyTraded || !BookTypeTaken(r->book_type))
-        return 1;
+    if (!Outstanding(*r) || !BookTypeTaken(r->book_type)) return 1;
     // The record test's client and order-type rules, so that stepping never
     // stops at a contract whose page would be empty.
-    if (!ClientTaken(*r, true) || !PositionTaken(*r)) return 1;
-    if (m_Filter->order_type != 0 && m_Filter->order_type != orderfields::OrderTypeCode(*r)) return 1;
-    return 0;
+    return FilterTaken(*r) ? 0 : 1;
 }
 
 // ---- Rows ----------------------------------------------------------------------
@@ -475,21 +471,22 @@ void COSOrdersFO::Walk(std::vector<RECORD_DATA>& rows, int side, int walkMode, c
     }
 }
 
-void COSOrdersFO::FetchFirstPage(std::vector<RECORD_DATA>& rows, int side) {
+ORDER_CRITERIA_KEY COSOrdersFO::WalkKey(int side, int32_t price, int32_t time) const {
     ORDER_CRITERIA_KEY k = CriteriaKey();
     k.buy_sell = static_cast<int16_t>(side);
-    k.signed_price = side == 1 ? kLowestPrice : 0;
-    k.activity_time = 0;
-    Walk(rows, side, kWalkFirst, k);
+    k.signed_price = price;
+    k.activity_time = time;
+    return k;
+}
+
+void COSOrdersFO::FetchFirstPage(std::vector<RECORD_DATA>& rows, int side) {
+    Walk(rows, side, kWalkFirst, WalkKey(side, side == 1 ? kLowestPrice : 0, 0));
     m_AtStart[side - 1] = 1;
 }
 
 void COSOrdersFO::FetchNextPage(std::vector<RECORD_DATA>& rows, int side) {
     const ldb_order_info& last = m_Last[side - 1];
-    ORDER_CRITERIA_KEY k = CriteriaKey();
-    k.buy_sell = static_cast<int16_t>(side);
-    k.signed_price = WalkPrice(last);
-    k.activity_time = last.activity_time;
+    ORDER_CRITERIA_KEY k = WalkKey(side, WalkPrice(last), last.activity_time);
     // Just before the boundary's key, so that rows sharing its price and time
     // are met again and the record test keeps those not shown yet.
     k.book_type = static_cast<int16_t>((m_BookType == 0 ? last.book_type : m_BookType) - 1);
@@ -499,10 +496,7 @@ void COSOrdersFO::FetchNextPage(std::vector<RECORD_DATA>& rows, int side) {
 
 void COSOrdersFO::FetchPrevPage(std::vector<RECORD_DATA>& rows, int side) {
     const ldb_order_info& first = m_First[side - 1];
-    ORDER_CRITERIA_KEY k = CriteriaKey();
-    k.buy_sell = static_cast<int16_t>(side);
-    k.signed_price = WalkPrice(first);
-    k.activity_time = first.activity_time;
+    ORDER_CRITERIA_KEY k = WalkKey(side, WalkPrice(first), first.activity_time);
     if (m_BookType == 0) k.book_type = first.book_type;
     Walk(rows, side, kWalkPrev, k);
     if (rows.size() < kOsPageRows) {
@@ -513,11 +507,8 @@ void COSOrdersFO::FetchPrevPage(std::vector<RECORD_DATA>& rows, int side) {
 }
 
 void COSOrdersFO::FetchLastPage(std::vector<RECORD_DATA>& rows, int side) {
-    ORDER_CRITERIA_KEY k = CriteriaKey();
     // After every order of the side, whatever its price and time.
-    k.buy_sell = static_cast<int16_t>(side);
-    k.signed_price = kHighest;
-    k.activity_time = kHighest;
+    ORDER_CRITERIA_KEY k = WalkKey(side, kHighest, kHighest);
     if (m_BookType == 0)
         k.book_type = kBookAllLast;
     else if (m_BookType == 1 && m_Session.merge_book_types == 1)
@@ -533,30 +524,47 @@ void COSOrdersFO::PutRows(const std::vector<RECORD_DATA>& rows, RECORD_DATA* out
     for (int i = 0; i < count; ++i) out[i] = rows[static_cast<size_t>(i)];
 }
 
-void COSOrdersFO::LocalLoad() {
-    if (m_AllContracts) m_HostFlag = 0;
+void COSOrdersFO::LoadStored(FetchFn fetch, int32_t (&shortSide)[2]) {
     std::vector<RECORD_DATA> rows;
-    FetchFirstPage(rows, 1);
-    PutRows(rows, m_BuyRows, m_BuyCount);
-    m_AtEnd[0] = m_BuyCount < kOsPageRows;
-    FetchFirstPage(rows, 2);
-    PutRows(rows, m_SellRows, m_SellCount);
-    m_AtEnd[1] = m_SellCount < kOsPageRows;
+    RECORD_DATA* const out[2] = {m_BuyRows, m_SellRows};
+    int16_t* const counts[2] = {&m_BuyCount, &m_SellCount};
+    for (int s = 0; s < 2; ++s) {
+        (this->*fetch)(rows, s + 1);
+        PutRows(rows, out[s], *counts[s]);
+        shortSide[s] = *counts[s] < kOsPageRows;
+    }
+}
+
+void COSOrdersFO::FetchSides(FetchFn fetch, OS_PAGE_DATA& page, const int32_t* skip) {
+    std::vector<RECORD_DATA> rows;
+    RECORD_DATA* const out[2] = {page.buy_rows, page.sell_rows};
+    int16_t* const counts[2] = {&page.buy_count, &page.sell_count};
+    for (int s = 0; s < 2; ++s) {
+        if (skip && skip[s]) continue;
+        (this->*fetch)(rows, s + 1);
+        PutRows(rows, out[s], *counts[s]);
+    }
+}
+
+void COSOrdersFO::ReadMarketStatus() {
     ldb_security_info s{};
     const int32_t all = m_AllContracts;
     m_AllContracts = 0;
     if (LookupContract(s))
         for (int i = 0; i < 4; ++i) m_MarketStatus[i] = s.market_state[i].status;
     m_AllContracts = all;
+}
+
+void COSOrdersFO::LocalLoad() {
+    if (m_AllContracts) m_HostFlag = 0;
+    LoadStored(&COSOrdersFO::FetchFirstPage, m_AtEnd);
+    ReadMarketStatus();
     ComputeTotals();
 }
 
 void COSOrdersFO::ComputeTotals() {
-    ORDER_CRITERIA_KEY k = CriteriaKey();
-    k.buy_sell = 1;
+    ORDER_CRITERIA_KEY k = WalkKey(1, kLowestPrice, 0);
     k.ca_level = 0;
-    k.signed_price = kLowestPrice;
-    k.activity_time = 0;
     if (m_BookType == 0) k.book_type = m_BuyCount > 0 && m_SellCount > 0 ? 1 : 0;
     m_Totals[0] = m_Totals[1] = 0;
     WalkTotals(k);
@@ -565,17 +573,8 @@ void COSOrdersFO::ComputeTotals() {
 int COSOrdersFO::StepContract(int direction) {
     NEW_SECURITY_BLOCK block{};
     block.direction = direction;
-    block.criteria = CriteriaKey();
+    block.criteria = direction == kStepNext ? WalkKey(3, kHighest, kHighest) : WalkKey(1, kLowestPrice, 0);
     block.criteria.ca_level = 0;
-    if (direction == kStepNext) {
-        block.criteria.buy_sell = 3;
-        block.criteria.signed_price = kHighest;
-        block.criteria.activity_time = kHighest;
-    } else {
-        block.criteria.buy_sell = 1;
-        block.criteria.signed_price = kLowestPrice;
-        block.criteria.activity_time = 0;
-    }
     if (m_AllContracts && direction == kStepFirst && block.criteria.symbol[0] == ' ') block.criteria.symbol[0] = 0;
     OO_CONTRACT_TEXT text{};
     int message = 0;
@@ -616,108 +615,67 @@ void COSOrdersFO::Navigate(int key, OS_PAGE_DATA& page, int& newContract, int& r
     page.sell_total = m_Totals[1];
 }
 
-void COSOrdersFO::PageDown(int, OS_PAGE_DATA& page, int& newContract, int& result) {
-    if (m_AtEnd[0] && m_AtEnd[1]) {
-        if (!m_AllContracts) {
-            result = kOsEndOfList;
-            return;
-        }
-        newContract = 1;
-        const int r = StepContract(kStepNext);
-        if (r == 0) {
-            LocalLoad();
-            FillPage(page);
-            m_AtStart[0] = m_AtStart[1] = 1;
-        } else {
-            result = r;
-            m_AtEnd[0] = m_AtEnd[1] = 1;
-        }
+void COSOrdersFO::TurnPage(int direction, OS_PAGE_DATA& page, int& newContract, int& result) {
+    const bool next = direction == kStepNext;
+    int32_t (&there)[2] = next ? m_AtEnd : m_AtStart;
+    int32_t (&away)[2] = next ? m_AtStart : m_AtEnd;
+    if (there[0] && there[1]) {
+        StepAcross(direction, there, away, page, newContract, result);
         return;
     }
-    std::vector<RECORD_DATA> rows;
-    if (!m_AtEnd[0]) {
-        FetchNextPage(rows, 1);
-        PutRows(rows, page.buy_rows, page.buy_count);
+    FetchSides(next ? &COSOrdersFO::FetchNextPage : &COSOrdersFO::FetchPrevPage, page, there);
+    if (!next && !m_AllContracts && page.buy_count == 0 && page.sell_count == 0)
+        result = kOsFirstPage;
+    else
+        away[0] = away[1] = 0;
+}
+
+void COSOrdersFO::StepAcross(int direction, int32_t (&there)[2], int32_t (&away)[2], OS_PAGE_DATA& page,
+                             int& newContract, int& result) {
+    const bool next = direction == kStepNext;
+    if (!m_AllContracts) {
+        result = next ? kOsEndOfList : kOsFirstPage;
+        return;
     }
-    if (!m_AtEnd[1]) {
-        FetchNextPage(rows, 2);
-        PutRows(rows, page.sell_rows, page.sell_count);
+    newContract = 1;
+    const int r = StepContract(direction);
+    if (r != 0) {
+        result = r;
+        there[0] = there[1] = 1;
+        return;
     }
-    m_AtStart[0] = m_AtStart[1] = 0;
+    LoadStored(next ? &COSOrdersFO::FetchFirstPage : &COSOrdersFO::FetchLastPage, there);
+    ReadMarketStatus();
+    ComputeTotals();
+    FillPage(page);
+    away[0] = away[1] = 1;
+}
+
+void COSOrdersFO::PageDown(int, OS_PAGE_DATA& page, int& newContract, int& result) {
+    TurnPage(kStepNext, page, newContract, result);
 }
 
 void COSOrdersFO::PageUp(int, OS_PAGE_DATA& page, int& newContract, int& result) {
-    if (m_AtStart[0] && m_AtStart[1]) {
-        if (!m_AllContracts) {
-            result = kOsFirstPage;
-            return;
-        }
-        newContract = 1;
-        const int r = StepContract(kStepPrev);
-        if (r == 0) {
-            std::vector<RECORD_DATA> rows;
-            FetchLastPage(rows, 1);
-            PutRows(rows, m_BuyRows, m_BuyCount);
-            m_AtStart[0] = m_BuyCount < kOsPageRows;
-            FetchLastPage(rows, 2);
-            PutRows(rows, m_SellRows, m_SellCount);
-            m_AtStart[1] = m_SellCount < kOsPageRows;
-            ldb_security_info s{};
-            const int32_t all = m_AllContracts;
-            m_AllContracts = 0;
-            if (LookupContract(s))
-                for (int i = 0; i < 4; ++i) m_MarketStatus[i] = s.market_state[i].status;
-            m_AllContracts = all;
-            ComputeTotals();
-            FillPage(page);
-            m_AtEnd[0] = m_AtEnd[1] = 1;
-        } else {
-            result = r;
-            m_AtStart[0] = m_AtStart[1] = 1;
-        }
+    TurnPage(kStepPrev, page, newContract, result);
+}
+
+void COSOrdersFO::JumpTo(FetchFn fetch, int32_t (&there)[2], int32_t (&away)[2], int alreadyThere,
+                         OS_PAGE_DATA& page, int& result) {
+    if (there[0] && there[1]) {
+        result = alreadyThere;
         return;
     }
-    std::vector<RECORD_DATA> rows;
-    if (!m_AtStart[0]) {
-        FetchPrevPage(rows, 1);
-        PutRows(rows, page.buy_rows, page.buy_count);
-    }
-    if (!m_AtStart[1]) {
-        FetchPrevPage(rows, 2);
-        PutRows(rows, page.sell_rows, page.sell_count);
-    }
-    if (!m_AllContracts && page.buy_count == 0 && page.sell_count == 0)
-        result = kOsFirstPage;
-    else
-        m_AtEnd[0] = m_AtEnd[1] = 0;
+    FetchSides(fetch, page, nullptr);
+    there[0] = there[1] = 1;
+    away[0] = away[1] = 0;
 }
 
 void COSOrdersFO::Home(int, OS_PAGE_DATA& page, int&, int& result) {
-    if (m_AtStart[0] && m_AtStart[1]) {
-        result = kOsFirstPage;
-        return;
-    }
-    std::vector<RECORD_DATA> rows;
-    FetchFirstPage(rows, 1);
-    PutRows(rows, page.buy_rows, page.buy_count);
-    FetchFirstPage(rows, 2);
-    PutRows(rows, page.sell_rows, page.sell_count);
-    m_AtStart[0] = m_AtStart[1] = 1;
-    m_AtEnd[0] = m_AtEnd[1] = 0;
+    JumpTo(&COSOrdersFO::FetchFirstPage, m_AtStart, m_AtEnd, kOsFirstPage, page, result);
 }
 
 void COSOrdersFO::End(int, OS_PAGE_DATA& page, int&, int& result) {
-    if (m_AtEnd[0] && m_AtEnd[1]) {
-        result = kOsEndOfList;
-        return;
-    }
-    std::vector<RECORD_DATA> rows;
-    FetchLastPage(rows, 1);
-    PutRows(rows, page.buy_rows, page.buy_count);
-    FetchLastPage(rows, 2);
-    PutRows(rows, page.sell_rows, page.sell_count);
-    m_AtEnd[0] = m_AtEnd[1] = 1;
-    m_AtStart[0] = m_AtStart[1] = 0;
+    JumpTo(&COSOrdersFO::FetchLastPage, m_AtEnd, m_AtStart, kOsEndOfList, page, result);
 }
 
 // ---- Page data -------------------------------------------------------------------

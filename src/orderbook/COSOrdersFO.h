@@ -68,6 +68,8 @@ protected:
     virtual void MakeTitle(char* title) const;
 
     int32_t CriteriaStrike() const;
+    // The criteria's key on side (1 buy, 2 sell, 3 past both) at a price and time of the walk.
+    ORDER_CRITERIA_KEY WalkKey(int side, int32_t price, int32_t time) const;
     const OS_FILTER& Filter() const { return *m_Filter; }
     int32_t BookType() const { return m_BookType; }
     const int16_t* MarketStatus() const { return m_MarketStatus; }
@@ -83,7 +85,27 @@ private:
     bool BookTypeTaken(int16_t bookType) const;
     bool ClientTaken(const ldb_order_info& record, bool excludeOwn) const;
     bool PositionTaken(const ldb_order_info& record) const;
+    // The filter's client, position and order-type rules.
+    bool FilterTaken(const ldb_order_info& record) const;
     void Walk(std::vector<RECORD_DATA>& rows, int side, int walkMode, const ORDER_CRITERIA_KEY& key);
+    using FetchFn = void (COSOrdersFO::*)(std::vector<RECORD_DATA>& rows, int side);
+    // Fetches both sides into the stored pages; a side's flag is set when its page came short.
+    void LoadStored(FetchFn fetch, int32_t (&shortSide)[2]);
+    // Fetches into the page's rows each side not flagged in skip (every side without skip).
+    void FetchSides(FetchFn fetch, OS_PAGE_DATA& page, const int32_t* skip);
+    // Home and End: the first or last page of both sides, unless both are there already.
+    void JumpTo(FetchFn fetch, int32_t (&there)[2], int32_t (&away)[2], int alreadyThere, OS_PAGE_DATA& page,
+                int& result);
+    // Page Down (direction: the contract step to the next) and Page Up (to the
+    // previous), which mirror each other.
+    void TurnPage(int direction, OS_PAGE_DATA& page, int& newContract, int& result);
+    // Past the last (first) page: with every contract asked, the next
+    // (previous) contract's first (last) page. there are the flags of the end
+    // moved to, away those of the other end.
+    void StepAcross(int direction, int32_t (&there)[2], int32_t (&away)[2], OS_PAGE_DATA& page, int& newContract,
+                    int& result);
+    // The contract's market states, looked up while every contract is walked too.
+    void ReadMarketStatus();
     void LocalLoad();
     int StepContract(int direction);
     void ComputeTotals();

@@ -7,6 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "app/TextIds.h"
+#include "common/ContractFields.h"
 #include "common/InquirySessionValues.h"
 #include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
@@ -168,12 +169,7 @@ int COrderStatusFO::ProcessStatusReply(const HostMessage& reply) {
     std::memcpy(o.participant_code, r.participant, sizeof o.participant_code);
     ldb_security_info contract{};
     if (CKorvexDB* db = Db(); db && db->GetSecInfo(r.token, &contract) == 0) {
-        std::memcpy(o.instrument_name, contract.instrument_name, sizeof o.instrument_name);
-        std::memcpy(o.symbol, contract.symbol, sizeof o.symbol);
-        std::memcpy(o.series, contract.series, sizeof o.series);
-        o.expiry_date = contract.expiry_date;
-        o.strike_price = contract.strike_price;
-        std::memcpy(o.option_type, contract.option_type, sizeof o.option_type);
+        contract::CopyFields(o, contract);
     }
     o.cover_uncover = ' ';
     return 1;

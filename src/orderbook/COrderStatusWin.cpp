@@ -148,16 +148,6 @@ std::string COrderStatusWin::MessageText() const {
     return text;
 }
 
-std::string COrderStatusWin::FieldText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
-
-void COrderStatusWin::SetFieldText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
-
 void COrderStatusWin::ShowMessage(const std::string& text) {
     if (CGStatic* l = GetLabel(kLabelMessage)) l->SetWindowText(text.c_str());
 }

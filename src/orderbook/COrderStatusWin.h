@@ -14,6 +14,7 @@
 #include "orderbook/COrderStatus.h"
 #include "orderbook/OrderStatusColours.h"
 #include "ui/CMDIChildView.h"
+#include "ui/ViewCtrlText.h"
 
 class CGridCtrl;
 class IOsHostSender;
@@ -81,16 +82,13 @@ public:
     int CurrentTradeRow() const { return m_nCurrentTrade; }
     CGridCtrl* Grid(UINT id) const;
     std::string MessageText() const;
-    std::string FieldText(int n) const;
-    void SetFieldText(int n, const std::string& text);
+    std::string FieldText(int n) const { return ui::CtrlText(*this, n); }
+    void SetFieldText(int n, const std::string& text) { ui::SetCtrlText(*this, n, text); }
     const COrderStatus* Status() const { return m_pStatus.get(); }
     // Where host requests go (the CD market's interactive connection by default).
     void SetHostSender(IOsHostSender* sender) { m_pSender = sender; }
     // The order number last used for a market, shared by every window of the kind.
     static double& RememberedOrderNumber(int market);
-
-    static const AFX_MSGMAP* GetThisMessageMap();
-    const AFX_MSGMAP* GetMessageMap() const override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -103,6 +101,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnPaint();
     afx_msg void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void CreateGrids();

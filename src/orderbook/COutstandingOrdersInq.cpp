@@ -10,6 +10,7 @@
 #include "app/ShellHooks.h"
 #include "common/CtrlNotify.h"
 #include "common/FieldText.h"
+#include "common/GivenOrOwned.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/OtInitInfo.h"
@@ -530,14 +531,8 @@ std::unique_ptr<COSOrders> COutstandingOrdersInq::MakeOrders(bool derivatives) {
     CAppSession* s = GetAppSession();
     CKorvexDB* db = Db();
     if (!s || !db) return nullptr;
-    if (!m_pLookup) {
-        m_pOwnLookup = std::make_unique<CDbContractLookup>(*db);
-        m_pLookup = m_pOwnLookup.get();
-    }
-    if (!m_pSender) {
-        m_pOwnSender = std::make_unique<COsHostSender>();
-        m_pSender = m_pOwnSender.get();
-    }
+    GivenOrOwned<CDbContractLookup>(m_pLookup, m_pOwnLookup, *db);
+    GivenOrOwned<COsHostSender>(m_pSender, m_pOwnSender);
     const CMarketSession& m = s->GetMarketSession(kCdMarket);
     OS_SESSION session;
     session.user_id = m.m_UserId;

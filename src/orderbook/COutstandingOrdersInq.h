@@ -94,9 +94,6 @@ public:
     // The contract look-up the engines use (the local database by default).
     void SetContractLookup(IOsContractLookup* lookup) { m_pLookup = lookup; }
 
-    static const AFX_MSGMAP* GetThisMessageMap();
-    const AFX_MSGMAP* GetMessageMap() const override;
-
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSetFocus(CWnd* oldWnd);
@@ -106,6 +103,7 @@ protected:
     afx_msg LRESULT OnStatusText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOpenOTWindow(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOrderBookChanged(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
 private:
     // Creation and showing.

@@ -11,6 +11,7 @@
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
 #include "common/FieldText.h"
+#include "common/HostHeaderFields.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
 #include "common/OtRequestKinds.h"
@@ -132,13 +133,6 @@ int32_t DateKey(const std::string& text) {
 
 int32_t Abs(int32_t v) { return v == INT32_MIN ? INT32_MAX : (v < 0 ? -v : v); }
 
-int16_t Code(const HostMessage& m) {
-    if (!m.Has(0, 12)) return 0;
-    int16_t code;
-    std::memcpy(&code, m.data + 10, 2);  // the header is in PC order already
-    return code;
-}
-
 // The bytes each routed code reads, up to its last field.
 size_t BytesNeeded(int16_t code) {
     switch (code) {
@@ -158,6 +152,20 @@ size_t BytesNeeded(int16_t code) {
 }
 
 CAppSession* Session() { return GetAppSession(); }
+
+// Clears the row and takes the fields an order and a spread order carry at
+// the same offsets of their records.
+void TakeSharedOrderFields(const HostMessage& m, OUT_ORD_LIST_INFO& row) {
+    row = OUT_ORD_LIST_INFO{};
+    row.Symbol = m.Text(64, 10);
+    row.ProCli = m.Be16(214) == 2 ? "PRO" : "CLI";
+    row.Account = m.Text(106, 10);
+    row.Quantity = std::to_string(m.Be32(128));
+    row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
+    row.OrderNumber = m.BeDouble(98);
+    row.EntryTime = m.Be32(152);
+    row.Instrument = m.Text(58, 6);
+}
 
 }  // namespace
 
@@ -320,16 +328,6 @@ void COutstandingVListWnd::OnSetFocus(CWnd*) {
 void COutstandingVListWnd::OnRButtonDblClk(UINT, CPoint) {}
 
 // ---- Filter-bar texts -----------------------------------------------------------------------------------
-
-std::string COutstandingVListWnd::GetCtrlText(int n) const {
-    std::string text;
-    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
-    return text;
-}
-
-void COutstandingVListWnd::SetCtrlText(int n, const std::string& text) {
-    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
-}
 
 void COutstandingVListWnd::RestoreCueText(int control) {
     UINT id = 0;
@@ -860,19 +858,11 @@ bool COutstandingVListWnd::BuildRowFromOrder(const uint8_t* data, size_t length,
     if (!m.Has(0, 216)) return false;
     const int16_t book = m.Be16(116);
     if (book == kAuctionBook) return false;
-    row = OUT_ORD_LIST_INFO{};
-    row.Symbol = m.Text(64, 10);
+    TakeSharedOrderFields(m, row);
     row.BuySell = m.Be16(118) == 1 ? "B" : "S";
-    row.ProCli = m.Be16(214) == 2 ? "PRO" : "CLI";
     row.Expiry = orderlog::DateText(m.Be32(74));
     row.Price = orderlog::PriceText(Abs(m.Be32(book == kStopLossBook ? 144 : 140)), utility, row.Symbol);
-    row.Account = m.Text(106, 10);
-    row.Quantity = std::to_string(m.Be32(128));
-    row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
-    row.OrderNumber = m.BeDouble(98);
-    row.EntryTime = m.Be32(152);
     row.RowType = "N";
-    row.Instrument = m.Text(58, 6);
     const int32_t strike = m.Be32(78);
     if (strike != -1) {
         row.StrikePrice = orderlog::StrikeText(strike, utility, row.Symbol);
@@ -885,27 +875,19 @@ bool COutstandingVListWnd::BuildRowFromSpreadOrder(const uint8_t* data, size_t l
                                                    OUT_ORD_LIST_INFO& row) {
     const HostMessage m{const_cast<uint8_t*>(data), length};
     if (!m.Has(0, 344)) return false;
-    row = OUT_ORD_LIST_INFO{};
+    TakeSharedOrderFields(m, row);
     row.BuySell = m.Be16(118) == 1 ? "SSP" : "BSP";
-    row.ProCli = m.Be16(214) == 2 ? "PRO" : "CLI";
     row.Expiry = CUtility::FormatDateRange(m.Be32(74), m.Be32(340));
-    row.Symbol = m.Text(64, 10);
     row.Symbol2 = m.Text(330, 10);
     row.Price = orderlog::PriceText(m.Be32(316), utility, row.Symbol);
-    row.Account = m.Text(106, 10);
-    row.Quantity = std::to_string(m.Be32(128));
-    row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
-    row.OrderNumber = m.BeDouble(98);
-    row.EntryTime = m.Be32(152);
     row.RowType = "S";
-    row.Instrument = m.Text(58, 6);
     return true;
 }
 
 void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
     if (!m_pModel || !data) return;
     const HostMessage m{const_cast<uint8_t*>(data), length};
-    const int16_t code = Code(m);
+    const int16_t code = hostheader::Field(m, hostheader::kCodeAt);
     const size_t needed = BytesNeeded(code);
     if (needed == 0) return;
     if (!m.Has(0, needed)) {

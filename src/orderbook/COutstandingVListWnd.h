@@ -18,6 +18,7 @@
 #include "platform/framework/CWnd.h"
 #include "ui/CVListWnd.h"
 #include "ui/RowOrder.h"
+#include "ui/ViewCtrlText.h"
 
 class CListCtrl;
 class CGButton;
@@ -85,8 +86,8 @@ public:
     const ui::CRowOrder<OUT_ORD_LIST_INFO>& VisibleRows();
     // A visible row's cell as the list shows it (empty past the end).
     std::string CellText(int row, int column);
-    std::string GetCtrlText(int n) const;
-    void SetCtrlText(int n, const std::string& text);
+    std::string GetCtrlText(int n) const { return ui::CtrlText(*this, n); }
+    void SetCtrlText(int n, const std::string& text) { ui::SetCtrlText(*this, n, text); }
     bool RefilterPending() const { return m_bRefilterPending; }
     static int DirectionFlag(int column);
     static void ResetDirectionFlags();
@@ -94,9 +95,6 @@ public:
     static const char* const kTextLoadError;
     static const char* const kTextNoData;
     static const char* const kTextFileBusy;
-
-    static const AFX_MSGMAP* GetThisMessageMap();
-    const AFX_MSGMAP* GetMessageMap() const override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -109,6 +107,7 @@ protected:
     afx_msg LRESULT OnOrderChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnClientSelected(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRefilter(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void CreateFilterBar();

@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/HostHeaderFields.h"
 #include "common/TransactionCodes.h"
 #include "common/WireBytes.h"
 
 namespace {
 
-constexpr size_t kCodeAt = 10, kErrorAt = 12, kLengthAt = 38;
 constexpr size_t kTradesAt = 120;
 constexpr size_t kErrorTextLength = 128;
-
-void PutNative16(uint8_t* p, int16_t v) { std::memcpy(p, &v, 2); }
-
-int16_t Native16(const HostMessage& m, size_t at) {
-    int16_t v = 0;
-    if (m.Has(at, 2)) std::memcpy(&v, m.data + at, 2);
-    return v;
-}
 
 uint8_t Byte(const HostMessage& m, size_t at) { return m.Has(at, 1) ? m.data[at] : 0; }
 
@@ -37,8 +29,8 @@ void OrderStatusRequestBytes(const ORDER_STATUS_REQUEST& q, uint8_t (&out)[kOrde
     // them when it sends.
     out[8] = ' ';
     out[9] = ' ';
-    PutNative16(out + kCodeAt, TC_ORDER_STATUS_REQ);
-    PutNative16(out + kLengthAt, static_cast<int16_t>(kOrderStatusRequestLength));
+    hostheader::PutField(out, hostheader::kCodeAt, TC_ORDER_STATUS_REQ);
+    hostheader::PutField(out, hostheader::kLengthAt, static_cast<int16_t>(kOrderStatusRequestLength));
     wire::PutBe16(out + 40, static_cast<uint16_t>(q.user_type));
     std::memcpy(out + 42, q.member_id, strnlen(q.member_id, 5));
     wire::PutBe16(out + 48, static_cast<uint16_t>(q.branch_id));
@@ -70,8 +62,9 @@ void SetOrderStatusDirection(ORDER_STATUS_REQUEST& q, const OrderStatusTrades& r
 
 OrderStatusReplyKind ReadOrderStatusReply(const HostMessage& m, ORDER_STATUS_REPLY& r) {
     r = ORDER_STATUS_REPLY{};
-    if (!m.Has(0, 40) || Native16(m, kCodeAt) != TC_ORDER_STATUS_REPLY) return OrderStatusReplyKind::NotThisReply;
-    r.error_code = Native16(m, kErrorAt);
+    if (!m.Has(0, 40) || hostheader::Field(m, hostheader::kCodeAt) != TC_ORDER_STATUS_REPLY)
+        return OrderStatusReplyKind::NotThisReply;
+    r.error_code = hostheader::Field(m, hostheader::kErrorAt);
     if (r.error_code != 0) return OrderStatusReplyKind::Error;
     r.book_type = m.Be16(42);
     r.token = m.Be32(44);

@@ -3,33 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/HostHeaderFields.h"
 #include "common/OrderKinds.h"
 #include "common/WireBytes.h"
 
 namespace {
 
-constexpr size_t kCodeAt = 10, kErrorAt = 12, kLengthAt = 38;
 constexpr size_t kErrorTextAt = 54, kErrorTextLength = 128;
 constexpr size_t kBuyRowsAt = 56, kSellRowsAt = 224, kBuyTotalAt = 392, kSellTotalAt = 400;
-
-void PutBe64(uint8_t* p, uint64_t v) {
-    wire::PutBe32(p, static_cast<uint32_t>(v >> 32));
-    wire::PutBe32(p + 4, static_cast<uint32_t>(v));
-}
-
-void PutBeDouble(uint8_t* p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    PutBe64(p, bits);
-}
-
-void PutNative16(uint8_t* p, int16_t v) { std::memcpy(p, &v, 2); }
-
-int16_t Native16(const HostMessage& m, size_t at) {
-    int16_t v = 0;
-    if (m.Has(at, 2)) std::memcpy(&v, m.data + at, 2);
-    return v;
-}
 
 OS_HOST_ROW ReadRow(const HostMessage& m, size_t at) {
     OS_HOST_ROW r;
@@ -53,8 +34,8 @@ void OsInquiryBytes(const OS_INQUIRY_REQUEST& q, uint8_t (&out)[kOsInquiryReques
     std::memset(out, 0, sizeof out);
     // The header's code and length go in machine order; the connection
     // converts them when it sends.
-    PutNative16(out + kCodeAt, TC_OS_INQUIRY);
-    PutNative16(out + kLengthAt, static_cast<int16_t>(kOsInquiryRequestLength));
+    hostheader::PutField(out, hostheader::kCodeAt, TC_OS_INQUIRY);
+    hostheader::PutField(out, hostheader::kLengthAt, static_cast<int16_t>(kOsInquiryRequestLength));
     wire::PutBe16(out + 40, static_cast<uint16_t>(q.user_type));
     wire::PutBe32(out + 42, static_cast<uint32_t>(q.token));
     out[46] = static_cast<uint8_t>('0' + (q.book_type >= 0 && q.book_type <= book::kAllMarkets ? q.book_type : 0));
@@ -72,16 +53,17 @@ void OsInquiryBytes(const OS_INQUIRY_REQUEST& q, uint8_t (&out)[kOsInquiryReques
     wire::PutBe16(out + 96, static_cast<uint16_t>(q.sell.pro_client));
     wire::PutBe32(out + 98, static_cast<uint32_t>(q.buy.time_stamp));
     wire::PutBe32(out + 102, static_cast<uint32_t>(q.sell.time_stamp));
-    PutBeDouble(out + 106, q.buy.order_number);
-    PutBeDouble(out + 114, q.sell.order_number);
+    wire::PutBeDouble(out + 106, q.buy.order_number);
+    wire::PutBeDouble(out + 114, q.sell.order_number);
     out[122] = static_cast<uint8_t>(q.direction);
 }
 
 OsReplyStatus ReadOsInquiryReply(const HostMessage& m, OS_INQUIRY_REPLY& reply, std::string& errorText) {
     reply = OS_INQUIRY_REPLY{};
     errorText.clear();
-    if (!m.Has(0, 40) || Native16(m, kCodeAt) != TC_OS_INQUIRY_REPLY) return OsReplyStatus::NotThisReply;
-    if (Native16(m, kErrorAt) != 0) {
+    if (!m.Has(0, 40) || hostheader::Field(m, hostheader::kCodeAt) != TC_OS_INQUIRY_REPLY)
+        return OsReplyStatus::NotThisReply;
+    if (hostheader::Field(m, hostheader::kErrorAt) != 0) {
         // The text within the bytes that came, up to and including its last '.'.
         const size_t n = m.length > kErrorTextAt ? std::min(kErrorTextLength, m.length - kErrorTextAt) : 0;
         std::string text = m.Text(kErrorTextAt, n);

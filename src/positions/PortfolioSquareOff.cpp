@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/ContractFields.h"
 #include "common/OrderKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
@@ -48,12 +49,7 @@ void CPortfolioMonitor::LoadContractTrades(const ST_NET_POS_DATA& row, std::vect
   }
   // The trades carry their contract's corporate-action level in the key.
   CONTRACT_DESC desc{};
-  std::memcpy(desc.instrument_name, key.instrument_name, sizeof desc.instrument_name);
-  std::memcpy(desc.symbol, key.symbol, sizeof desc.symbol);
-  std::memcpy(desc.series, key.series, sizeof desc.series);
-  desc.expiry_date = key.expiry_date;
-  desc.strike_price = key.strike_price;
-  std::memcpy(desc.option_type, key.option_type, sizeof desc.option_type);
+  contract::CopyFields(desc, key);
   desc.ca_level = 99;
   ldb_security_info contract{};
   if (db->GetSecurityStatus(&desc, &contract) == 0 && db->IsSameContract(desc, contract))

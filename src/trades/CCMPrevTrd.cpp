@@ -43,27 +43,13 @@ int CCMPrevTrd::Search(PREVTRD_CRITERIA criteria) {
     return CFOPrevTrd::Search(criteria);
 }
 
-void CCMPrevTrd::WalkIndex(int walkMode) {
-    ldb_auction_order_info buffer{};
-    m_Db.GetDisplayRecordsFromDB(walkMode, &buffer, static_cast<IAuctionPrevTradesWindow*>(this), 1);
-}
+void CCMPrevTrd::WalkIndex(int walkMode) { WalkIndexOf<ldb_auction_order_info, IAuctionPrevTradesWindow>(walkMode); }
 
-void CCMPrevTrd::AddTotals(const ORDER_INDEX_G_KEY& key) {
-    TotalsAdderT<ldb_auction_order_info> adder(*this);
-    ldb_auction_order_info buffer{};
-    m_Db.GetTotalRecordsFromDB(&key, &buffer, &adder, 1);
-    adder.CopyInto(m_Totals);
-}
+void CCMPrevTrd::AddTotals(const ORDER_INDEX_G_KEY& key) { AddTotalsOf<ldb_auction_order_info>(key); }
 
 int CCMPrevTrd::ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out) {
     ldb_auction_order_info r{};
-    int read;
-    switch (how) {
-        case 0: read = m_Db.GetTradeGT(key, &r, 1); break;
-        case 1: read = m_Db.GetTradeLT(key, &r, 1); break;
-        case 2: read = m_Db.GetTradeNext(&r, 1); break;
-        default: read = m_Db.GetTradePrev(&r, 1); break;
-    }
+    const int read = ReadTradeOf(how, key, r);
     if (read == 0) out = AsOrderRecord(r);
     return read;
 }

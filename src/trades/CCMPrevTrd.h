@@ -11,24 +11,13 @@ public:
 
     int TestRecord(ldb_order_info*, int, int) override { return 1; }
     int TestRecord(ldb_auction_order_info* record, int walkMode, int zero) override;
-    int OnSearchWalkEnd(ldb_order_info*) override { return 1; }
-    int OnSearchWalkEnd(ldb_auction_order_info*) override { return PassEnd(); }
-    int OnPreviousFillWalkEnd(ldb_order_info*) override { return 1; }
-    int OnPreviousFillWalkEnd(ldb_auction_order_info*) override { return PassEnd(); }
-    int OnNextPageWalkEnd(ldb_order_info*) override { return 1; }
-    int OnNextPageWalkEnd(ldb_auction_order_info*) override { return PassEnd(); }
-    int OnLastPageWalkEnd(ldb_order_info*) override { return 1; }
-    int OnLastPageWalkEnd(ldb_auction_order_info*) override { return PassEnd(); }
-    int OnFirstPageWalkEnd(ldb_order_info*) override { return 1; }
-    int OnFirstPageWalkEnd(ldb_auction_order_info*) override { return PassEnd(); }
-    int OnPreviousCountWalkEnd(ldb_order_info*) override { return 1; }
-    int OnPreviousCountWalkEnd(ldb_auction_order_info*) override { return PassEnd(); }
     int TestTotalsRecord(const ldb_order_info*) override { return 1; }
     int TestTotalsRecord(const ldb_auction_order_info* record) override;
 
     int Search(PREVTRD_CRITERIA criteria) override;
 
 protected:
+    bool AuctionRecords() const override { return true; }
     void WalkIndex(int walkMode) override;
     void AddTotals(const ORDER_INDEX_G_KEY& key) override;
     int ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out) override;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/CMarketSession.h"
+#include "common/ContractFields.h"
 #include "common/InquirySessionValues.h"
 #include "common/OrderKinds.h"
 #include "common/TransactionCodes.h"
@@ -200,12 +201,7 @@ void CFOPrevTrd::FillContractText() {
 void CFOPrevTrd::BuildKey() {
     const CONTRACT_DESC d = ContractDesc();
     m_Key = ORDER_PREV_TRADES_KEY{};
-    std::memcpy(m_Key.instrument_name, d.instrument_name, sizeof d.instrument_name);
-    std::memcpy(m_Key.symbol, d.symbol, sizeof d.symbol);
-    std::memcpy(m_Key.series, d.series, sizeof d.series);
-    m_Key.expiry_date = d.expiry_date;
-    m_Key.strike_price = d.strike_price;
-    std::memcpy(m_Key.option_type, d.option_type, sizeof d.option_type);
+    contract::CopyFields(m_Key, d);
     m_Key.ca_level = d.ca_level == 99 ? static_cast<int16_t>(std::atoi(m_Criteria.contract->ca_level)) : d.ca_level;
     m_Key.auction_number = KeyAuctionNumber();
     m_Key.market_type = m_MarketType;
@@ -324,25 +320,43 @@ void CFOPrevTrd::Walk(int walkMode, bool forward, bool topDown, Pass first, cons
     WalkIndex(walkMode);
 }
 
-void CFOPrevTrd::WalkIndex(int walkMode) {
-    ldb_order_info buffer{};
-    m_Db.GetDisplayRecordsFromDB(walkMode, &buffer, static_cast<IPrevTradesWindow*>(this), 1);
+// The local trades index over one record kind: the order records here, the
+// auction records for the capital market.
+template <typename Record, typename Window>
+void CFOPrevTrd::WalkIndexOf(int walkMode) {
+    Record buffer{};
+    m_Db.GetDisplayRecordsFromDB(walkMode, &buffer, static_cast<Window*>(this), 1);
 }
 
-void CFOPrevTrd::AddTotals(const ORDER_INDEX_G_KEY& key) {
-    TotalsAdderT<ldb_order_info> adder(*this);
-    ldb_order_info buffer{};
+template <typename Record>
+void CFOPrevTrd::AddTotalsOf(const ORDER_INDEX_G_KEY& key) {
+    TotalsAdderT<Record> adder(*this);
+    Record buffer{};
     m_Db.GetTotalRecordsFromDB(&key, &buffer, &adder, 1);
     adder.CopyInto(m_Totals);
 }
 
-int CFOPrevTrd::ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out) {
+template <typename Record>
+int CFOPrevTrd::ReadTradeOf(int how, const ORDER_PREV_TRADES_KEY* key, Record& out) {
     switch (how) {
         case 0: return m_Db.GetTradeGT(key, &out, 1);
         case 1: return m_Db.GetTradeLT(key, &out, 1);
         case 2: return m_Db.GetTradeNext(&out, 1);
         default: return m_Db.GetTradePrev(&out, 1);
     }
+}
+
+template void CFOPrevTrd::WalkIndexOf<ldb_auction_order_info, IAuctionPrevTradesWindow>(int);
+template void CFOPrevTrd::AddTotalsOf<ldb_auction_order_info>(const ORDER_INDEX_G_KEY&);
+template int CFOPrevTrd::ReadTradeOf<ldb_auction_order_info>(int, const ORDER_PREV_TRADES_KEY*,
+                                                              ldb_auction_order_info&);
+
+void CFOPrevTrd::WalkIndex(int walkMode) { WalkIndexOf<ldb_order_info, IPrevTradesWindow>(walkMode); }
+
+void CFOPrevTrd::AddTotals(const ORDER_INDEX_G_KEY& key) { AddTotalsOf<ldb_order_info>(key); }
+
+int CFOPrevTrd::ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out) {
+    return ReadTradeOf(how, key, out);
 }
 
 bool CFOPrevTrd::BrowseOptionTypeTaken(const ldb_order_info& r) const {
@@ -486,12 +500,7 @@ int CFOPrevTrd::TestTotalsRecord(const ldb_order_info* r) { return Passes(*r) ? 
 void CFOPrevTrd::Totals() {
     m_Totals = PREVTRD_TOTALS{};
     ORDER_INDEX_G_KEY key{};
-    std::memcpy(key.instrument_name, m_Key.instrument_name, sizeof key.instrument_name);
-    std::memcpy(key.symbol, m_Key.symbol, sizeof key.symbol);
-    std::memcpy(key.series, m_Key.series, sizeof key.series);
-    key.expiry_date = m_Key.expiry_date;
-    key.strike_price = m_Key.strike_price;
-    std::memcpy(key.option_type, m_Key.option_type, sizeof key.option_type);
+    contract::CopyFields(key, m_Key);
     key.ca_level = m_Key.ca_level;
     key.market_type = m_Key.market_type;
     key.row_kind = rowkind::kFill;
@@ -608,105 +617,91 @@ bool CFOPrevTrd::PageByHost(char direction) {
 
 // ---- Paging ----------------------------------------------------------------------
 
-int CFOPrevTrd::FirstPage() {
+// The frame of every paging key: an inquiry user beeps; the host serves the
+// page when the route says so, and after the local page when it says both.
+// `local` reads the page here; a value it returns ends the key with it.
+int CFOPrevTrd::TurnPage(char direction, const std::function<std::optional<int>()>& local) {
     if (InquiryUser()) {
         CUtility::Beep();
         return 0;
     }
     const PrevTradesRoute route = PagingRoute();
-    if (route == PrevTradesRoute::Host) return PageByHost('H') ? 1 : 0;
-    if (m_AllContracts) return Browse(kBrowseFirst) == 0 ? 1 : 0;
-    BuildKey();
-    const Pass sells{2, kStart};
-    Walk(3, true, true, Pass{1, kStart}, &sells);
+    if (route == PrevTradesRoute::Host) return PageByHost(direction) ? 1 : 0;
+    if (const std::optional<int> ended = local()) return *ended;
     NoteBounds();
-    m_EndReached = false;
     Totals();
     ContractData();
-    if (route == PrevTradesRoute::LocalThenHost) PageByHost('H');
+    if (route == PrevTradesRoute::LocalThenHost) PageByHost(direction);
     return 1;
+}
+
+int CFOPrevTrd::FirstPage() {
+    return TurnPage('H', [this]() -> std::optional<int> {
+        if (m_AllContracts) return Browse(kBrowseFirst) == 0 ? 1 : 0;
+        BuildKey();
+        const Pass sells{2, kStart};
+        Walk(3, true, true, Pass{1, kStart}, &sells);
+        m_EndReached = false;
+        return std::nullopt;
+    });
 }
 
 int CFOPrevTrd::LastPage() {
-    if (InquiryUser()) {
-        CUtility::Beep();
-        return 0;
-    }
-    const PrevTradesRoute route = PagingRoute();
-    if (route == PrevTradesRoute::Host) return PageByHost('E') ? 1 : 0;
-    if (m_AllContracts && Browse(kBrowseLast) != 0) return 0;
-    BuildKey();
-    const Pass buys{1, kEnd};
-    Walk(4, false, false, Pass{2, kEnd}, &buys);
-    PackBottomUp();
-    NoteBounds();
-    m_EndReached = true;
-    Totals();
-    ContractData();
-    if (route == PrevTradesRoute::LocalThenHost) PageByHost('E');
-    return 1;
+    return TurnPage('E', [this]() -> std::optional<int> {
+        if (m_AllContracts && Browse(kBrowseLast) != 0) return 0;
+        BuildKey();
+        const Pass buys{1, kEnd};
+        Walk(4, false, false, Pass{2, kEnd}, &buys);
+        PackBottomUp();
+        m_EndReached = true;
+        return std::nullopt;
+    });
 }
 
 int CFOPrevTrd::NextPage() {
-    if (InquiryUser()) {
-        CUtility::Beep();
-        return 0;
-    }
-    const PrevTradesRoute route = PagingRoute();
-    if (route == PrevTradesRoute::Host) return PageByHost('D') ? 1 : 0;
-    BuildKey();
-    // After the last page the first page follows.
-    const Bound afterBuy = m_EndReached ? kStart : m_LastBuy;
-    const Bound afterSell = m_EndReached ? kStart : m_LastSell;
-    const Pass sells{2, afterSell};
-    m_ClearOnFirstStore = true;
-    Walk(2, true, true, Pass{1, afterBuy}, &sells);
-    if (m_ClearOnFirstStore) {  // nothing new: the old page stays
-        m_ClearOnFirstStore = false;
-        if (SteppingContracts() && Browse(kBrowseNext) == 0) return 1;
-        m_EndReached = true;
-        m_MessageId = kTextEndOfList;
-        return 0;
-    }
-    m_EndReached = false;
-    NoteBounds();
-    Totals();
-    ContractData();
-    if (route == PrevTradesRoute::LocalThenHost) PageByHost('D');
-    return 1;
+    return TurnPage('D', [this]() -> std::optional<int> {
+        BuildKey();
+        // After the last page the first page follows.
+        const Bound afterBuy = m_EndReached ? kStart : m_LastBuy;
+        const Bound afterSell = m_EndReached ? kStart : m_LastSell;
+        const Pass sells{2, afterSell};
+        m_ClearOnFirstStore = true;
+        Walk(2, true, true, Pass{1, afterBuy}, &sells);
+        if (m_ClearOnFirstStore) {  // nothing new: the old page stays
+            m_ClearOnFirstStore = false;
+            if (SteppingContracts() && Browse(kBrowseNext) == 0) return 1;
+            m_EndReached = true;
+            m_MessageId = kTextEndOfList;
+            return 0;
+        }
+        m_EndReached = false;
+        return std::nullopt;
+    });
 }
 
 int CFOPrevTrd::PreviousPage() {
-    if (InquiryUser()) {
-        CUtility::Beep();
-        return 0;
-    }
-    const PrevTradesRoute route = PagingRoute();
-    if (route == PrevTradesRoute::Host) return PageByHost('U') ? 1 : 0;
-    const PREVTRD_PAGE_ROW first = m_Page.rows[0];
-    if (first.order_number == m_FirstOfFirst.order_number && first.trade_number == m_FirstOfFirst.trade_number) {
-        if (SteppingContracts() && Browse(kBrowsePrevious) == 0) return 1;
-        m_MessageId = kTextFirstPage;
-        return 0;
-    }
-    BuildKey();
-    const Pass before{first.side, {first.trade_time, first.trade_number}};
-    const Pass buys{1, kEnd};
-    const Pass* second = first.side == 2 ? &buys : nullptr;
-    Walk(1, false, false, before, second);
-    if (m_Count >= kPrevTradesPageRows) {
-        Walk(5, false, false, before, second);
-        PackBottomUp();
-    } else {
-        const Pass sells{2, kStart};
-        Walk(5, true, true, Pass{1, kStart}, &sells);
-    }
-    NoteBounds();
-    m_EndReached = false;
-    Totals();
-    ContractData();
-    if (route == PrevTradesRoute::LocalThenHost) PageByHost('U');
-    return 1;
+    return TurnPage('U', [this]() -> std::optional<int> {
+        const PREVTRD_PAGE_ROW first = m_Page.rows[0];
+        if (first.order_number == m_FirstOfFirst.order_number && first.trade_number == m_FirstOfFirst.trade_number) {
+            if (SteppingContracts() && Browse(kBrowsePrevious) == 0) return 1;
+            m_MessageId = kTextFirstPage;
+            return 0;
+        }
+        BuildKey();
+        const Pass before{first.side, {first.trade_time, first.trade_number}};
+        const Pass buys{1, kEnd};
+        const Pass* second = first.side == 2 ? &buys : nullptr;
+        Walk(1, false, false, before, second);
+        if (m_Count >= kPrevTradesPageRows) {
+            Walk(5, false, false, before, second);
+            PackBottomUp();
+        } else {
+            const Pass sells{2, kStart};
+            Walk(5, true, true, Pass{1, kStart}, &sells);
+        }
+        m_EndReached = false;
+        return std::nullopt;
+    });
 }
 
 // ---- Browse ----------------------------------------------------------------------

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "localdb/records/CommonRecords.h"
 #include "trades/CPrimaryOTInq.h"
@@ -61,18 +63,18 @@ public:
 
     int TestRecord(ldb_order_info* record, int walkMode, int zero) override;
     int TestRecord(ldb_auction_order_info*, int, int) override { return 1; }
-    int OnSearchWalkEnd(ldb_order_info*) override { return PassEnd(); }
-    int OnSearchWalkEnd(ldb_auction_order_info*) override { return 1; }
-    int OnPreviousFillWalkEnd(ldb_order_info*) override { return PassEnd(); }
-    int OnPreviousFillWalkEnd(ldb_auction_order_info*) override { return 1; }
-    int OnNextPageWalkEnd(ldb_order_info*) override { return PassEnd(); }
-    int OnNextPageWalkEnd(ldb_auction_order_info*) override { return 1; }
-    int OnLastPageWalkEnd(ldb_order_info*) override { return PassEnd(); }
-    int OnLastPageWalkEnd(ldb_auction_order_info*) override { return 1; }
-    int OnFirstPageWalkEnd(ldb_order_info*) override { return PassEnd(); }
-    int OnFirstPageWalkEnd(ldb_auction_order_info*) override { return 1; }
-    int OnPreviousCountWalkEnd(ldb_order_info*) override { return PassEnd(); }
-    int OnPreviousCountWalkEnd(ldb_auction_order_info*) override { return 1; }
+    int OnSearchWalkEnd(ldb_order_info* r) override { return WalkEnd(r); }
+    int OnSearchWalkEnd(ldb_auction_order_info* r) override { return WalkEnd(r); }
+    int OnPreviousFillWalkEnd(ldb_order_info* r) override { return WalkEnd(r); }
+    int OnPreviousFillWalkEnd(ldb_auction_order_info* r) override { return WalkEnd(r); }
+    int OnNextPageWalkEnd(ldb_order_info* r) override { return WalkEnd(r); }
+    int OnNextPageWalkEnd(ldb_auction_order_info* r) override { return WalkEnd(r); }
+    int OnLastPageWalkEnd(ldb_order_info* r) override { return WalkEnd(r); }
+    int OnLastPageWalkEnd(ldb_auction_order_info* r) override { return WalkEnd(r); }
+    int OnFirstPageWalkEnd(ldb_order_info* r) override { return WalkEnd(r); }
+    int OnFirstPageWalkEnd(ldb_auction_order_info* r) override { return WalkEnd(r); }
+    int OnPreviousCountWalkEnd(ldb_order_info* r) override { return WalkEnd(r); }
+    int OnPreviousCountWalkEnd(ldb_auction_order_info* r) override { return WalkEnd(r); }
     int TestTotalsRecord(const ldb_order_info* record) override;
     int TestTotalsRecord(const ldb_auction_order_info*) override { return 1; }
 
@@ -91,6 +93,8 @@ public:
     bool Browsing() const { return m_Browse; }
 
 protected:
+    // Whether the strategy's records are the auction records (the capital market's).
+    virtual bool AuctionRecords() const { return false; }
     // What the capital-market strategy changes: its record and indexes, its
     // contract identity, its status column and its cover byte.
     virtual void WalkIndex(int walkMode);
@@ -98,6 +102,13 @@ protected:
     // how: 0 first after, 1 last before, 2 next, 3 previous.
     virtual int ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out);
     virtual bool SameContract(const ldb_order_info& r) const;
+    // The local index's walk, totals and reads over one record kind.
+    template <typename Record, typename Window>
+    void WalkIndexOf(int walkMode);
+    template <typename Record>
+    void AddTotalsOf(const ORDER_INDEX_G_KEY& key);
+    template <typename Record>
+    int ReadTradeOf(int how, const ORDER_PREV_TRADES_KEY* key, Record& out);
     virtual CONTRACT_DESC ContractDesc() const;
     virtual int MarketStatusIndex() const { return m_MarketType - 1; }
     virtual char CoverCode() const {
@@ -130,6 +141,12 @@ protected:
 
     virtual bool Passes(const ldb_order_info& r) const;
     int PassEnd();
+    // The end of a walk over the strategy's own record kind ends the pass;
+    // the other kind's answers 1.
+    template <typename Record>
+    int WalkEnd(Record*) {
+        return std::is_same_v<Record, ldb_auction_order_info> == AuctionRecords() ? PassEnd() : 1;
+    }
     void StartPass(const Pass& p);
     void Walk(int walkMode, bool forward, bool topDown, Pass first, const Pass* second);
     void ClearPage();
@@ -142,6 +159,7 @@ protected:
     PrevTradesRoute SearchRoute() const;
     PrevTradesRoute PagingRoute() const;
     bool PageByHost(char direction);
+    int TurnPage(char direction, const std::function<std::optional<int>()>& local);
     int SendFirstRequest();
     bool SendRequest();
     void SendStatusRequest(int32_t token);

@@ -11,6 +11,7 @@
 #include "app/ShellHooks.h"
 #include "common/CtrlNotify.h"
 #include "common/FieldText.h"
+#include "common/GivenOrOwned.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
@@ -54,11 +55,7 @@ constexpr int kPrevTradesMode = 6;
 constexpr int kCdMarket = 1;
 
 using localdb::FieldText;
-template <size_t N>
-void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min({text.size(), most, N - 1}));
-}
+using localdb::SetText;
 
 CKorvexDB* Db() {
     CAppSession* s = GetAppSession();
@@ -476,14 +473,8 @@ std::unique_ptr<CPrimaryOTInq> CPreviousTradesInq::MakeStrategy(bool capitalMark
     CAppSession* s = GetAppSession();
     CKorvexDB* db = Db();
     if (!s || !db) return nullptr;
-    if (!m_pContracts) {
-        m_pOwnContracts = std::make_unique<DbPrevTradesContracts>(*db);
-        m_pContracts = m_pOwnContracts.get();
-    }
-    if (!m_pSender) {
-        m_pOwnSender = std::make_unique<CPrevTradesHostSender>();
-        m_pSender = m_pOwnSender.get();
-    }
+    GivenOrOwned<DbPrevTradesContracts>(m_pContracts, m_pOwnContracts, *db);
+    GivenOrOwned<CPrevTradesHostSender>(m_pSender, m_pOwnSender);
     const CMarketSession& m = s->GetMarketSession(capitalMarket ? 0 : kCdMarket);
     if (capitalMarket) return std::make_unique<CCMPrevTrd>(*db, *m_pContracts, m, m_Now, m_pSender);
     return std::make_unique<CFOPrevTrd>(*db, *m_pContracts, m, m_Now, m_pSender);
@@ -507,15 +498,15 @@ void CPreviousTradesInq::OnDefaultAction() {
     const int dealer = std::atoi(GetCtrlText(kDealer).substr(0, 10).c_str());
     std::snprintf(c.branch_id, sizeof c.branch_id, "%d", branch);
     std::snprintf(c.dealer_id, sizeof c.dealer_id, "%d", dealer);
-    Put(c.trading_member_id, GetCtrlText(kTm));
-    Put(m_ContractLeg.book_type, GetCtrlText(kMkt), 1);
-    Put(m_ContractText.market_type, FieldText(m_ContractLeg.book_type));
-    Put(m_ContractText.instrument_name, FieldText(m_ContractLeg.instrument_name));
-    Put(m_ContractText.symbol, FieldText(m_ContractLeg.symbol));
-    Put(m_ContractText.series, FieldText(m_ContractLeg.series));
-    Put(m_ContractText.expiry_date, FieldText(m_ContractLeg.expiry_date));
-    Put(m_ContractText.strike_price, FieldText(m_ContractLeg.strike_price));
-    Put(m_ContractText.option_type, FieldText(m_ContractLeg.option_type));
+    SetText(c.trading_member_id, GetCtrlText(kTm));
+    SetText(m_ContractLeg.book_type, GetCtrlText(kMkt).substr(0, 1));
+    SetText(m_ContractText.market_type, FieldText(m_ContractLeg.book_type));
+    SetText(m_ContractText.instrument_name, FieldText(m_ContractLeg.instrument_name));
+    SetText(m_ContractText.symbol, FieldText(m_ContractLeg.symbol));
+    SetText(m_ContractText.series, FieldText(m_ContractLeg.series));
+    SetText(m_ContractText.expiry_date, FieldText(m_ContractLeg.expiry_date));
+    SetText(m_ContractText.strike_price, FieldText(m_ContractLeg.strike_price));
+    SetText(m_ContractText.option_type, FieldText(m_ContractLeg.option_type));
     std::string account = GetCtrlText(kFor).substr(0, 10);
     account.resize(10, ' ');
     std::memcpy(c.account_for, account.data(), sizeof c.account_for);

@@ -8,6 +8,7 @@
 #include "app/CKORVEXApp.h"
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/OtRequestKinds.h"
 #include "common/SessionRecords.h"
@@ -34,11 +35,7 @@ namespace {
 constexpr int16_t kSourceTradeClick = 16;
 constexpr int16_t kSourceSelection = 12;
 
-template <size_t N>
-void Put(char (&to)[N], const std::string& text) {
-    std::memset(to, 0, N);
-    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
+using localdb::SetText;
 
 const char* const kTradeTips[11] = {"Buy/Sell", "Open/Close", "Cover/UnCover Ind", "Participant", "User ID",
                                     "Order No.", "Client A/c No.", "Trade No.", "Trade Qty.", "Trade Price",
@@ -281,18 +278,18 @@ int CPreviousTradesInq::GetSelection(OT_INIT_INFO* info) {
     info->source = kSourceSelection;
     CGridCtrl& c = *m_pContractGrid;
     const std::string letter = c.GetCellText(0, 0), name = c.GetCellText(0, 1);
-    Put(info->bookType, letter);
-    Put(info->instrument, name);
-    Put(info->symbol, c.GetCellText(0, 2));
+    SetText(info->bookType, letter);
+    SetText(info->instrument, name);
+    SetText(info->symbol, c.GetCellText(0, 2));
     CAppSession* s = GetAppSession();
     CKorvexDB* db = s ? s->m_pDatabase : nullptr;
     ldb_instrument_info instrument{};
     if (db && db->GetInstrumentInfo(name.c_str(), &instrument) == 0 && instrument.instrument_id < 201) {
-        Put(info->series, c.GetCellText(0, 3));
+        SetText(info->series, c.GetCellText(0, 3));
     } else {
-        Put(info->expiry, c.GetCellText(0, 4));
-        Put(info->strike, c.GetCellText(0, 5));
-        Put(info->optionType, c.GetCellText(0, 6));
+        SetText(info->expiry, c.GetCellText(0, 4));
+        SetText(info->strike, c.GetCellText(0, 5));
+        SetText(info->optionType, c.GetCellText(0, 6));
     }
     info->market = 1;
     if (!db) return 1;
@@ -305,7 +302,7 @@ int CPreviousTradesInq::GetSelection(OT_INIT_INFO* info) {
         Multiplier(&decimals);
         char text[32];
         std::snprintf(text, sizeof text, BuildFloatFormat(0, decimals, 1).c_str(), price / 10000000.0);
-        Put(info->price, text);
+        SetText(info->price, text);
     }
     return 1;
 }

@@ -1,5 +1,6 @@
 // The previous-trades inquiry's host replies and its page display.
 #include <cstring>
+#include <type_traits>
 
 #include "app/CAppSession.h"
 #include "common/FieldText.h"
@@ -98,24 +99,22 @@ void CPreviousTradesInq::TakeHostData(const HostMessage& m, int market) {
         return;
     }
     if (code == TC_CONTRACT_STATUS_REPLY) {
+        // Either market's status reply: its last trade kept and shown.
+        auto take = [&](auto& kept, auto read) {
+            std::remove_reference_t<decltype(kept)> last{};
+            const prevtrades::ReplyRead got = read(m, last);
+            if (got == prevtrades::ReplyRead::Error) return ShowHostError(m, market);
+            if (got == prevtrades::ReplyRead::Short) return ShowCommsFailure();
+            kept = last;
+            ShowLastTrade(last.last_traded_price, last.last_traded_quantity, last.last_trade_time,
+                          last.total_traded_quantity, market != 1);
+            m_pStrategy->m_RequestPending = 0;
+        };
         if (market == 1) {
-            PREVTRD_LAST_TRADE last{};
-            const prevtrades::ReplyRead read = prevtrades::ReadCdStatus(m, last);
-            if (read == prevtrades::ReplyRead::Error) return ShowHostError(m, market);
-            if (read == prevtrades::ReplyRead::Short) return ShowCommsFailure();
-            m_LastTrade = last;
-            ShowLastTrade(last.last_traded_price, last.last_traded_quantity, last.last_trade_time,
-                          last.total_traded_quantity, false);
+            take(m_LastTrade, prevtrades::ReadCdStatus);
         } else {
-            PREVTRD_CM_LAST_TRADE last{};
-            const prevtrades::ReplyRead read = prevtrades::ReadCmStatus(m, last);
-            if (read == prevtrades::ReplyRead::Error) return ShowHostError(m, market);
-            if (read == prevtrades::ReplyRead::Short) return ShowCommsFailure();
-            m_CmLastTrade = last;
-            ShowLastTrade(last.last_traded_price, last.last_traded_quantity, last.last_trade_time,
-                          last.total_traded_quantity, true);
+            take(m_CmLastTrade, prevtrades::ReadCmStatus);
         }
-        m_pStrategy->m_RequestPending = 0;
     }
 }
 

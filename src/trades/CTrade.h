@@ -98,12 +98,10 @@ public:
     int IsTradeUnchanged(const TRADE_INFO& record);
     TRADE_INFO TrimmedTrade(const ORDER_INFO& in);
     int CheckSides(const TRADE_INFO& record);
-    int CheckContract(const TRADE_INFO& record);
-    int CheckContractCM(const TRADE_INFO& record);
+    int CheckContract(const TRADE_INFO& record, bool derivative);
+    int ValidateTrade(const ORDER_INFO& in, bool full);
     int LoadAuctionTrade(int32_t tradeNumber, ORDER_INFO* record);
     void FillTradeForm(const ldb_order_info& trade, TRADE_INFO& record);
-    void FillTradeSide(const ldb_order_info& trade, TRADE_INFO& record);
-    void FillAuctionTradeSide(const ldb_auction_order_info& trade, TRADE_INFO& record);
     // The helper's reply reading; a 1701 (trade details) becomes the loaded record.
     int ProcessReply(HostMessage message, ORDER_INFO* record, uint8_t* buffer, int32_t* code, std::string& text);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "common/CMarketSession.h"
 #include "common/FieldText.h"
@@ -14,6 +15,7 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 #include "trades/CTrade.h"
+#include "trades/PrevTradesList.h"
 #include "trades/TextIds.h"
 #include "orderentry/TextIds.h"
 
@@ -23,27 +25,21 @@ constexpr int16_t kCd = 1;
 constexpr int16_t kCancelledTrade = 13;
 
 using localdb::FieldText;
+using localdb::SetText;
+using localdb::TrimmedField;
 
-std::string Trimmed(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-    return s;
-}
-
-// A text into a fixed field: at most N-1 bytes, zero-filled after.
-template <size_t N>
-void PutText(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
-
-std::string DateText(int32_t t) {
-    char date[32] = {};
-    char time[32] = {};
-    CUtility::ExchTimeToDateTimeText(t, date, time);
-    std::string out;
-    for (const char* p = date; *p != '\0'; ++p)
-        if (*p != ' ') out += *p;
-    return out;
+// One side's open/close, cover, account and participant onto the trade form,
+// and its PAN when asked (the auction records carry none).
+template <typename Rec>
+void FillSide(const Rec& r, int16_t side, bool withPan, TRADE_INFO& t) {
+    if (side != 1 && side != 2) return;
+    const bool buy = side == 1;
+    (buy ? t.buy_open_close : t.sell_open_close) = r.open_close;
+    (buy ? t.buy_cover_uncover : t.sell_cover_uncover) = r.cover_uncover;
+    SetText(buy ? t.buy_account : t.sell_account, FieldText(r.account_number));
+    SetText(buy ? t.buy_participant : t.sell_participant, FieldText(r.participant_code));
+    if constexpr (requires { r.pan; })
+        if (withPan) SetText(buy ? t.buy_pan : t.sell_pan, FieldText(r.pan));
 }
 
 std::string UnitsText(int32_t units, int decimals) {
@@ -81,7 +77,7 @@ CKorvexDB* CTrade::Db() const {
 
 std::string CTrade::MemberId() const {
     const CMarketSession* s = CdSession();
-    return s ? Trimmed(FieldText(s->m_MemberId)) : std::string();
+    return s ? TrimmedField(s->m_MemberId) : std::string();
 }
 
 CTradeFO::CTradeFO(COrderEntryLink* link) : m_pLink(link) {}
@@ -97,92 +93,48 @@ int CTradeFO::InstrumentType(const char* instrument) const {
     return db->GetInstrumentInfo(key, &info) == 0 ? info.instrument_id : 0;
 }
 
-void CTradeFO::FillTradeSide(const ldb_order_info& r, TRADE_INFO& t) {
-    if (r.buy_sell == 1) {
-        t.buy_open_close = r.open_close;
-        t.buy_cover_uncover = r.cover_uncover;
-        PutText(t.buy_account, FieldText(r.account_number));
-        PutText(t.buy_participant, FieldText(r.participant_code));
-        PutText(t.buy_pan, FieldText(r.pan));
-    } else if (r.buy_sell == 2) {
-        t.sell_open_close = r.open_close;
-        t.sell_cover_uncover = r.cover_uncover;
-        PutText(t.sell_account, FieldText(r.account_number));
-        PutText(t.sell_participant, FieldText(r.participant_code));
-        PutText(t.sell_pan, FieldText(r.pan));
-    }
-}
-
-void CTradeFO::FillAuctionTradeSide(const ldb_auction_order_info& r, TRADE_INFO& t) {
-    if (r.buy_sell == 1) {
-        t.buy_open_close = r.open_close;
-        t.buy_cover_uncover = r.cover_uncover;
-        PutText(t.buy_account, FieldText(r.account_number));
-        PutText(t.buy_participant, FieldText(r.participant_code));
-    } else if (r.buy_sell == 2) {
-        t.sell_open_close = r.open_close;
-        t.sell_cover_uncover = r.cover_uncover;
-        PutText(t.sell_account, FieldText(r.account_number));
-        PutText(t.sell_participant, FieldText(r.participant_code));
-    }
-}
-
 void CTradeFO::FillTradeForm(const ldb_order_info& r, TRADE_INFO& t) {
     char text[24];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(r.fill_quantity));
-    PutText(t.quantity, text);
-    PutText(t.second_quantity, text);
+    SetText(t.quantity, text);
+    SetText(t.second_quantity, text);
     t.trade_quantity = r.fill_quantity;
     COrderEntryLink* l = Link();
-    const int decimals = l ? l->PriceDecimals(Trimmed(FieldText(r.symbol))) : 4;
+    const int decimals = l ? l->PriceDecimals(TrimmedField(r.symbol)) : 4;
     t.trade_price = r.fill_price;
-    PutText(t.price, UnitsText(r.fill_price, decimals));
+    SetText(t.price, UnitsText(r.fill_price, decimals));
     t.trade_number = r.fill_number;
-    if (r.buy_sell == 2) {
-        PutText(t.buy_broker_id, FieldText(r.counter_broker_id).substr(0, 5));
-        PutText(t.sell_broker_id, FieldText(r.broker_id).substr(0, 5));
-        PutText(t.sell_account, FieldText(r.account_number));
-        PutText(t.sell_participant, FieldText(r.participant_code));
-        t.sell_open_close = r.open_close;
-        t.sell_cover_uncover = r.cover_uncover;
-    } else {
-        PutText(t.buy_broker_id, FieldText(r.broker_id).substr(0, 5));
-        PutText(t.sell_broker_id, FieldText(r.counter_broker_id).substr(0, 5));
-        PutText(t.buy_account, FieldText(r.account_number));
-        PutText(t.buy_participant, FieldText(r.participant_code));
-        t.buy_open_close = r.open_close;
-        t.buy_cover_uncover = r.cover_uncover;
-    }
-    PutText(t.instrument_name, FieldText(r.instrument_name));
-    PutText(t.symbol, FieldText(r.symbol));
-    PutText(t.expiry_date, DateText(r.expiry_date));
-    PutText(t.strike_price, r.strike_price < 0 ? std::string("-1") : UnitsText(r.strike_price, decimals));
-    PutText(t.option_type, FieldText(r.option_type));
+    const bool sell = r.buy_sell == 2;
+    const std::string own = FieldText(r.broker_id).substr(0, 5);
+    const std::string counter = FieldText(r.counter_broker_id).substr(0, 5);
+    SetText(t.buy_broker_id, sell ? counter : own);
+    SetText(t.sell_broker_id, sell ? own : counter);
+    FillSide(r, sell ? 2 : 1, false, t);
+    SetText(t.instrument_name, FieldText(r.instrument_name));
+    SetText(t.symbol, FieldText(r.symbol));
+    SetText(t.expiry_date, TradeDateText(r.expiry_date));
+    SetText(t.strike_price, r.strike_price < 0 ? std::string("-1") : UnitsText(r.strike_price, decimals));
+    SetText(t.option_type, FieldText(r.option_type));
     std::snprintf(text, sizeof text, "%d", r.market_type);
-    PutText(t.market_type, text);
+    SetText(t.market_type, text);
     const CMarketSession* s = CdSession();
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(s ? s->m_UserId : 0));
-    PutText(t.user_id, text);
+    SetText(t.user_id, text);
 }
 
 // Steps 2 to 8 of the look-up over one index's records (the auction index:
 // no user-type rule). 1 loaded, 0 an error set, -1 go on to the next source.
 template <typename Rec>
 int CTradeFO::LoadFrom(int32_t number, TRADE_INFO& t, const Rec& first, const Rec* second, bool auction) {
-    if constexpr (std::is_same_v<Rec, ldb_order_info>) {
-        FillTradeSide(first, t);
-        if (second) FillTradeSide(*second, t);
-    } else {
-        FillAuctionTradeSide(first, t);
-        if (second) FillAuctionTradeSide(*second, t);
-    }
+    FillSide(first, first.buy_sell, true, t);
+    if (second) FillSide(*second, second->buy_sell, true, t);
     int16_t side = second ? 3 : first.buy_sell;
     const CMarketSession* s = CdSession();
     if (s && s->m_UserCategory == 4) {
         // The whole ids: an empty broker id, or one that is only the start of
         // the member id, is another member's trade.
         const std::string member = MemberId();
-        auto own = [&member](const Rec& r) { return Trimmed(FieldText(r.broker_id).substr(0, 5)) == member; };
+        auto own = [&member](const Rec& r) { return TrimmedField(r.broker_id, 5) == member; };
         const int owns = (own(first) ? 1 : 0) + (second && own(*second) ? 1 : 0);
         const int others = (second ? 2 : 1) - owns;
         side = second && owns == 2 ? 3 : first.buy_sell;

@@ -23,6 +23,8 @@ namespace {
 constexpr int16_t kCd = 1;
 
 using localdb::FieldText;
+using localdb::SetText;
+using localdb::TrimmedField;
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -31,15 +33,9 @@ std::string Trimmed(std::string s) {
 
 template <size_t N>
 void TrimField(char (&field)[N]) {
-    const std::string t = Trimmed(FieldText(field));
+    const std::string t = TrimmedField(field);
     std::memset(field, 0, N);
     std::memcpy(field, t.data(), t.size());
-}
-
-template <size_t N>
-void PutText(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
 }
 
 bool EqualsNoCase(const std::string& a, const char* b) {
@@ -140,7 +136,9 @@ int CTradeFO::CheckLotMultiple(int32_t lot) {
     return 1;
 }
 
-int CTradeFO::CheckContract(const TRADE_INFO& r) {
+// The instrument, then the contract the trade names: a derivative's by its
+// expiry, strike and option type, a cash market security's by its symbol alone.
+int CTradeFO::CheckContract(const TRADE_INFO& r, bool derivative) {
     CKorvexDB* db = Db();
     ldb_instrument_info instrument{};
     char name[8] = {};
@@ -151,46 +149,17 @@ int CTradeFO::CheckContract(const TRADE_INFO& r) {
     }
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, name, 6);
-    PutText(key.symbol, Trimmed(FieldText(r.symbol)));
-    PutText(key.series, "XX");
-    key.expiry_date = CUtility::ExpiryTextToExchTime(FieldText(r.expiry_date).c_str());
-    if (instrument.instrument_id < 201 || instrument.instrument_id > 1000) {
+    SetText(key.symbol, TrimmedField(r.symbol));
+    SetText(key.series, derivative ? "XX" : "GS");
+    key.expiry_date = derivative ? CUtility::ExpiryTextToExchTime(FieldText(r.expiry_date).c_str()) : -1;
+    key.strike_price = -1;
+    SetText(key.option_type, "XX");
+    if (derivative && (instrument.instrument_id < 201 || instrument.instrument_id > 1000)) {
         key.strike_price = static_cast<int32_t>(runtime::HostUnits(FieldText(r.strike_price)));
         if (FieldText(r.strike_price) == "-1") key.strike_price = -1;
-        PutText(key.option_type, FieldText(r.option_type));
-    } else {
-        key.strike_price = -1;
-        PutText(key.option_type, "XX");
+        SetText(key.option_type, FieldText(r.option_type));
     }
-    key.ca_level = 99;
-    if (db->LDBReadContract(key, &m_Contract) != 0) {
-        SetError(kTextInvalidSecurity, 2);
-        return 0;
-    }
-    if (m_Contract.token <= 0) {
-        SetError(kTextSecurityNotInMarket, 3);
-        return 0;
-    }
-    return 1;
-}
-
-int CTradeFO::CheckContractCM(const TRADE_INFO& r) {
-    CKorvexDB* db = Db();
-    ldb_instrument_info instrument{};
-    char name[8] = {};
-    std::memcpy(name, r.instrument_name, strnlen(r.instrument_name, 6));
-    if (!db || db->ValidateInstrument(name, &instrument) != 0) {
-        SetError(kTextNotAValidContract, 2);
-        return 0;
-    }
-    CONTRACT_DESC key{};
-    std::memcpy(key.instrument_name, name, 6);
-    PutText(key.symbol, Trimmed(FieldText(r.symbol)));
-    PutText(key.series, "GS");
-    key.expiry_date = -1;
-    key.strike_price = -1;
-    PutText(key.option_type, "XX");
-    key.ca_level = 0;
+    key.ca_level = derivative ? 99 : 0;
     if (db->LDBReadContract(key, &m_Contract) != 0) {
         SetError(kTextInvalidSecurity, 2);
         return 0;
@@ -244,23 +213,12 @@ int CTradeFO::CheckSides(const TRADE_INFO& r) {
     return 1;
 }
 
-int CTradeFO::SetTrade(ORDER_INFO in) {
-    m_ErrorId = -1;
-    const TRADE_INFO r = TrimmedTrade(in);
-    if (r.operation == 2) {
-        m_Working = r;
-        return 1;
-    }
-    if (r.operation != 1) return 1;
-    const int ok = InstrumentType(r.instrument_name) > 100 ? CheckContract(r) : CheckContractCM(r);
-    if (!ok) return 0;
-    if (IsTradeUnchanged(r)) return 0;
-    m_Working = r;
-    if (!CheckQuantity(kCd)) return 0;
-    return CheckSides(r);
-}
+int CTradeFO::SetTrade(ORDER_INFO in) { return ValidateTrade(in, true); }
 
-int CTradeFO::CheckTrade(ORDER_INFO in) {
+int CTradeFO::CheckTrade(ORDER_INFO in) { return ValidateTrade(in, false); }
+
+// A modification's checks; `full` also checks its contract and quantity.
+int CTradeFO::ValidateTrade(const ORDER_INFO& in, bool full) {
     m_ErrorId = -1;
     const TRADE_INFO r = TrimmedTrade(in);
     if (r.operation == 2) {
@@ -268,8 +226,10 @@ int CTradeFO::CheckTrade(ORDER_INFO in) {
         return 1;
     }
     if (r.operation != 1) return 1;
+    if (full && !CheckContract(r, InstrumentType(r.instrument_name) > 100)) return 0;
     if (IsTradeUnchanged(r)) return 0;
     m_Working = r;
+    if (full && !CheckQuantity(kCd)) return 0;
     return CheckSides(r);
 }
 
@@ -305,8 +265,8 @@ bool FindPan(CKorvexDB* db, const std::string& account, const std::string& membe
     std::vector<ldb_client_info> found;
     db->SearchClientDB(search, found);
     for (const ldb_client_info& c : found)
-        if (Trimmed(FieldText(c.account_number)) == account) {
-            pan = Trimmed(FieldText(c.pan));
+        if (TrimmedField(c.account_number) == account) {
+            pan = TrimmedField(c.pan);
             return true;
         }
     return false;
@@ -335,8 +295,8 @@ void CTradeFO::KeepPans(ORDER_INFO in) {
     std::memcpy(m_Working.sell_pan, r.sell_pan, sizeof r.sell_pan);
 }
 
-void CTradeFO::SetBuyParticipant(const char* p) { PutText(m_Working.buy_participant, p); }
-void CTradeFO::SetSellParticipant(const char* p) { PutText(m_Working.sell_participant, p); }
+void CTradeFO::SetBuyParticipant(const char* p) { SetText(m_Working.buy_participant, p); }
+void CTradeFO::SetSellParticipant(const char* p) { SetText(m_Working.sell_participant, p); }
 
 int CTradeFO::IsBuyAccountChanged(const char* a) { return FieldText(m_Loaded.buy_account) != a ? 1 : 0; }
 int CTradeFO::IsSellAccountChanged(const char* a) { return FieldText(m_Loaded.sell_account) != a ? 1 : 0; }

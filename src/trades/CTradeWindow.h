@@ -73,8 +73,10 @@ public:
     void ShowCancellationDetails();
     void ShowTradeDetails();
     void SetCashContractFields();
-    void SetFutureContractFields();
-    void SetOptionContractFields();
+    void SetDerivativeContractFields(bool option);
+    void ShowTradeSide(bool buy, const TRADE_INFO& trade, const std::string& member);
+    bool EnterOrEscape(UINT key);
+    void PutTradeNumber(const std::string& text, bool focusField);
     static void GetBookTypeText(const char* digit, std::string& text);
     void FillOpenCloseList(int field);
     void FillCoverList(int field);

@@ -316,43 +316,47 @@ int CTradeWindow::GetSelection(OT_INIT_INFO* info) {
 
 // ---- Trade numbers from the lists -------------------------------------------------------------
 
-LRESULT CTradeWindow::OnTradeLogNotify(WPARAM wParam, LPARAM lParam) {
-    const UINT key = static_cast<UINT>(wParam);
+// Enter and Escape, whether the trade log or the trade number field passed
+// them on: true when the key was one of them.
+bool CTradeWindow::EnterOrEscape(UINT key) {
     if (key == VK_RETURN) {
         OnDefaultAction();
     } else if (key == VK_ESCAPE) {
         OnEscape();
         CUtility::FocusMainWindow();
-    } else if (key >= 33 && key <= 40) {
-        char number[24];
-        std::snprintf(number, sizeof number, "%ld", static_cast<long>(lParam));
-        SetFieldText(kTradeNumber, number);
-        if (CGEdit* e = Edit(kTradeNumber)) e->SetSel(-1, -1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A trade number (or a typed digit) into its field, all of it selected.
+void CTradeWindow::PutTradeNumber(const std::string& text, bool focusField) {
+    SetFieldText(kTradeNumber, text);
+    if (focusField)
+        if (CWnd* f = GetCtrl(kTradeNumber)) f->SetFocus();
+    if (CGEdit* e = Edit(kTradeNumber)) e->SetSel(-1, -1);
+}
+
+LRESULT CTradeWindow::OnTradeLogNotify(WPARAM wParam, LPARAM lParam) {
+    const UINT key = static_cast<UINT>(wParam);
+    if (EnterOrEscape(key)) return 1;
+    if (key >= 33 && key <= 40) {
+        PutTradeNumber(std::to_string(static_cast<long>(lParam)), false);
         if (CWnd* log = FirstWindowOfKind(kKindPrevTradesVListWnd)) log->SetFocus();
     } else if (lParam == 0) {
-        SetFieldText(kTradeNumber, "");
-        if (CWnd* f = GetCtrl(kTradeNumber)) f->SetFocus();
-        if (CGEdit* e = Edit(kTradeNumber)) e->SetSel(-1, -1);
+        PutTradeNumber("", true);
     }
     return 1;
 }
 
 LRESULT CTradeWindow::OnTradeNumberKey(WPARAM wParam, LPARAM lParam) {
     const UINT key = static_cast<UINT>(wParam);
-    if (key == VK_RETURN) {
-        OnDefaultAction();
-    } else if (key == VK_ESCAPE) {
-        OnEscape();
-        CUtility::FocusMainWindow();
-    } else if ((key >= 33 && key <= 36) || key == 38 || key == 40) {
-        char number[24];
-        std::snprintf(number, sizeof number, "%ld", static_cast<long>(lParam));
-        SetFieldText(kTradeNumber, number);
-        if (CGEdit* e = Edit(kTradeNumber)) e->SetSel(-1, -1);
+    if (EnterOrEscape(key)) return 1;
+    if ((key >= 33 && key <= 36) || key == 38 || key == 40) {
+        PutTradeNumber(std::to_string(static_cast<long>(lParam)), false);
     } else if (key >= '0' && key <= '9') {
-        SetFieldText(kTradeNumber, std::string(1, static_cast<char>(key)));
-        if (CWnd* f = GetCtrl(kTradeNumber)) f->SetFocus();
-        if (CGEdit* e = Edit(kTradeNumber)) e->SetSel(-1, -1);
+        PutTradeNumber(std::string(1, static_cast<char>(key)), true);
     }
     return 1;
 }

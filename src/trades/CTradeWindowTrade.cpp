@@ -169,7 +169,9 @@ void CTradeWindow::SetCashContractFields() {
     SetFieldText(kBookType, "A");
 }
 
-void CTradeWindow::SetFutureContractFields() {
+// A future's or an option's fields: the series hidden, the expiry (and an
+// option's strike and option type) open and filled from the trade.
+void CTradeWindow::SetDerivativeContractFields(bool option) {
     const TRADE_INFO t = AsTrade(m_pTradeRecord);
     SetFieldText(kSeries, "");
     EnableField(kSeries, false);
@@ -177,34 +179,49 @@ void CTradeWindow::SetFutureContractFields() {
     ShowField(kExpiry, true);
     EnableField(kExpiry, true);
     SetFieldText(kExpiry, Text(kTextNoDate));
-    for (int n : {kStrike, kOptionType}) {
-        SetFieldText(n, "");
-        EnableField(n, false);
-    }
+    SetFieldText(kStrike, option ? Text(kTextStrikeField) : std::string());
+    EnableField(kStrike, option);
+    SetFieldText(kOptionType, "");
+    EnableField(kOptionType, option);
     SetFieldText(kExpiry, localdb::FieldText(t.expiry_date));
+    if (option) {
+        SetFieldText(kStrike, localdb::FieldText(t.strike_price));
+        SetFieldText(kOptionType, localdb::FieldText(t.option_type));
+    }
     std::string book;
     GetBookTypeText(t.market_type, book);
     SetFieldText(kBookType, book);
 }
 
-void CTradeWindow::SetOptionContractFields() {
-    const TRADE_INFO t = AsTrade(m_pTradeRecord);
-    SetFieldText(kSeries, "");
-    EnableField(kSeries, false);
-    ShowField(kSeries, false);
-    ShowField(kExpiry, true);
-    EnableField(kExpiry, true);
-    SetFieldText(kExpiry, Text(kTextNoDate));
-    SetFieldText(kStrike, Text(kTextStrikeField));
-    EnableField(kStrike, true);
-    SetFieldText(kOptionType, "");
-    EnableField(kOptionType, true);
-    SetFieldText(kExpiry, localdb::FieldText(t.expiry_date));
-    SetFieldText(kStrike, localdb::FieldText(t.strike_price));
-    SetFieldText(kOptionType, localdb::FieldText(t.option_type));
-    std::string book;
-    GetBookTypeText(t.market_type, book);
-    SetFieldText(kBookType, book);
+namespace {
+
+// The fields of one side of the trade.
+struct SideFields {
+    int member, openClose, cover, account, participant;
+};
+constexpr SideFields kBuySide{CTradeWindow::kBuyMember, CTradeWindow::kBuyOpenClose, CTradeWindow::kBuyCover,
+                              CTradeWindow::kBuyAccount, CTradeWindow::kBuyParticipant};
+constexpr SideFields kSellSide{CTradeWindow::kSellMember, CTradeWindow::kSellOpenClose, CTradeWindow::kSellCover,
+                               CTradeWindow::kSellAccount, CTradeWindow::kSellParticipant};
+
+}  // namespace
+
+// A side the trade has, filled; a trade of this side alone empties the other.
+void CTradeWindow::ShowTradeSide(bool buy, const TRADE_INFO& t, const std::string& member) {
+    const int16_t own = buy ? 1 : 2;
+    if (t.side != own && t.side != 3) return;
+    const SideFields& f = buy ? kBuySide : kSellSide;
+    FillOpenCloseList(f.openClose);
+    FillCoverList(f.cover);
+    SetFieldText(f.member, member);
+    SetFieldText(f.account, localdb::FieldText(buy ? t.buy_account : t.sell_account));
+    FillParticipantList(f.participant);
+    if (t.side != own) return;
+    const SideFields& o = buy ? kSellSide : kBuySide;
+    for (int n : {o.member, o.openClose, o.cover, o.account, o.participant}) {
+        ClearCtrlList(n);
+        SetFieldText(n, "");
+    }
 }
 
 void CTradeWindow::ShowTradeDetails() {
@@ -214,8 +231,7 @@ void CTradeWindow::ShowTradeDetails() {
     const int type = InstrumentType(localdb::FieldText(t.instrument_name));
     SetFieldText(kSymbol, localdb::FieldText(t.symbol));
     if (type <= 200) SetCashContractFields();
-    else if (type <= 1000) SetFutureContractFields();
-    else SetOptionContractFields();
+    else SetDerivativeContractFields(type > 1000);
     SetFieldText(kQuantity, localdb::FieldText(t.quantity));
     SetFieldText(kPrice, localdb::FieldText(t.price));
     SetFieldText(kSellMarker, Text(kTextSideSell).substr(0, 1));
@@ -224,30 +240,8 @@ void CTradeWindow::ShowTradeDetails() {
     CMarketSession* ms = Session(memberMarket);
     const std::string member =
         ms ? Trimmed(std::string(ms->m_MemberId, strnlen(ms->m_MemberId, sizeof ms->m_MemberId))) : "";
-    if (t.side == 1 || t.side == 3) {
-        FillOpenCloseList(kBuyOpenClose);
-        FillCoverList(kBuyCover);
-        SetFieldText(kBuyMember, member);
-        SetFieldText(kBuyAccount, localdb::FieldText(t.buy_account));
-        FillParticipantList(kBuyParticipant);
-        if (t.side == 1)
-            for (int n = kSellMember; n <= kSellParticipant; ++n) {
-                ClearCtrlList(n);
-                SetFieldText(n, "");
-            }
-    }
-    if (t.side == 2 || t.side == 3) {
-        FillOpenCloseList(kSellOpenClose);
-        FillCoverList(kSellCover);
-        SetFieldText(kSellMember, member);
-        SetFieldText(kSellAccount, localdb::FieldText(t.sell_account));
-        FillParticipantList(kSellParticipant);
-        if (t.side == 2)
-            for (int n : {kBuyMember, kBuyOpenClose, kBuyCover, kBuyAccount, kBuyParticipant}) {
-                ClearCtrlList(n);
-                SetFieldText(n, "");
-            }
-    }
+    ShowTradeSide(true, t, member);
+    ShowTradeSide(false, t, member);
     ShowLabel(6, true);
 }
 

@@ -52,28 +52,42 @@ std::string ErrorText(const HostMessage& m, int market) {
     return text;
 }
 
-ReplyRead ReadCdPage(const HostMessage& m, const std::string& member, double multiplier, PageReply& out) {
-    out = PageReply{};
+namespace {
+
+// The head both markets' page replies share: the market status, the last
+// trade, the count and, when the page has rows, the totals (the values in the
+// market's scale, the averages per unit of the multiplier) and the rows taken.
+template <typename LastTrade>
+ReplyRead ReadPageHead(const HostMessage& m, double valueScale, double multiplier, size_t recordSize,
+                       LastTrade& last, PageReply& out) {
     if (ErrorCode(m) != 0) return ReplyRead::Error;
     if (!m.Has(0, kPageRecordsAt)) return ReplyRead::Short;
     out.market_status = m.Be16(42);
-    out.last.last_traded_quantity = m.Be32(44);
-    out.last.last_trade_time = m.Be32(48);
-    out.last.total_traded_quantity = m.Be32(52);
-    out.last.last_traded_price = m.Be32(56);
+    last.last_traded_quantity = m.Be32(44);
+    last.last_trade_time = m.Be32(48);
+    last.total_traded_quantity = m.Be32(52);
+    last.last_traded_price = m.Be32(56);
     out.announced = m.Be16(kPageCountAt);
     if (out.announced <= 0) return ReplyRead::Page;
     PREVTRD_TOTALS& t = out.totals;
     t.buy_quantity = m.Be32(60);
-    t.buy_value = m.BeDouble(64) / 10000000.0;
+    t.buy_value = m.BeDouble(64) / valueScale;
     t.sell_quantity = m.Be32(72);
-    t.sell_value = m.BeDouble(76) / 10000000.0;
+    t.sell_value = m.BeDouble(76) / valueScale;
     t.buy_count = m.Be32(84);
     t.sell_count = m.Be32(88);
-    const double k = multiplier != 0 ? multiplier : 1;
-    if (t.buy_quantity != 0) t.buy_average_price = t.buy_value / t.buy_quantity / k;
-    if (t.sell_quantity != 0) t.sell_average_price = t.sell_value / t.sell_quantity / k;
-    out.taken = Taken(m, out.announced, kCdTradeRecord);
+    if (t.buy_quantity != 0) t.buy_average_price = t.buy_value / t.buy_quantity / multiplier;
+    if (t.sell_quantity != 0) t.sell_average_price = t.sell_value / t.sell_quantity / multiplier;
+    out.taken = Taken(m, out.announced, recordSize);
+    return ReplyRead::Page;
+}
+
+}  // namespace
+
+ReplyRead ReadCdPage(const HostMessage& m, const std::string& member, double multiplier, PageReply& out) {
+    out = PageReply{};
+    const ReplyRead read =
+        ReadPageHead(m, 10000000.0, multiplier != 0 ? multiplier : 1, kCdTradeRecord, out.last, out);
     for (int i = 0; i < out.taken; ++i) {
         const size_t at = kPageRecordsAt + static_cast<size_t>(i) * kCdTradeRecord;
         PREVTRD_PAGE_ROW& r = out.rows[i];
@@ -94,31 +108,13 @@ ReplyRead ReadCdPage(const HostMessage& m, const std::string& member, double mul
         PutText(r.trading_member_id, member);
         r.present = 1;
     }
-    return ReplyRead::Page;
+    return read;
 }
 
 ReplyRead ReadCmPage(const HostMessage& m, int16_t marketType, PageReply& out) {
     out = PageReply{};
-    if (ErrorCode(m) != 0) return ReplyRead::Error;
-    if (!m.Has(0, kPageRecordsAt)) return ReplyRead::Short;
-    out.market_status = m.Be16(42);
-    out.cm_last.market_type = marketType;
-    out.cm_last.last_traded_quantity = m.Be32(44);
-    out.cm_last.last_trade_time = m.Be32(48);
-    out.cm_last.total_traded_quantity = m.Be32(52);
-    out.cm_last.last_traded_price = m.Be32(56);
-    out.announced = m.Be16(kPageCountAt);
-    if (out.announced <= 0) return ReplyRead::Page;
-    PREVTRD_TOTALS& t = out.totals;
-    t.buy_quantity = m.Be32(60);
-    t.buy_value = m.BeDouble(64) / 100.0;
-    t.sell_quantity = m.Be32(72);
-    t.sell_value = m.BeDouble(76) / 100.0;
-    t.buy_count = m.Be32(84);
-    t.sell_count = m.Be32(88);
-    if (t.buy_quantity != 0) t.buy_average_price = t.buy_value / t.buy_quantity;
-    if (t.sell_quantity != 0) t.sell_average_price = t.sell_value / t.sell_quantity;
-    out.taken = Taken(m, out.announced, kCmTradeRecord);
+    const ReplyRead read = ReadPageHead(m, 100.0, 1.0, kCmTradeRecord, out.cm_last, out);
+    if (read == ReplyRead::Page) out.cm_last.market_type = marketType;
     for (int i = 0; i < out.taken; ++i) {
         const size_t at = kPageRecordsAt + static_cast<size_t>(i) * kCmTradeRecord;
         PREVTRD_CM_TRADE_ROW& r = out.cm_rows[i];
@@ -132,29 +128,31 @@ ReplyRead ReadCmPage(const HostMessage& m, int16_t marketType, PageReply& out) {
         std::memcpy(r.kept, m.data + at + 28, sizeof r.kept);
         r.present = 1;
     }
+    return read;
+}
+
+namespace {
+
+// A status reply: the last trade's price, quantity, time and the day's total,
+// one after another from `priceAt`.
+template <typename LastTrade>
+ReplyRead ReadStatus(const HostMessage& m, size_t replySize, size_t priceAt, LastTrade& out) {
+    if (ErrorCode(m) != 0) return ReplyRead::Error;
+    if (!m.Has(0, replySize)) return ReplyRead::Short;
+    out = LastTrade{};
+    out.last_traded_price = m.Be32(priceAt);
+    out.last_traded_quantity = m.Be32(priceAt + 4);
+    out.last_trade_time = m.Be32(priceAt + 8);
+    out.total_traded_quantity = m.Be32(priceAt + 12);
     return ReplyRead::Page;
 }
 
-ReplyRead ReadCdStatus(const HostMessage& m, PREVTRD_LAST_TRADE& out) {
-    if (ErrorCode(m) != 0) return ReplyRead::Error;
-    if (!m.Has(0, kStatusReplyCd)) return ReplyRead::Short;
-    out = PREVTRD_LAST_TRADE{};
-    out.last_traded_price = m.Be32(46);
-    out.last_traded_quantity = m.Be32(50);
-    out.last_trade_time = m.Be32(54);
-    out.total_traded_quantity = m.Be32(58);
-    return ReplyRead::Page;
-}
+}  // namespace
+
+ReplyRead ReadCdStatus(const HostMessage& m, PREVTRD_LAST_TRADE& out) { return ReadStatus(m, kStatusReplyCd, 46, out); }
 
 ReplyRead ReadCmStatus(const HostMessage& m, PREVTRD_CM_LAST_TRADE& out) {
-    if (ErrorCode(m) != 0) return ReplyRead::Error;
-    if (!m.Has(0, kStatusReplyCm)) return ReplyRead::Short;
-    out = PREVTRD_CM_LAST_TRADE{};
-    out.last_traded_price = m.Be32(44);
-    out.last_traded_quantity = m.Be32(48);
-    out.last_trade_time = m.Be32(52);
-    out.total_traded_quantity = m.Be32(56);
-    return ReplyRead::Page;
+    return ReadStatus(m, kStatusReplyCm, 44, out);
 }
 
 }  // namespace prevtrades
