@@ -23,18 +23,16 @@
 #include "runtime/RuntimeTexts.h"
 #include "ui/CMDIChild.h"
 
-IMPLEMENT_DYNCREATE(CIndexWindow, CMDIChildView)
+IMPLEMENT_DYNCREATE(CIndexWindow, CStripGridView)
 
-BEGIN_MESSAGE_MAP(CIndexWindow, CMDIChildView)
+BEGIN_MESSAGE_MAP(CIndexWindow, CStripGridView)
     ON_WM_CREATE()
-    ON_WM_SETFOCUS()
     ON_WM_RBUTTONDOWN()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_VSCROLL()
     ON_MESSAGE(WM_HOST_DATA, OnHostDataMsg)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursMsg)
-    ON_MESSAGE(WM_SAVE_USER_SETTINGS, OnSaveUserSettings)
 END_MESSAGE_MAP()
 
 using charts::INDEX_BCAST_RECORD;
@@ -188,17 +186,6 @@ int CIndexWindow::GetWindowKind() {
     return 6000 + (s ? s->g_WindowList.Count(kKindAssetWindow) : 0);
 }
 
-void CIndexWindow::OnEscape() {
-    CAppSession* s = Session();
-    CWnd* frame = GetFrame();
-    if (s) s->FocusNextWindow(frame ? frame : this);
-}
-
-LRESULT CIndexWindow::OnSaveUserSettings(WPARAM, LPARAM) {
-    const int index = CUtility::FindWindowIndex(kKindAssetWindow, this);
-    return index >= 0 ? StoreSettings(index) : 0;
-}
-
 // ---- The index broadcast ------------------------------------------------------------------------------
 
 LRESULT CIndexWindow::OnDataArrived(WPARAM wParam, LPARAM lParam) {
@@ -329,11 +316,6 @@ LRESULT CIndexWindow::OnColoursChanged(WPARAM, LPARAM) {
 }
 
 // ---- Mouse, keys and the grid's notifications ------------------------------------------------------
-
-void CIndexWindow::OnSetFocus(CWnd* oldWnd) {
-    CMDIChildView::OnSetFocus(oldWnd);
-    if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->SetFocus();
-}
 
 void CIndexWindow::OnRButtonDown(UINT flags, CPoint pt) {
     if (!(flags & MK_CONTROL)) return;

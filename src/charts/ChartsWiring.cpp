@@ -9,7 +9,7 @@
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "runtime/ThreadObjectFactory.h"
-#include "securities/CAssetWindow.h"
+#include "securities/StripGridView.h"
 
 namespace charts {
 
@@ -17,11 +17,8 @@ void Install() {
     shell::SetViewClass(kKindIndexDBHandler, RUNTIME_CLASS(CIndexDBHandler));
     shell::SetIndexWindowViewClass(RUNTIME_CLASS(CIndexWindow));
     // Kind 6 holds asset and index windows, both coloured by one record.
-    RegisterColourRecord({kKindAssetWindow, sizeof(COLOR_INDEX), [](CWnd* window) -> void* {
-                              if (void* r = WindowColourRecord<CIndexWindow, COLOR_INDEX, &CIndexWindow::Colours>(window))
-                                  return r;
-                              return WindowColourRecord<CAssetWindow, COLOR_INDEX, &CAssetWindow::Colours>(window);
-                          }});
+    RegisterColourRecord({kKindAssetWindow, sizeof(COLOR_INDEX),
+                          WindowColourRecord<CStripGridView, COLOR_INDEX, &CStripGridView::Colours>});
     RegisterColourRecord({kKindIndexGraph, sizeof(COLOR_INDEX_GRAPH),
                           WindowColourRecord<CIndexGraph, COLOR_INDEX_GRAPH, &CIndexGraph::Colours>});
     // The security chart dialog: made hidden on the chart thread, opened by

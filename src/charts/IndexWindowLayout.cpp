@@ -46,17 +46,6 @@ CWnd& Outer(CIndexWindow& view) {
 
 }  // namespace
 
-int CIndexWindow::RowPitch() const { return kRowHeight + (m_nGridLines ? 1 : 0); }
-
-int CIndexWindow::ShownRowCount() const {
-    if (!m_pGrid) return 0;
-    int shown = 0;
-    for (int r = 0; r < m_pGrid->GetRowCount(); ++r)
-        if (m_pGrid->GetRowHeight(r) != -1) ++shown;
-    if (shown > kMaxShownRows) shown = kMaxShownRows - (m_pGrid->GetRowCount() - shown);
-    return shown;
-}
-
 // The frame (or the view, when it has none) and the grid end `delta` lower.
 void CIndexWindow::MoveBottoms(int delta) {
     if (CWnd& outer = Outer(*this); outer.GetSafeHwnd()) {
@@ -83,29 +72,6 @@ void CIndexWindow::MoveRights(int delta) {
         r.right += delta;
         MoveChild(*m_pGrid, r);
     }
-}
-
-void CIndexWindow::SetScrollRange(int max, int page) {
-    m_nScrollMax = max;
-    m_nScrollPage = page;
-    m_nScrollPos = 0;
-    if (!GetSafeHwnd()) return;
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = max;
-    si.nPage = static_cast<UINT>(page);
-    si.nPos = 0;
-    ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
-    ::EnableScrollBar(m_hWnd, SB_VERT, ESB_ENABLE_BOTH);
-    // The short display shows no bar, which setting the range would bring back.
-    if (m_nDisplayMode == 1) ::ShowScrollBar(m_hWnd, SB_VERT, FALSE);
-}
-
-void CIndexWindow::SetScrollFor(int rows) {
-    const int pitch = RowPitch();
-    SetScrollRange(rows > kMaxShownRows ? pitch * (rows - 19) : 0, pitch);
 }
 
 // ---- The menu ------------------------------------------------------------------------------------------

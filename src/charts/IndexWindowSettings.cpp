@@ -127,31 +127,6 @@ int CIndexWindow::StoreSettings(int instance) {
 
 // ---- The theme state ----------------------------------------------------------------------------------
 
-uint16_t CIndexWindow::SaveWindowState(BYTE** blob) {
-    if (blob) *blob = nullptr;
-    m_State.header_shown = m_pGrid && m_pGrid->GetHeaderHeight() > 0 ? 1 : 0;
-    m_State.grid_lines = m_nGridLines;
-    m_State.display_mode = m_nDisplayMode;
-    if (m_nDisplayMode == 1) {
-        m_State.upper_button = ChildRect(m_Up);
-        m_State.lower_button = ChildRect(m_Down);
-    }
-    if (m_pGrid) {
-        m_State.grid = ChildRect(*m_pGrid);
-        m_pGrid->GetColumnLayout(m_ColumnLayout);
-        m_pGrid->GetRowLayout(m_RowLayout);
-    }
-    const std::vector<std::string> texts = {m_ColumnLayout, m_RowLayout, m_strTitle};
-    const int packed = CUtility::PackedStringsSize(texts, 3);
-    const size_t size = sizeof m_State + static_cast<size_t>(packed);
-    if (!blob || size > UINT16_MAX) return 0;
-    auto* out = new BYTE[size];
-    std::memcpy(out, &m_State, sizeof m_State);
-    CUtility::PackStrings(texts, reinterpret_cast<char*>(out + sizeof m_State), 3, static_cast<size_t>(packed));
-    *blob = out;
-    return static_cast<uint16_t>(size);
-}
-
 void CIndexWindow::RestoreWindowState(const BYTE* blob, size_t length) {
     if (blob && length >= sizeof m_State) {
         std::memcpy(&m_State, blob, sizeof m_State);
@@ -181,27 +156,6 @@ void CIndexWindow::RestoreWindowState(const BYTE* blob, size_t length) {
     }
     CMDIChildView::RestoreWindowState(blob, length);
     FitFrameToGrid();
-}
-
-// The stored frame is the row's own height, which the frame's border would
-// cut: it grows to hold the grid and the arrow buttons whole.
-void CIndexWindow::FitFrameToGrid() {
-    CMDIChild* f = GetFrame();
-    if (!f || !f->GetSafeHwnd() || !GetSafeHwnd() || !m_pGrid || !m_pGrid->GetSafeHwnd()) return;
-    const CRect grid = ChildRect(*m_pGrid);
-    int right = grid.right;
-    if (m_nDisplayMode == 1)
-        for (CAssetArrowButton* b : {&m_Up, &m_Down})
-            if (b->GetSafeHwnd()) right = std::max<int>(right, ChildRect(*b).right);
-    CRect client;
-    GetClientRect(&client);
-    const int wider = right + grid.left - client.Width();
-    const int taller = grid.bottom + grid.top - client.Height();
-    if (wider <= 0 && taller <= 0) return;
-    CRect frame = ChildRect(*f);
-    frame.right += std::max(0, wider);
-    frame.bottom += std::max(0, taller);
-    MoveChild(*f, frame);
 }
 
 // ---- Frame defaults -------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "printing/SlipText.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -34,15 +33,6 @@ void CopyTextKeepBlanks(char* field, size_t size, const char* from, size_t count
         if (c < 0x20 || c == 0x7F) continue;  // no control sequence reaches a printer
         field[out++] = static_cast<char>(c);
     }
-}
-
-std::string Printf(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
 }
 
 std::string TimeText(int32_t t) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/FieldText.h"
+#include "runtime/TextPrintf.h"
 
 namespace sliptext {
 
@@ -35,7 +36,7 @@ using localdb::FieldText;
 // Derivatives prices and strikes are in units of 10^-7.
 constexpr double kCdPriceScale = 10000000.0;
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using runtime::Printf;
 
 // "HH:MM:SS" of an exchange time.
 std::string TimeText(int32_t t);

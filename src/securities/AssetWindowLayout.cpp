@@ -42,17 +42,6 @@ constexpr ColumnCommand kColumnCommands[] = {
 
 }  // namespace
 
-int CAssetWindow::RowPitch() const { return kRowHeight + (m_nGridLines ? 1 : 0); }
-
-int CAssetWindow::ShownRowCount() const {
-    if (!m_pGrid) return 0;
-    int shown = 0;
-    for (int r = 0; r < m_pGrid->GetRowCount(); ++r)
-        if (m_pGrid->GetRowHeight(r) != -1) ++shown;
-    if (shown > kMaxShownRows) shown = kMaxShownRows - (m_pGrid->GetRowCount() - shown);
-    return shown;
-}
-
 // The frame (or the view, when it has none) and the grid end `delta` lower.
 void CAssetWindow::MoveBottoms(int delta) {
     if (CWnd* outer = GetFrame() ? static_cast<CWnd*>(GetFrame()) : this; outer && outer->GetSafeHwnd()) {
@@ -65,30 +54,6 @@ void CAssetWindow::MoveBottoms(int delta) {
         r.bottom += delta;
         MoveChild(*m_pGrid, r);
     }
-}
-
-void CAssetWindow::SetScrollRange(int max, int page) {
-    m_nScrollMax = max;
-    m_nScrollPage = page;
-    m_nScrollPos = 0;
-    if (!GetSafeHwnd()) return;
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = max;
-    si.nPage = static_cast<UINT>(page);
-    si.nPos = 0;
-    ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
-    ::EnableScrollBar(m_hWnd, SB_VERT, ESB_ENABLE_BOTH);
-    // The range is kept for the full display; the short one shows no bar,
-    // which setting the range would bring back beside the arrow buttons.
-    if (m_nDisplayMode == 1) ::ShowScrollBar(m_hWnd, SB_VERT, FALSE);
-}
-
-void CAssetWindow::SetScrollFor(int rows) {
-    const int pitch = RowPitch();
-    SetScrollRange(rows > kMaxShownRows ? pitch * (rows - 19) : 0, pitch);
 }
 
 // ---- The menu ------------------------------------------------------------------------------------------

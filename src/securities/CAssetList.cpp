@@ -1,7 +1,6 @@
 #include "securities/CAssetList.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -33,30 +32,21 @@ CKorvexDB* Db() {
     return s ? s->m_pDatabase : nullptr;
 }
 
-std::string NameOf(const ldb_asset_info& a) { return std::string(a.asset_name, strnlen(a.asset_name, sizeof a.asset_name)); }
-
-void SetUpList(HWND h, const std::vector<std::pair<const char*, int>>& columns) {
-    ::SendMessage(h, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
-    CListCtrl list;
-    list.Attach(h);
-    int col = 0;
-    for (const auto& c : columns) list.InsertColumn(col++, c.first, LVCFMT_LEFT, c.second);
-    list.Detach();
+// An asset's row at row: its name and price precision.
+int AddAssetRow(CListCtrl& list, int row, const ldb_asset_info& a) {
+    const int at = list.InsertItem(row, std::string(a.asset_name, strnlen(a.asset_name, sizeof a.asset_name)).c_str());
+    list.SetItemText(at, 1, std::to_string(a.price_precision).c_str());
+    return at;
 }
+
+constexpr DWORD kListStyle = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES;
 
 void RegisterTemplates() {
     static std::once_flag once;
     std::call_once(once, [] {
         const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         const DWORD list = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
-        platform::fw::DialogTemplate t;
-        t.id = CAssetList::IDD;
-        t.caption = "Asset List";
-        t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-        t.cx = 461;
-        t.cy = 217;
-        t.fontFace = "MS Sans Serif";
-        t.fontPoints = 8;
+        platform::fw::DialogTemplate t = securities::PageTemplate(CAssetList::IDD, "Asset List", 461, 217);
         using A = CAssetList;
         t.items = {
             {1169, "Static", "Asset Name", WS_VISIBLE, 0, 8, 10, 44, 10},
@@ -73,14 +63,7 @@ void RegisterTemplates() {
             {IDCANCEL, "Button", "E&xit", WS_TABSTOP | BS_PUSHBUTTON, 0, 400, 7, 50, 14},
         };
         platform::fw::RegisterDialogTemplate(t);
-        platform::fw::DialogTemplate p;
-        p.id = CAssetPrecision::IDD;
-        p.caption = "Asset Precision";
-        p.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-        p.cx = 304;
-        p.cy = 159;
-        p.fontFace = "MS Sans Serif";
-        p.fontPoints = 8;
+        platform::fw::DialogTemplate p = securities::PageTemplate(CAssetPrecision::IDD, "Asset Precision", 304, 159);
         p.items = {{CAssetPrecision::kList, WC_LISTVIEW, "", list, 0, 6, 6, 292, 146}};
         platform::fw::RegisterDialogTemplate(p);
     });
@@ -90,7 +73,9 @@ void RegisterTemplates() {
 
 // ---- The asset list ---------------------------------------------------------------------------------
 
-CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)) {}
+CAssetList::CAssetList()
+    : CPropertyPage((RegisterTemplates(), IDD)),
+      PageControls(*this, kStatus, {kList, kSearch, kSelectAll, kClearAll, kSetToMW}) {}
 
 CAssetList::~CAssetList() { securities::ClearPageSlot(toolslot::kAssetListPage, this); }
 
@@ -101,30 +86,9 @@ LRESULT CAssetList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 const std::vector<int32_t>& CAssetList::HandedTokens() { return Handed(); }
 
-std::string CAssetList::GetStatus() const {
-    char text[128] = {};
-    if (HWND h = Ctl(kStatus)) ::GetWindowText(h, text, sizeof text);
-    return text;
-}
-void CAssetList::SetStatus(const std::string& text) {
-    if (HWND h = Ctl(kStatus)) ::SetWindowText(h, text.c_str());
-}
-void CAssetList::Enable(UINT id, bool on) {
-    if (HWND h = Ctl(id)) ::EnableWindow(h, on ? TRUE : FALSE);
-}
-
-std::vector<int> CAssetList::Selected() const {
-    std::vector<int> out;
-    HWND h = Ctl(kList);
-    for (int i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
-         i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
-        out.push_back(i);
-    return out;
-}
-
 BOOL CAssetList::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    SetUpList(Ctl(kList), {{"Asset Name", 130}, {"Precision", 100}, {"Multiplier", 100}});
+    securities::SetUpReportList(Ctl(kList), kListStyle, {{"Asset Name", 130}, {"Precision", 100}, {"Multiplier", 100}});
     ::SendMessage(Ctl(kNameEdit), EM_LIMITTEXT, kNameLimit, 0);
     securities::SetControlsFont(m_hWnd, {kAssetCombo, kNameEdit});
     HWND combo = Ctl(kAssetCombo);
@@ -138,32 +102,15 @@ BOOL CAssetList::OnInitDialog() {
 }
 
 BOOL CAssetList::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-            case kSearch: OnSearch(); return TRUE;
-            case kSelectAll: OnSelectAll(); return TRUE;
-            case kClearAll: OnClearAll(); return TRUE;
-            case kSetToMW: OnSetToMW(); return TRUE;
-            default: break;
-        }
-    }
-    return CPropertyPage::OnCommand(wParam, lParam);
+    return OnListButton(wParam) ? TRUE : CPropertyPage::OnCommand(wParam, lParam);
 }
 
 BOOL CAssetList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == kList && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN)) {
-        OnListClick(hdr->code == NM_CLICK);
-        return TRUE;
-    }
-    return CPropertyPage::OnNotify(wParam, lParam, result);
+    return OnListNotify(lParam) ? TRUE : CPropertyPage::OnNotify(wParam, lParam, result);
 }
 
 void CAssetList::OnSearch() {
-    char buffer[64] = {};
-    ::GetWindowText(Ctl(kNameEdit), buffer, sizeof buffer);
-    std::string text(buffer);
-    if (text.size() > kSearchLength) text.resize(kSearchLength);
+    const std::string text = Text(kNameEdit, kSearchLength);
     HWND h = Ctl(kList);
     CListCtrl list;
     list.Attach(h);
@@ -175,12 +122,8 @@ void CAssetList::OnSearch() {
     if (result == 0) {
         for (const ldb_asset_info& a : assets) {
             if (a.asset_token == -1) continue;
-            const int at = list.InsertItem(rows++, NameOf(a).c_str());
-            char number[24];
-            std::snprintf(number, sizeof number, "%d", a.price_precision);
-            list.SetItemText(at, 1, number);
-            std::snprintf(number, sizeof number, "%ld", static_cast<long>(a.price_multiplier));
-            list.SetItemText(at, 2, number);
+            const int at = AddAssetRow(list, rows++, a);
+            list.SetItemText(at, 2, std::to_string(static_cast<long>(a.price_multiplier)).c_str());
             list.SetItemData(at, static_cast<DWORD_PTR>(static_cast<uint32_t>(a.asset_token)));
         }
     }
@@ -217,7 +160,7 @@ void CAssetList::OnSelectAll() {
 
 void CAssetList::OnClearAll() {
     Enable(kSetToMW, false);
-    const std::vector<int> sel = Selected();
+    const std::vector<int> sel = Selected(kList);
     if (sel.empty()) {
         SetStatus(seclist::kNoRowSelected);
         return;
@@ -229,23 +172,16 @@ void CAssetList::OnClearAll() {
 }
 
 void CAssetList::OnListClick(bool click) {
-    const bool any = !Selected().empty();
+    const bool any = !Selected(kList).empty();
     Enable(kSetToMW, any);
     if (any) Enable(kClearAll, true);
     else if (click) Enable(kClearAll, false);
 }
 
 void CAssetList::OnSetToMW() {
-    CAppSession* s = GetAppSession();
-    CWnd* watch = nullptr;
-    if (s)
-        for (const TASK_INFO& e : s->g_WindowList.Entries(kKindMarketWatch))
-            if (e.window && ::IsWindow(e.window->GetSafeHwnd()) && ::IsWindowVisible(e.window->GetSafeHwnd())) {
-                watch = e.window;
-                break;
-            }
+    CWnd* watch = securities::FirstVisibleMarketWatch();
     if (!watch) return;
-    const std::vector<int> sel = Selected();
+    const std::vector<int> sel = Selected(kList);
     if (sel.empty()) {
         SetStatus(seclist::kNoAssetSelected);
         return;
@@ -266,7 +202,7 @@ CAssetPrecision::CAssetPrecision() : CPropertyPage((RegisterTemplates(), IDD)) {
 BOOL CAssetPrecision::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     HWND h = ::GetDlgItem(m_hWnd, kList);
-    SetUpList(h, {{"Asset Name", 150}, {"Price Precision", 150}});
+    securities::SetUpReportList(h, kListStyle, {{"Asset Name", 150}, {"Price Precision", 150}});
     std::vector<ldb_asset_info> assets;
     CKorvexDB* db = Db();
     CListCtrl list;
@@ -276,10 +212,7 @@ BOOL CAssetPrecision::OnInitDialog() {
         int rows = 0;
         for (const ldb_asset_info& a : assets) {
             if (a.asset_token == -1) continue;
-            const int at = list.InsertItem(rows++, NameOf(a).c_str());
-            char number[16];
-            std::snprintf(number, sizeof number, "%d", a.price_precision);
-            list.SetItemText(at, 1, number);
+            AddAssetRow(list, rows++, a);
         }
     }
     list.Detach();

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "platform/framework/PropertySheet.h"
+#include "securities/PageControls.h"
 
 class CKorvexDB;
 
-class CAssetList : public CPropertyPage {
+class CAssetList : public CPropertyPage, public securities::PageControls {
 public:
     static constexpr UINT IDD = 208;
     enum : UINT {
@@ -35,22 +36,16 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnCancel() override {}
 
-    void OnSearch();
-    void OnSelectAll();
-    void OnClearAll();
-    void OnListClick(bool click);
-    void OnSetToMW();
+    void OnSearch() override;
+    void OnSelectAll() override;
+    void OnClearAll() override;
+    void OnListClick(bool click) override;
+    void OnSetToMW() override;
 
     // The tokens of the last hand-over; they outlive the page so that a post
     // the market watch takes after the page closed still finds them.
     static const std::vector<int32_t>& HandedTokens();
-    std::string GetStatus() const;
-
-private:
-    HWND Ctl(UINT id) const { return m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr; }
-    void SetStatus(const std::string& text);
-    void Enable(UINT id, bool on);
-    std::vector<int> Selected() const;
+    std::string GetStatus() const { return Text(kStatus, 127); }
 };
 
 class CAssetPrecision : public CPropertyPage {

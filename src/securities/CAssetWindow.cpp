@@ -26,24 +26,17 @@
 #include "ui/CMDIChild.h"
 #include "runtime/RuntimeTexts.h"
 
-IMPLEMENT_DYNCREATE(CAssetWindow, CMDIChildView)
+IMPLEMENT_DYNCREATE(CAssetWindow, CStripGridView)
 
-BEGIN_MESSAGE_MAP(CAssetWindow, CMDIChildView)
+BEGIN_MESSAGE_MAP(CAssetWindow, CStripGridView)
     ON_WM_CREATE()
     ON_WM_TIMER()
-    ON_WM_SETFOCUS()
     ON_WM_RBUTTONDOWN()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_VSCROLL()
     ON_MESSAGE(WM_HOST_DATA, OnHostDataMsg)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursMsg)
-    ON_MESSAGE(WM_SAVE_USER_SETTINGS, OnSaveUserSettings)
-END_MESSAGE_MAP()
-
-BEGIN_MESSAGE_MAP(CAssetArrowButton, CWnd)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -93,33 +86,6 @@ int PaletteOf(int compare, bool inverted) {
 }  // namespace
 
 // ---- Arrow buttons -------------------------------------------------------------------------------
-
-BOOL CAssetArrowButton::Create(const RECT& rect, CWnd* parent, UINT id, bool up) {
-    m_bUp = up;
-    return CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, rect.left,
-                    rect.top, rect.right - rect.left, rect.bottom - rect.top, parent->GetSafeHwnd(),
-                    reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)));
-}
-
-void CAssetArrowButton::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    dc.FillSolidRect(&r, 0xC0C0C0);
-    // A 16 x 8 triangle, centred.
-    const int w = std::min<int>(16, r.Width() - 2), h = std::min<int>(8, r.Height());
-    const int left = r.left + (r.Width() - w) / 2, top = r.top + (r.Height() - h) / 2;
-    for (int y = 0; y < h; ++y) {
-        const int row = m_bUp ? y : h - 1 - y;
-        const int half = (w * (row + 1)) / (2 * h);
-        dc.FillSolidRect(CRect(left + w / 2 - half, top + y, left + w / 2 + half, top + y + 1), 0x000000);
-    }
-}
-
-void CAssetArrowButton::OnLButtonUp(UINT, CPoint) {
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
-}
 
 // ---- Creation ----------------------------------------------------------------------------------------
 
@@ -208,12 +174,6 @@ int CAssetWindow::GetSelection(OT_INIT_INFO* info) {
 int CAssetWindow::GetWindowKind() {
     CAppSession* s = Session();
     return 6000 + (s ? s->g_WindowList.Count(kKindAssetWindow) : 0);
-}
-
-void CAssetWindow::OnEscape() {
-    CAppSession* s = Session();
-    CWnd* frame = GetFrame();
-    if (s) s->FocusNextWindow(frame ? frame : this);
 }
 
 // ---- Broadcasts ----------------------------------------------------------------------------------------
@@ -351,22 +311,36 @@ void CAssetWindow::HandOn(const uint8_t* data, size_t length) const {
         s->GetUtility().PostPooledMessage(first.window, WM_ASSET_PRICE, 0, data, n);
 }
 
-void CAssetWindow::AssetRefresh() {
-    if (!m_pGrid || m_Rows.empty()) return;
+int CAssetWindow::LastRow() const {
+    if (!m_pGrid || m_Rows.empty()) return -1;
     auto it = m_RowOfToken.find(m_nLastToken);
-    if (it == m_RowOfToken.end()) return;
-    const int row = it->second;
+    return it == m_RowOfToken.end() ? -1 : it->second;
+}
+
+double CAssetWindow::ShownValue(int row, int col) const {
+    double shown = 0;
+    m_pGrid->GetCellDouble(row, col, shown);
+    return shown;
+}
+
+void CAssetWindow::ShowValue(int row, int col, double value, int cmp, int precision) {
+    const int palette = PaletteOf(cmp, col == 2);
+    m_pGrid->SetCellTextColour(row, col, palette);
+    m_pGrid->SetCellBackColour(row, col, palette);
+    m_pGrid->SetCellDouble(row, col, value, 1, precision);
+}
+
+void CAssetWindow::AssetRefresh() {
+    const int row = LastRow();
+    if (row < 0) return;
     const ASSET_DATA& d = m_Rows[static_cast<size_t>(row)];
     const double values[6] = {0, d.bid, d.ask, d.spot, d.change, d.change_percent};
     m_pGrid->SetCellText(row, 0, d.name, 0);
     for (int c = 1; c < 6; ++c) {
-        double shown = 0;
-        m_pGrid->GetCellDouble(row, c, shown);
-        const int cmp = c <= 3 ? CUtility::ComparePrice7(values[c], shown) : CUtility::CompareDouble7(values[c], shown);
-        const int palette = PaletteOf(cmp, c == 2);
-        m_pGrid->SetCellTextColour(row, c, palette);
-        m_pGrid->SetCellBackColour(row, c, palette);
-        m_pGrid->SetCellDouble(row, c, values[c], 1, d.precision);
+        const double shown = ShownValue(row, c);
+        ShowValue(row, c, values[c],
+                  c <= 3 ? CUtility::ComparePrice7(values[c], shown) : CUtility::CompareDouble7(values[c], shown),
+                  d.precision);
     }
 }
 
@@ -383,41 +357,25 @@ void CAssetWindow::DepthUpdate(uint8_t* data) {
 }
 
 void CAssetWindow::DepthRefresh() {
-    if (!m_pGrid || m_Rows.empty()) return;
-    auto it = m_RowOfToken.find(m_nLastToken);
-    if (it == m_RowOfToken.end()) return;
-    const int row = it->second;
+    const int row = LastRow();
+    if (row < 0) return;
     const ASSET_DATA& d = m_Rows[static_cast<size_t>(row)];
     const double values[4] = {0, d.bid, d.ask, d.spot};
     m_pGrid->SetCellText(row, 0, d.name, 0);
     for (int c = 1; c < 4; ++c) {
-        int cmp;
+        int cmp = CUtility::CompareDouble7(values[c], ShownValue(row, c));
         if (c == 3) {
             // The spot did not move: compared as shown, an unchanged spot keeps its colour.
             char text[64];
             std::snprintf(text, sizeof text, "%.*f", d.precision, d.spot);
-            double shown = 0;
-            m_pGrid->GetCellDouble(row, c, shown);
-            cmp = m_pGrid->GetCellText(row, c) == text ? 0 : CUtility::CompareDouble7(d.spot, shown);
-        } else {
-            double shown = 0;
-            m_pGrid->GetCellDouble(row, c, shown);
-            cmp = CUtility::CompareDouble7(values[c], shown);
+            if (m_pGrid->GetCellText(row, c) == text) cmp = 0;
         }
-        const int palette = PaletteOf(cmp, c == 2);
-        m_pGrid->SetCellTextColour(row, c, palette);
-        m_pGrid->SetCellBackColour(row, c, palette);
-        m_pGrid->SetCellDouble(row, c, values[c], 1, d.precision);
+        ShowValue(row, c, values[c], cmp, d.precision);
     }
 }
 
 // The user's settings are saved (at log-off): this window's layout goes
 // under its number in the kind-6 list.
-LRESULT CAssetWindow::OnSaveUserSettings(WPARAM, LPARAM) {
-    const int index = CUtility::FindWindowIndex(kKindAssetWindow, this);
-    return index >= 0 ? StoreSettings(index) : 0;
-}
-
 // ---- Colours and the timer --------------------------------------------------------------------------
 
 void CAssetWindow::ApplyColours() {
@@ -445,11 +403,6 @@ void CAssetWindow::OnDisplayTimer() {
 }
 
 // ---- Mouse, keys and the grid's notifications ------------------------------------------------------
-
-void CAssetWindow::OnSetFocus(CWnd* oldWnd) {
-    CMDIChildView::OnSetFocus(oldWnd);
-    if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->SetFocus();
-}
 
 void CAssetWindow::OnRButtonDown(UINT flags, CPoint pt) {
     if (!(flags & MK_CONTROL)) return;

@@ -13,27 +13,11 @@
 
 #include "localdb/CKorvexDB.h"
 #include "securities/AssetData.h"
-#include "ui/CGridCtrl.h"
-#include "ui/CMDIChildView.h"
+#include "securities/StripGridView.h"
 
 class CMenu;
 
-// One of the two owner-drawn arrow buttons of the short display: a triangle
-// that sends its command to the parent when clicked.
-class CAssetArrowButton : public CWnd {
-public:
-    BOOL Create(const RECT& rect, CWnd* parent, UINT id, bool up);
-
-protected:
-    afx_msg void OnPaint();
-    afx_msg void OnLButtonUp(UINT flags, CPoint pt);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    bool m_bUp = true;
-};
-
-class CAssetWindow : public CMDIChildView {
+class CAssetWindow : public CStripGridView {
     DECLARE_DYNCREATE(CAssetWindow)
 public:
     static constexpr UINT kGridId = 1;
@@ -42,8 +26,6 @@ public:
     static constexpr UINT_PTR kDisplayTimer = 1700;
     static constexpr UINT kDisplayTimerMs = 1500;
     static constexpr int kHighlightCount = 5;
-    static constexpr int kRowHeight = 16;
-    static constexpr int kMaxShownRows = 20;
     // Context-menu commands.
     static constexpr UINT kCmdPriceFont = 50, kCmdColumnName = 51, kCmdColumnBid = 52, kCmdColumnAsk = 53,
                           kCmdColumnSpot = 54, kCmdSystemConfiguration = 55, kCmdGridLines = 56, kCmdExport = 57,
@@ -62,11 +44,9 @@ public:
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
     void RestoreWindowState(const BYTE* blob, size_t length) override;
-    uint16_t SaveWindowState(BYTE** blob) override;
     int RestoreSettings() override;
     int StoreSettings(int instance) override;
     int GetWindowKind() override;
-    void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -88,33 +68,18 @@ public:
     bool ExportTo(const std::string& path);
 
     // ---- State, for the colour schemes and the tests ---------------------------------
-    COLOR_INDEX m_Colours;
-    COLOR_INDEX& Colours() { return m_Colours; }
-    CGridCtrl* GetGrid() const { return m_pGrid.get(); }
     const std::vector<ASSET_DATA>& GetRows() const { return m_Rows; }
-    int GetDisplayMode() const { return m_nDisplayMode; }
-    int GetCaptionFlag() const { return m_nCaption; }
-    int GetGridLinesFlag() const { return m_nGridLines; }
-    int GetScrollMax() const { return m_nScrollMax; }
-    int GetScrollPage() const { return m_nScrollPage; }
-    CAssetArrowButton& GetUpButton() { return m_Up; }
-    CAssetArrowButton& GetDownButton() { return m_Down; }
     int GetShortMessageCount() const { return m_nShortMessages; }
-    // The shown rows (height not -1); above 20, 20 less the hidden rows.
-    int ShownRowCount() const;
-    int RowPitch() const;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnTimer(UINT_PTR id);
-    afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     afx_msg void OnRButtonDblClk(UINT flags, CPoint pt);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg LRESULT OnHostDataMsg(WPARAM wParam, LPARAM lParam) { return OnHostData(wParam, lParam); }
     afx_msg LRESULT OnColoursMsg(WPARAM wParam, LPARAM lParam) { return OnColoursChanged(wParam, lParam); }
-    afx_msg LRESULT OnSaveUserSettings(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -123,6 +88,11 @@ private:
     void AssetRefresh();
     void DepthUpdate(uint8_t* data);
     void DepthRefresh();
+    // The row of the last broadcast's asset; -1 when none is shown.
+    int LastRow() const;
+    double ShownValue(int row, int col) const;
+    // A price cell's new value, coloured by how it moved (cmp) from what the cell showed.
+    void ShowValue(int row, int col, double value, int cmp, int precision);
     int RowOf(int32_t token);
     void TakeName(ASSET_DATA& row, int32_t token) const;
     bool StoresForKind() const;
@@ -132,36 +102,17 @@ private:
     void ApplyPriceFont();
     // Geometry.
     void MoveBottoms(int delta);
-    // Grows the frame where it cuts the grid (or the arrow buttons of the
-    // short display), so that the view holds them whole with the grid's own
-    // margin around them.
-    void FitFrameToGrid();
-    void SetScrollFor(int rows);
-    void SetScrollRange(int max, int page);
     void MoveRowToTop();
     void MoveTopRowToEnd();
     void ToggleColumn(int col, int width);
     std::string BuildSettingsString();
     void ApplySettings(const std::string& value);
 
-    std::unique_ptr<CGridCtrl> m_pGrid;
-    CAssetArrowButton m_Up;
-    CAssetArrowButton m_Down;
     std::vector<ASSET_DATA> m_Rows;
     std::unordered_map<int32_t, int> m_RowOfToken;
     std::map<int32_t, ASSETNAMEPRECISION> m_Names;
-    int16_t m_nRowCount = 0;
     int32_t m_nLastToken = 0;
-    int16_t m_nDisplayMode = 1;
-    int16_t m_nCaption = 0;
-    int32_t m_nGridLines = 1;
-    int m_nScrollPos = 0;
-    int m_nScrollMax = 0;
-    int m_nScrollPage = 0;
     int m_nShortMessages = 0;
-    ASSET_WINDOW_STATE m_State{};
-    std::string m_ColumnLayout;
-    std::string m_RowLayout;
 };
 
 // The restore widths of the six columns, and the widths the window starts with.

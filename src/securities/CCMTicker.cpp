@@ -5,48 +5,25 @@
 
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
-#include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
-#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
-#include "runtime/PooledMessage.h"
 #include "securities/TickerFeed.h"
 #include "securities/TickerRecords.h"
 
 IMPLEMENT_DYNCREATE(CCMTicker, CGTicker)
 
-BEGIN_MESSAGE_MAP(CCMTicker, CGTicker)
-    ON_MESSAGE(WM_HOST_DATA, OnHostData)
-END_MESSAGE_MAP()
-
-CCMTicker::CCMTicker() : CGTicker(kKindCMTicker, kHeldHeight) {}
-
-size_t CCMTicker::EntrySize() const { return sizeof(TICKER_ENTRY_CM); }
-
-UINT CCMTicker::ToggleCommand() const { return ID_CM_TICKER_IGNORED; }
-
-void CCMTicker::OnTickerBcast(uint8_t* entry) {
-    if (!IsFeedShown()) return;
-    std::string text;
-    if (ItemOf(entry, Database(), text)) Items().Queue(text.c_str(), 0);  // measured as it enters
-}
+CCMTicker::CCMTicker()
+    : CGTicker({kKindCMTicker, kHeldHeight, sizeof(TICKER_ENTRY_CM), ID_CM_TICKER_IGNORED, &CCMTicker::ItemOf}) {}
 
 bool CCMTicker::ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text) {
-    auto* e = reinterpret_cast<TICKER_ENTRY_CM*>(entry);
-    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, token), 2);
-    uint16_t token = 0;
-    std::memcpy(&token, &e->token, 2);
+    using tickerfeed::TakeReversed;
+    const auto token = TakeReversed<uint16_t>(entry + offsetof(TICKER_ENTRY_CM, token));
     if (token > 1000) return false;
-    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, market_type), 2);
-    int16_t marketType = 0;
-    std::memcpy(&marketType, &e->market_type, 2);
+    const auto marketType = TakeReversed<int16_t>(entry + offsetof(TICKER_ENTRY_CM, market_type));
     ldb_security_info contract{};
     if (!SelectedContract(db, token, marketType, contract)) return false;
-    int32_t volume = 0, price = 0;
-    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, fill_volume), 4);
-    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, fill_price), 4);
-    std::memcpy(&volume, &e->fill_volume, 4);
-    std::memcpy(&price, &e->fill_price, 4);
+    const auto volume = TakeReversed<int32_t>(entry + offsetof(TICKER_ENTRY_CM, fill_volume));
+    const auto price = TakeReversed<int32_t>(entry + offsetof(TICKER_ENTRY_CM, fill_price));
     text = FormatItem(contract, marketType, volume, price);
     return true;
 }

@@ -22,34 +22,15 @@ void RegisterTemplate() {
     static std::once_flag once;
     std::call_once(once, [] {
         using C = CCrossCurrencyList;
-        platform::fw::DialogTemplate t;
-        t.id = C::IDD;
-        t.caption = "Currency Combination List";
-        t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-        t.cx = 400;
-        t.cy = 200;
-        const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;
-        const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-        t.items = {
-            {0xFFFF, "Static", "Instrument", WS_VISIBLE, 0, 6, 6, 50, 10},
-            {C::kInstrumentCombo, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 0,
-             6, 16, 60, 80},
-            {0xFFFF, "Static", "Symbol", WS_VISIBLE, 0, 72, 6, 50, 10},
-            {C::kSymbol1, "Edit", "", edit, 0, 72, 16, 56, 12},
-            {0xFFFF, "Static", "ExpiryDate1", WS_VISIBLE, 0, 132, 6, 50, 10},
-            {C::kExpiry1, "Edit", "", edit, 0, 132, 16, 56, 12},
-            {0xFFFF, "Static", "ExpiryDate2", WS_VISIBLE, 0, 192, 6, 50, 10},
-            {C::kExpiry2, "Edit", "", edit, 0, 192, 16, 56, 12},
-            {C::kSearch, "Button", "&Search", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 256, 15, 50, 14},
-            {C::kSetToMW, "Button", "Set T&o MW", button, 0, 6, 36, 50, 14},
-            {C::kSelectAll, "Button", "Select &All", button, 0, 60, 36, 50, 14},
-            {C::kClearAll, "Button", "&Clear All", button, 0, 114, 36, 50, 14},
-            {C::kExit, "Button", "E&xit", BS_PUSHBUTTON, 0, 340, 15, 50, 14},
-            {C::kList, WC_LISTVIEW, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 6, 54,
-             388, 128},
-            {C::kStatus, "Static", "", WS_VISIBLE, 0, 6, 186, 388, 10},
-        };
-        platform::fw::RegisterDialogTemplate(t);
+        C::RegisterLayout({C::IDD,
+                           "Currency Combination List",
+                           400,
+                           200,
+                           {{C::kSymbol1, "Symbol"}, {C::kExpiry1, "ExpiryDate1"}, {C::kExpiry2, "ExpiryDate2"}},
+                           {},
+                           340,
+                           36,
+                           C::kList});
     });
 }
 
@@ -76,16 +57,8 @@ BOOL CCrossCurrencyList::OnInitDialog() {
 }
 
 void CCrossCurrencyList::OnSearch() {
-    SetStatus("");
-    EmptyList();
-    Enable(kSelectAll, true);
-    Enable(kSetToMW, false);
-    Enable(kClearAll, false);
-    SetStatus(seclist::kPleaseWait);
     CC_LIST_KEY key{};
-    const std::string instrument = Text(kInstrumentCombo, 6);
-    const bool all = instrument == "ALL";
-    std::memcpy(key.instrument, instrument.data(), instrument.size());
+    const bool all = BeginSearch(key.instrument);
     std::vector<std::unique_ptr<ldb_crosscurrency_info>> list;
     CKorvexDB* db = Db();
     int result = -1;
@@ -104,15 +77,5 @@ void CCrossCurrencyList::OnSearch() {
         AddRow({FieldText(c->leg1_instrument, 7), FieldText(c->cc_symbol, sizeof c->cc_symbol), DateText(c->leg1_expiry),
                 DateText(c->leg2_expiry)},
                c->cc_token, c->cc_token2);
-    SetStatus("");
-    char text[64];
-    std::snprintf(text, sizeof text, seclist::kRecordsFound, static_cast<long>(m_Rows.size()));
-    if (!ok || (!all && m_Rows.empty())) {
-        SetStatus(seclist::kNoRecordsFound);
-        if (!all)
-            for (UINT id : {UINT{kSelectAll}, UINT{kSetToMW}, UINT{kClearAll}}) Enable(id, false);
-    } else {
-        SetStatus(text);
-        if (!all) Enable(kSelectAll, true);
-    }
+    ShowFound(all, !ok || (!all && m_Rows.empty()));
 }

@@ -22,6 +22,7 @@
 #include "runtime/CUtility.h"
 #include "runtime/SplitFields.h"
 #include "runtime/TextIds.h"
+#include "securities/ContractRowTexts.h"
 #include "securities/RowsDragImage.h"
 #include "securities/TextIds.h"
 
@@ -47,7 +48,6 @@ void SetSlot(CDBSnapShot* logger) {
 constexpr const char* kSettingsValue = "DBSnapShot";
 constexpr const char* kSecurityFileHeader =
     "Market, Instrument, Symbol, Series, Expiry Date, Strike Price, Option Type, Name";
-constexpr double kCdScale = 10000000.0;
 
 using localdb::FieldText;
 
@@ -669,14 +669,8 @@ void CDBSnapShot::DragSearchRows() {
     constexpr int kDragKind = 102;  // what the selected list accepts
     m_DropTarget.m_pDropWnd = &m_SelectedList;
     m_DropTarget.m_nKindMask = kDragKind;
-    const std::string text = std::to_string(kDragKind);
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
-    if (!block) return;
-    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(block);
-    COleDataSource source;
-    source.CacheGlobalData(CF_TEXT, block);
-    securities::RunRowsDrag(source, securities::SelectedRowsDragLines(m_SearchList));
+    if (!securities::RunKindTextDrag(std::to_string(kDragKind), securities::SelectedRowsDragLines(m_SearchList)))
+        return;
     POINT pt{};
     ::GetCursorPos(&pt);
     CRect r;
@@ -730,26 +724,7 @@ void CDBSnapShot::AddRow(CListCtrl& list, const std::string (&texts)[8], int32_t
 
 void CDBSnapShot::AddContractRow(CListCtrl& list, const ldb_security_info& c, int32_t second) {
     std::string t[8];
-    t[0] = platform::StringText(kTextBookLetterN);
-    t[1] = FieldText(c.instrument_name, sizeof c.instrument_name);
-    t[2] = FieldText(c.symbol, sizeof c.symbol);
-    t[3] = FieldText(c.series, sizeof c.series);
-    if (t[3] == "XX") t[3].clear();
-    if (c.expiry_date != -1) {
-        char date[16] = {};
-        CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
-        t[4] = date;
-    }
-    if (c.strike_price != -1) {
-        CAppSession* s = GetAppSession();
-        const int decimals = s ? s->GetUtility().GetPriceDecimals(t[2]) : 7;
-        char strike[32];
-        FormatFloat(strike, sizeof strike, c.strike_price / kCdScale, 3, decimals, 0);
-        t[5] = strike;
-    }
-    t[6] = FieldText(c.option_type, sizeof c.option_type);
-    if (t[6] == "XX") t[6].clear();
-    t[7] = FieldText(c.contract_name, sizeof c.contract_name);
+    securities::ContractRowTexts(c, platform::StringText(kTextBookLetterN), true, t);
     AddRow(list, t, c.token, second);
 }
 

@@ -6,47 +6,25 @@
 
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
-#include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
-#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
-#include "runtime/PooledMessage.h"
 #include "securities/TickerFeed.h"
 #include "securities/TickerRecords.h"
 
 IMPLEMENT_DYNCREATE(CFOTicker, CGTicker)
 
-BEGIN_MESSAGE_MAP(CFOTicker, CGTicker)
-    ON_MESSAGE(WM_HOST_DATA, OnHostData)
-END_MESSAGE_MAP()
-
-CFOTicker::CFOTicker() : CGTicker(kKindFOTicker, kHeldHeight) {}
-
-size_t CFOTicker::EntrySize() const { return sizeof(TICKER_ENTRY_FO); }
-
-UINT CFOTicker::ToggleCommand() const { return ID_CD_TICKER; }
-
-void CFOTicker::OnTickerBcast(uint8_t* entry) {
-    if (!IsFeedShown()) return;
-    std::string text;
-    if (ItemOf(entry, Database(), text)) Items().Queue(text.c_str(), 0);  // measured as it enters
-}
+CFOTicker::CFOTicker()
+    : CGTicker({kKindFOTicker, kHeldHeight, sizeof(TICKER_ENTRY_FO), ID_CD_TICKER, &CFOTicker::ItemOf}) {}
 
 bool CFOTicker::ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text) {
-    auto* e = reinterpret_cast<TICKER_ENTRY_FO*>(entry);
-    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, token), 4);
-    int32_t token = 0, volume = 0, price = 0;
-    std::memcpy(&token, &e->token, 4);
-    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, fill_volume), 4);
-    std::memcpy(&volume, &e->fill_volume, 4);
+    using tickerfeed::TakeReversed;
+    const auto token = TakeReversed<int32_t>(entry + offsetof(TICKER_ENTRY_FO, token));
+    const auto volume = TakeReversed<int32_t>(entry + offsetof(TICKER_ENTRY_FO, fill_volume));
     if (token <= 1000 || volume == 0) return false;
-    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, market_type), 2);
-    int16_t marketType = 0;
-    std::memcpy(&marketType, &e->market_type, 2);
+    const auto marketType = TakeReversed<int16_t>(entry + offsetof(TICKER_ENTRY_FO, market_type));
     ldb_security_info contract{};
     if (!SelectedContract(db, token, marketType, contract)) return false;
-    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, fill_price), 4);
-    std::memcpy(&price, &e->fill_price, 4);
+    const auto price = TakeReversed<int32_t>(entry + offsetof(TICKER_ENTRY_FO, fill_price));
     text = FormatItem(contract, marketType, volume, price);
     return true;
 }

@@ -13,15 +13,9 @@ public:
     static constexpr int kHeldHeight = 18;
     CFOTicker();
 
-    void OnTickerBcast(uint8_t* entry) override;
     // One entry in wire order (reversed in place as it is read): its item
     // text, when its contract in db is selected for its market type.
     static bool ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text);
-    size_t EntrySize() const override;
     // The item text of a trade of a contract.
     static std::string FormatItem(const ldb_security_info& contract, int marketType, int32_t volume, int32_t price);
-
-protected:
-    UINT ToggleCommand() const override;
-    DECLARE_MESSAGE_MAP()
 };

@@ -48,9 +48,16 @@ BEGIN_MESSAGE_MAP(CGTicker, CMDIChildView)
     ON_WM_RBUTTONDBLCLK()
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
     ON_MESSAGE(WM_TICKER_ITEMS, OnTickerItems)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
 END_MESSAGE_MAP()
 
-CGTicker::CGTicker(int kind, int heldHeight) : m_nKind(kind), m_nHeldHeight(heldHeight) { m_nWindowKind = kind; }
+CGTicker::CGTicker(const TickerMarket& market) : m_Market(market) { m_nWindowKind = market.kind; }
+
+void CGTicker::OnTickerBcast(uint8_t* entry) {
+    if (!IsFeedShown()) return;
+    std::string text;
+    if (m_Market.itemOf(entry, Database(), text)) Items().Queue(text.c_str(), 0);  // measured as it enters
+}
 
 CGTicker::~CGTicker() {
     if (m_MeasureReady) m_MeasureDC.DeleteDC();
@@ -62,7 +69,7 @@ CKorvexDB* CGTicker::Database() const {
     return s ? s->m_pDatabase : nullptr;
 }
 
-bool CGTicker::IsFeedShown() const { return ShownWindowOfKind(m_nKind) != nullptr; }
+bool CGTicker::IsFeedShown() const { return ShownWindowOfKind(m_Market.kind) != nullptr; }
 
 HWND CGTicker::ShownWindowOfKind(int kind) {
     CAppSession* s = GetAppSession();
@@ -234,8 +241,8 @@ BOOL CGTicker::OnCommand(WPARAM wParam, LPARAM) {
 void CGTicker::RunCommand(int id) {
     CAppSession* s = GetAppSession();
     // The System Configuration edits the window the command came from.
-    g_ColourTargetKind = m_nKind;
-    g_ColourTargetInstance = s ? s->g_WindowList.FindIndex(m_nKind, this) : 0;
+    g_ColourTargetKind = m_Market.kind;
+    g_ColourTargetInstance = s ? s->g_WindowList.FindIndex(m_Market.kind, this) : 0;
     switch (id) {
         case kManual: m_Items.SetSpeedMode(1); break;
         case kAutomatic: m_Items.SetSpeedMode(0); break;
@@ -249,7 +256,7 @@ void CGTicker::RunCommand(int id) {
             Invalidate(TRUE);
             break;
         case kHide:
-            if (CWnd* main = s ? s->GetMainFrame() : nullptr) main->SendMessage(WM_COMMAND, ToggleCommand(), 0);
+            if (CWnd* main = s ? s->GetMainFrame() : nullptr) main->SendMessage(WM_COMMAND, m_Market.toggleCommand, 0);
             break;
         case kPause: m_Items.SetPaused(m_Items.Paused() ? 0 : 1); break;
         default: break;
@@ -280,7 +287,7 @@ void CGTicker::InitFrameDefaults() {
     const int top = CUtility::GetTopBarsHeight();
     st.rect = RECT{0, top, width, top + kFrameHeight};
     st.min_width = st.max_width = width;
-    st.min_height = st.max_height = m_nHeldHeight;
+    st.min_height = st.max_height = m_Market.heldHeight;
     st.resize_mode = 0;
     st.view_mode = 1;
     st.caption_mode = 2;
@@ -332,7 +339,7 @@ int CGTicker::StoreSettings(int number) {
 
 int CGTicker::GetWindowKind() {
     CAppSession* s = GetAppSession();
-    return m_nKind * 1000 + (s ? s->g_WindowList.Count(m_nKind) : 0);
+    return m_Market.kind * 1000 + (s ? s->g_WindowList.Count(m_Market.kind) : 0);
 }
 
 LRESULT CGTicker::OnHostData(WPARAM wParam, LPARAM lParam) {

@@ -16,6 +16,16 @@
 class CKorvexDB;
 struct ldb_security_info;
 
+// What tells one market's ticker from the other's.
+struct TickerMarket {
+    int kind;
+    int heldHeight;
+    size_t entrySize;    // the entry size of the market's broadcast
+    UINT toggleCommand;  // the main frame's command that shows and hides the ticker
+    // The market ticker's ItemOf: an entry's item text, when it is kept.
+    bool (*itemOf)(uint8_t* entry, CKorvexDB* db, std::string& text);
+};
+
 class CGTicker : public CMDIChildView {
     DECLARE_DYNAMIC(CGTicker)
 public:
@@ -24,14 +34,13 @@ public:
     static constexpr int kFrameHeight = 23;
     enum Command { kManual = 1, kAutomatic, kSysConfig, kLeft, kRight, kHide, kPause };
 
-    CGTicker(int kind, int heldHeight);
+    explicit CGTicker(const TickerMarket& market);
     ~CGTicker() override;
 
     // One trade entry in wire order (reversed in place as it is read):
     // queued as an item when the contract is selected for its market type.
-    virtual void OnTickerBcast(uint8_t* entry) = 0;
-    // The entry size of the market's broadcast.
-    virtual size_t EntrySize() const = 0;
+    void OnTickerBcast(uint8_t* entry);
+    size_t EntrySize() const { return m_Market.entrySize; }
 
     // The local database the contract look-ups go to (the session's unless set).
     void SetDatabase(CKorvexDB* db) { m_pDb = db; }
@@ -93,11 +102,7 @@ public:
 protected:
     // A ticker broadcast: each of its entries in turn (either market's).
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
-    // The command of the main frame that shows and hides this market's ticker.
-    virtual UINT ToggleCommand() const = 0;
-
-    int m_nKind;
-    int m_nHeldHeight;
+    const TickerMarket m_Market;
 
 private:
     void DrawItems(CDC& dc, const RECT& update);

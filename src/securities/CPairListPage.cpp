@@ -13,6 +13,7 @@
 #include "platform/framework/CommCtrls.h"
 #include "platform/framework/DataExchange.h"
 #include "runtime/CUtility.h"
+#include "securities/SecListTexts.h"
 
 namespace {
 std::map<UINT, std::vector<MW_PAIR_ITEM>>& Batches() {
@@ -21,8 +22,43 @@ std::map<UINT, std::vector<MW_PAIR_ITEM>>& Batches() {
 }
 }  // namespace
 
+void CPairListPage::RegisterLayout(const Layout& layout) {
+    platform::fw::DialogTemplate t = securities::PageTemplate(layout.id, layout.caption, layout.cx, layout.cy);
+    const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;
+    const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    const DWORD list = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+    t.items = {
+        {0xFFFF, "Static", "Instrument", WS_VISIBLE, 0, 6, 6, 50, 10},
+        {kInstrumentCombo, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 0, 6, 16,
+         60, 80},
+    };
+    int x = 72;
+    for (const auto& [id, label] : layout.criteria) {
+        t.items.push_back({0xFFFF, "Static", label, WS_VISIBLE, 0, x, 6, 50, 10});
+        t.items.push_back({id, "Edit", "", edit, 0, x, 16, 56, 12});
+        x += 60;
+    }
+    t.items.push_back({kSearch, "Button", "&Search", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, x + 4, 15, 50, 14});
+    t.items.insert(t.items.end(), layout.extras.begin(), layout.extras.end());
+    const int y = layout.buttonsY;
+    const int width = layout.cx - 12;
+    t.items.insert(t.items.end(),
+                   {
+                       {kSetToMW, "Button", "Set T&o MW", button, 0, 6, y, 50, 14},
+                       {kSelectAll, "Button", "Select &All", button, 0, 60, y, 50, 14},
+                       {kClearAll, "Button", "&Clear All", button, 0, 114, y, 50, 14},
+                       {kExit, "Button", "E&xit", BS_PUSHBUTTON, 0, layout.exitX, 15, 50, 14},
+                       {layout.listId, WC_LISTVIEW, "", list, 0, 6, y + 18, width, 128},
+                       {kStatus, "Static", "", WS_VISIBLE, 0, 6, y + 150, width, 10},
+                   });
+    platform::fw::RegisterDialogTemplate(t);
+}
+
 CPairListPage::CPairListPage(UINT templateId, UINT listId, UINT message)
-    : CPropertyPage(templateId), m_ListId(listId), m_Message(message) {}
+    : CPropertyPage(templateId),
+      PageControls(*this, kStatus, {listId, kSearch, kSelectAll, kClearAll, kSetToMW}),
+      m_ListId(listId),
+      m_Message(message) {}
 
 CPairListPage::~CPairListPage() {
     if (CMarketWatch::GetPairListSource() == this) CMarketWatch::SetPairListSource(nullptr);
@@ -38,30 +74,10 @@ CKorvexDB* CPairListPage::Db() const {
     return s ? s->m_pDatabase : nullptr;
 }
 
-std::string CPairListPage::Text(UINT id, size_t limit) const {
-    char buffer[128] = {};
-    if (HWND h = Ctl(id)) ::GetWindowText(h, buffer, sizeof buffer);
-    std::string text(buffer);
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
-std::string CPairListPage::GetStatus() const { return Text(kStatus, 127); }
-void CPairListPage::SetStatus(const std::string& text) {
-    if (HWND h = Ctl(kStatus)) ::SetWindowText(h, text.c_str());
-}
-void CPairListPage::Enable(UINT id, bool on) {
-    if (HWND h = Ctl(id)) ::EnableWindow(h, on ? TRUE : FALSE);
-}
-
 BOOL CPairListPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    HWND h = Ctl(m_ListId);
-    ::SendMessage(h, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
-    CListCtrl list;
-    list.Attach(h);
-    int col = 0;
-    for (const auto& c : Columns()) list.InsertColumn(col++, c.first, LVCFMT_LEFT, c.second);
-    list.Detach();
+    const DWORD style = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES;
+    securities::SetUpReportList(Ctl(m_ListId), style, Columns());
     CMarketWatch::SetPairListSource(this);
     HWND combo = Ctl(kInstrumentCombo);
     std::vector<std::unique_ptr<ldb_instrument_info>> instruments;
@@ -92,17 +108,8 @@ void CPairListPage::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CPairListPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (id) {
-            case kSearch: OnSearch(); return TRUE;
-            case kSelectAll: OnSelectAll(); return TRUE;
-            case kClearAll: OnClearAll(); return TRUE;
-            case kSetToMW: OnSetToMW(); return TRUE;
-            default: break;
-        }
-    }
-    if (id == kInstrumentCombo && HIWORD(wParam) == CBN_SELCHANGE) {
+    if (OnListButton(wParam)) return TRUE;
+    if (LOWORD(wParam) == kInstrumentCombo && HIWORD(wParam) == CBN_SELCHANGE) {
         OnInstrumentChange();
         return TRUE;
     }
@@ -110,12 +117,7 @@ BOOL CPairListPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CPairListPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == m_ListId && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN)) {
-        OnListNotify(hdr->code == NM_CLICK);
-        return TRUE;
-    }
-    return CPropertyPage::OnNotify(wParam, lParam, result);
+    return OnListNotify(lParam) ? TRUE : CPropertyPage::OnNotify(wParam, lParam, result);
 }
 
 LRESULT CPairListPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -148,6 +150,32 @@ std::string CPairListPage::DateText(int32_t expiry) {
     return date;
 }
 
+bool CPairListPage::BeginSearch(char (&instrument)[7]) {
+    SetStatus("");
+    EmptyList();
+    Enable(kSelectAll, true);
+    Enable(kSetToMW, false);
+    Enable(kClearAll, false);
+    SetStatus(seclist::kPleaseWait);
+    const std::string chosen = Text(kInstrumentCombo, 6);
+    std::memcpy(instrument, chosen.data(), chosen.size());
+    return chosen == "ALL";
+}
+
+void CPairListPage::ShowFound(bool all, bool noRecords) {
+    SetStatus("");
+    if (noRecords) {
+        SetStatus(seclist::kNoRecordsFound);
+        if (!all)
+            for (UINT id : {UINT{kSelectAll}, UINT{kSetToMW}, UINT{kClearAll}}) Enable(id, false);
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, seclist::kRecordsFound, static_cast<long>(m_Rows.size()));
+    SetStatus(text);
+    if (!all) Enable(kSelectAll, true);
+}
+
 void CPairListPage::EmptyList() {
     m_Rows.clear();
     if (HWND h = Ctl(m_ListId)) ::SendMessage(h, LVM_DELETEALLITEMS, 0, 0);
@@ -160,15 +188,6 @@ void CPairListPage::AddRow(const std::vector<std::string>& texts, int32_t first,
     for (size_t c = 1; c < texts.size(); ++c) list.SetItemText(at, static_cast<int>(c), texts[c].c_str());
     list.Detach();
     m_Rows.push_back({first, second, 0});
-}
-
-std::vector<int> CPairListPage::Selected() const {
-    std::vector<int> out;
-    HWND h = Ctl(m_ListId);
-    for (int i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
-         i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
-        out.push_back(i);
-    return out;
 }
 
 void CPairListPage::OnInstrumentChange() {
@@ -196,13 +215,13 @@ void CPairListPage::OnSelectAll() {
 void CPairListPage::OnClearAll() {
     CListCtrl list;
     list.Attach(Ctl(m_ListId));
-    for (int i : Selected()) list.SetItemState(i, 0, LVIS_SELECTED);
+    for (int i : Selected(m_ListId)) list.SetItemState(i, 0, LVIS_SELECTED);
     list.Detach();
     Enable(kSetToMW, false);
 }
 
-void CPairListPage::OnListNotify(bool /*click*/) {
-    const bool any = !Selected().empty();
+void CPairListPage::OnListClick(bool /*click*/) {
+    const bool any = !Selected(m_ListId).empty();
     Enable(kSetToMW, any);
     if (any) Enable(kClearAll, true);
 }
@@ -216,16 +235,9 @@ std::vector<MW_PAIR_ITEM> CPairListPage::BatchOf(const std::vector<int>& rows) {
 }
 
 void CPairListPage::OnSetToMW() {
-    CAppSession* s = GetAppSession();
-    CWnd* watch = nullptr;
-    if (s)
-        for (const TASK_INFO& e : s->g_WindowList.Entries(kKindMarketWatch))
-            if (e.window && ::IsWindow(e.window->GetSafeHwnd()) && ::IsWindowVisible(e.window->GetSafeHwnd())) {
-                watch = e.window;
-                break;
-            }
+    CWnd* watch = securities::FirstVisibleMarketWatch();
     if (!watch) return;
-    const std::vector<int> rows = Selected();
+    const std::vector<int> rows = Selected(m_ListId);
     if (rows.empty()) return;
     std::vector<MW_PAIR_ITEM>& batch = Batches()[m_Message];
     batch = BatchOf(rows);

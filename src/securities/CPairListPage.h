@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "marketwatch/CMarketWatch.h"
+#include "platform/framework/DialogTemplate.h"
 #include "platform/framework/PropertySheet.h"
+#include "securities/PageControls.h"
 #include "ui/CGEdit.h"
 
 class CKorvexDB;
 
-class CPairListPage : public CPropertyPage, public CPairListSource {
+class CPairListPage : public CPropertyPage, public CPairListSource, public securities::PageControls {
 public:
     // Control ids both pages share.
     enum : UINT {
@@ -31,6 +33,21 @@ public:
         kStatus = 1006,
     };
 
+    // A page's template: the instrument and the criteria fields in a row with
+    // Search after them, the page's own items, the selection buttons, the
+    // list under them and the status line at the foot.
+    struct Layout {
+        UINT id;
+        const char* caption;
+        int cx, cy;
+        std::vector<std::pair<UINT, const char*>> criteria;  // field id, label
+        std::vector<platform::fw::DialogItem> extras;
+        int exitX;
+        int buttonsY;
+        UINT listId;
+    };
+    static void RegisterLayout(const Layout& layout);
+
     CPairListPage(UINT templateId, UINT listId, UINT message);
     ~CPairListPage() override;
 
@@ -43,25 +60,28 @@ public:
     HWND GetPage(UINT message) override;
     HWND GetExitButton(UINT message) override;
 
-    virtual void OnSearch() = 0;
     void OnInstrumentChange();
-    void OnSelectAll();
-    void OnClearAll();
-    void OnListNotify(bool click);
-    void OnSetToMW();
+    void OnSelectAll() override;
+    void OnClearAll() override;
+    void OnListClick(bool click) override;
+    void OnSetToMW() override;
 
     // The rows' pairs in list order (match 0).
     const std::vector<MW_PAIR_ITEM>& Rows() const { return m_Rows; }
-    std::string GetStatus() const;
+    std::string GetStatus() const { return Text(kStatus, 127); }
     // The batch of the last hand-over of that message: kept past the page so
     // that a post taken after the page closed finds it.
     static const std::vector<MW_PAIR_ITEM>& Handed(UINT message);
 
 protected:
-    HWND Ctl(UINT id) const { return m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr; }
-    std::string Text(UINT id, size_t limit) const;
-    void SetStatus(const std::string& text);
-    void Enable(UINT id, bool on);
+    // A search's start: the list emptied, the buttons reset, "please wait"
+    // shown and the chosen instrument copied into the key's field; true when
+    // every instrument ("ALL") is chosen.
+    bool BeginSearch(char (&instrument)[7]);
+    // A search's end: the count found, or "no records" with the selection
+    // buttons off unless every instrument was listed.
+    void ShowFound(bool all, bool noRecords);
+
     CKorvexDB* Db() const;
     // The instrument's class by its number: 1 up to 200, 2 up to 1000, 3 above.
     int InstrumentClass() const;
@@ -70,7 +90,6 @@ protected:
     static std::string DateText(int32_t expiry);
     void EmptyList();
     void AddRow(const std::vector<std::string>& texts, int32_t first, int32_t second);
-    std::vector<int> Selected() const;
     // The entries of the batch for the selected rows (one per match type when the page has them).
     virtual std::vector<MW_PAIR_ITEM> BatchOf(const std::vector<int>& rows);
     virtual std::vector<UINT> CriteriaFields() const = 0;

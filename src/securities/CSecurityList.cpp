@@ -38,15 +38,12 @@ CSecurityList* g_SecurityListPage = nullptr;
 constexpr int kSourceMarketWatchKind = 7;  // the request's source: a list of contracts
 constexpr int kOrderEntryRequest = 5;
 
-struct Column {
-    const char* title;
-    int width;
-};
-const Column kContractColumns[] = {{"Mkt", 15},     {"Instru", 60}, {"Symbol", 90}, {"Ser", 30},
-                                   {"Expiry", 80},  {"Strike", 55}, {"Opt ", 40},   {"Name", 190},
-                                   {"Eligibility", 130}};
-const Column kPortfolioColumns[] = {{"Mkt", 15},    {"Instru", 60}, {"Symbol", 85}, {"Ser", 30},
-                                    {"Expiry", 80}, {"Strike", 55}, {"Opt", 30}};
+using Columns = std::vector<std::pair<const char*, int>>;
+const Columns kContractColumns = {{"Mkt", 15},    {"Instru", 60}, {"Symbol", 90}, {"Ser", 30},
+                                  {"Expiry", 80}, {"Strike", 55}, {"Opt ", 40},   {"Name", 190},
+                                  {"Eligibility", 130}};
+const Columns kPortfolioColumns = {{"Mkt", 15},    {"Instru", 60}, {"Symbol", 85}, {"Ser", 30},
+                                   {"Expiry", 80}, {"Strike", 55}, {"Opt", 30}};
 
 using localdb::FieldText;
 std::string Trim(std::string s) {
@@ -58,12 +55,8 @@ void RegisterTemplate() {
     static std::once_flag once;
     std::call_once(once, [] {
         using platform::fw::DialogItem;
-        platform::fw::DialogTemplate t;
-        t.id = CSecurityList::IDD;
-        t.caption = "Security List / Portfolio Setup";
-        t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-        t.cx = 560;
-        t.cy = 262;
+        platform::fw::DialogTemplate t =
+            securities::PageTemplate(CSecurityList::IDD, "Security List / Portfolio Setup", 560, 262);
         t.fontFace = "Tahoma";
         const DWORD label = WS_VISIBLE;
         const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;
@@ -122,7 +115,9 @@ void RegisterTemplate() {
 
 CSecurityList* CSecurityList::GetOpen() { return g_SecurityListPage; }
 
-CSecurityList::CSecurityList() : CPropPageTemplate((RegisterTemplate(), IDD)) {}
+CSecurityList::CSecurityList()
+    : CPropPageTemplate((RegisterTemplate(), IDD)),
+      PageControls(*this, kStatus, {kContractList, kSearch, kSelectAll, kClearAll, kSetToMW}) {}
 
 CSecurityList::~CSecurityList() { Unregister(); }
 
@@ -133,40 +128,15 @@ CKorvexDB* CSecurityList::Db() const {
     return s ? s->m_pDatabase : nullptr;
 }
 
-std::string CSecurityList::Text(UINT id, size_t limit) const {
-    HWND h = Ctl(id);
-    if (!h) return {};
-    char buffer[256] = {};
-    ::GetWindowText(h, buffer, sizeof buffer);
-    std::string text(buffer);
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
-
-std::string CSecurityList::GetStatus() const { return Text(kStatus, 255); }
-void CSecurityList::SetStatus(const std::string& text) {
-    if (HWND h = Ctl(kStatus)) ::SetWindowText(h, text.c_str());
-}
-void CSecurityList::Enable(UINT id, bool on) {
-    if (HWND h = Ctl(id)) ::EnableWindow(h, on ? TRUE : FALSE);
-}
-
 // ---- Creation and closing -----------------------------------------------------------------
 
 BOOL CSecurityList::OnInitDialog() {
     CPropPageTemplate::OnInitDialog();
     for (UINT id : {kContractList, kPortfolioList}) {
         HWND h = Ctl(id);
-        ::SendMessage(h, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-        CListCtrl list;
-        list.Attach(h);
-        int col = 0;
-        if (id == kContractList)
-            for (const Column& c : kContractColumns) list.InsertColumn(col++, c.title, LVCFMT_LEFT, c.width);
-        else
-            for (const Column& c : kPortfolioColumns) list.InsertColumn(col++, c.title, LVCFMT_LEFT, c.width);
+        securities::SetUpReportList(h, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP,
+                                    id == kContractList ? kContractColumns : kPortfolioColumns);
         ::SendMessage(h, LVM_SETFITTOTEXTS, TRUE, 0);  // headings and names whole ("Mkt", "Eligibility")
-        list.Detach();
     }
     g_SecurityListPage = this;
     securities::SetPageSlot(toolslot::kSecurityListPage, this, true, false);
@@ -282,12 +252,9 @@ BOOL CSecurityList::PreTranslateMessage(MSG* msg) {
 BOOL CSecurityList::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
+    if (OnListButton(wParam)) return TRUE;
     if (code == BN_CLICKED) {
         switch (id) {
-            case kSearch: OnSearch(); return TRUE;
-            case kSelectAll: OnSelectAll(); return TRUE;
-            case kClearAll: OnClearAll(); return TRUE;
-            case kSetToMW: OnSetToMW(); return TRUE;
             case kMove: OnMove(false); return TRUE;
             case kMoveAll: OnMove(true); return TRUE;
             case kRemove: OnRemove(); return TRUE;
@@ -325,12 +292,8 @@ BOOL CSecurityList::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CSecurityList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (OnListNotify(lParam)) return TRUE;
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == kContractList && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN)) {
-        if (hdr->code == NM_CLICK) SetStatus("");
-        OnListSelection();
-        return TRUE;
-    }
     if (hdr && hdr->idFrom == kContractList && hdr->code == LVN_BEGINDRAG) {
         OnBeginDrag();
         return TRUE;
@@ -390,16 +353,6 @@ void CSecurityList::Render(UINT listId) {
     list.Detach();
 }
 
-std::vector<int> CSecurityList::Selected(UINT listId) const {
-    std::vector<int> out;
-    HWND h = Ctl(listId);
-    if (!h) return out;
-    for (int i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
-         i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
-        out.push_back(i);
-    return out;
-}
-
 void CSecurityList::SelectAll(UINT listId, bool on) {
     HWND h = Ctl(listId);
     if (!h) return;
@@ -437,6 +390,11 @@ void CSecurityList::ClearContractList() {
     m_Contracts.clear();
     Render(kContractList);
     for (UINT id : {kPrint, kSelectAll, kClearAll, kSetToMW}) Enable(id, false);
+}
+
+void CSecurityList::OnListClick(bool click) {
+    if (click) SetStatus("");
+    OnListSelection();
 }
 
 void CSecurityList::OnListSelection() {
@@ -482,23 +440,13 @@ void CSecurityList::OnClearAll() {
     if (HWND h = Ctl(kSelectAll)) ::SetFocus(h);
 }
 
-CWnd* CSecurityList::FirstVisibleMarketWatch() const {
-    CAppSession* s = Session();
-    if (!s) return nullptr;
-    for (const TASK_INFO& e : s->g_WindowList.Entries(kKindMarketWatch)) {
-        CWnd* w = e.window;
-        if (w && ::IsWindow(w->GetSafeHwnd()) && ::IsWindowVisible(w->GetSafeHwnd())) return w;
-    }
-    return nullptr;
-}
-
 void CSecurityList::OnSetToMW() {
     SetStatus("");
     if (Selected(kContractList).empty()) {
         SetStatus(seclist::kNoSecuritiesSelected);
         return;
     }
-    if (CWnd* watch = FirstVisibleMarketWatch()) watch->PostMessage(WM_MW_ADD_SELECTED, 0, 0);
+    if (CWnd* watch = securities::FirstVisibleMarketWatch()) watch->PostMessage(WM_MW_ADD_SELECTED, 0, 0);
 }
 
 std::vector<CSecurityListSource::Item> CSecurityList::GetItems(bool selectedOnly) {
@@ -702,14 +650,7 @@ void CSecurityList::OnBeginDrag() {
     m_DropTarget.m_pDropWnd = CWnd::FromHandle(Ctl(kPortfolioList));
     m_DropTarget.m_nKindMask = kKindSecurityList;
     if (HWND h = Ctl(kContractList)) ::SetFocus(h);
-    const std::string text = DragKindText();
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (!block) return;
-    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(block);
-    COleDataSource source;
-    source.CacheGlobalData(CF_TEXT, block);
-    securities::RunRowsDrag(source, DragLines());
+    if (!securities::RunKindTextDrag(DragKindText(), DragLines())) return;
     POINT at{};
     ::GetCursorPos(&at);
     OnDragEnded(at);

@@ -13,6 +13,7 @@
 #include "localdb/records/UserRecords.h"
 #include "marketwatch/CMarketWatch.h"
 #include "platform/framework/CommCtrls.h"
+#include "securities/PageControls.h"
 #include "securities/SecListItems.h"
 #include "ui/CKXOleDrop.h"
 #include "ui/CPropPageTemplate.h"
@@ -20,7 +21,7 @@
 class CAppSession;
 class CKorvexDB;
 
-class CSecurityList : public CPropPageTemplate, public CSecurityListSource {
+class CSecurityList : public CPropPageTemplate, public CSecurityListSource, public securities::PageControls {
 public:
     static constexpr UINT IDD = 153;
     enum : UINT {
@@ -63,11 +64,12 @@ public:
     bool CheckBatchCancel() override;
 
     // ---- The contract list ----------------------------------------------------------
-    void OnSearch();
-    void OnSelectAll();
-    void OnClearAll();
+    void OnSearch() override;
+    void OnSelectAll() override;
+    void OnClearAll() override;
+    void OnListClick(bool click) override;
     void OnListSelection();
-    void OnSetToMW();
+    void OnSetToMW() override;
     void SortList(UINT listId, int column);
     void ClearContractList();
     // Rows of a market watch's selection, at the top of the contract list.
@@ -100,7 +102,7 @@ public:
 
     const std::vector<SecListRow>& ContractRows() const { return m_Contracts; }
     const std::vector<SecListRow>& PortfolioRows() const { return m_Portfolio; }
-    std::string GetStatus() const;
+    std::string GetStatus() const { return Text(kStatus, 255); }
     const SECLIST_ROW& CurrentRow() const { return m_Current; }
     int GetSegment() const { return m_nSegment; }
 
@@ -110,10 +112,7 @@ public:
 private:
     CAppSession* Session() const;
     CKorvexDB* Db() const;
-    HWND Ctl(UINT id) const { return m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr; }
-    std::string Text(UINT id, size_t limit) const;
-    void SetStatus(const std::string& text);
-    void Enable(UINT id, bool on);
+    using securities::PageControls::Enable;
     void InitForSegment();
     void FillContractSelection();
     void Unregister();
@@ -121,11 +120,9 @@ private:
     static SecListRow MakeRow(const ldb_security_info& contract, int marketIndex, bool eligibility);
     void Render(UINT listId);
     std::vector<SecListRow>& Rows(UINT listId) { return listId == kContractList ? m_Contracts : m_Portfolio; }
-    std::vector<int> Selected(UINT listId) const;
     void SelectAll(UINT listId, bool on);
     void ReadRow(const SecListRow& row);
     void ClearCurrent();
-    CWnd* FirstVisibleMarketWatch() const;
 
     // Portfolios.
     int Exists(const std::string& key, ldb_portf_info& header);

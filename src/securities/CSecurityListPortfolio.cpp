@@ -288,7 +288,7 @@ void CSecurityList::OnPortfolioSetToMW() {
         return;
     }
     // The market watch adds the rows shown, through the page.
-    if (CWnd* watch = FirstVisibleMarketWatch()) watch->PostMessage(WM_MW_ADD_ALL, 0, 0);
+    if (CWnd* watch = securities::FirstVisibleMarketWatch()) watch->PostMessage(WM_MW_ADD_ALL, 0, 0);
 }
 
 // ---- The exchange's portfolios (1776) ---------------------------------------------------------------

@@ -27,41 +27,24 @@ void RegisterTemplate() {
     static std::once_flag once;
     std::call_once(once, [] {
         using S = CSpreadCombinationList;
-        platform::fw::DialogTemplate t;
-        t.id = S::IDD;
-        t.caption = "Spread Combination List";
-        t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
-        t.cx = 461;
-        t.cy = 217;
-        const DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_UPPERCASE;
-        const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         const DWORD check = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-        t.items = {
-            {0xFFFF, "Static", "Instrument", WS_VISIBLE, 0, 6, 6, 50, 10},
-            {S::kInstrumentCombo, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 0,
-             6, 16, 60, 80},
-            {0xFFFF, "Static", "Symbol1", WS_VISIBLE, 0, 72, 6, 50, 10},
-            {S::kSymbol1, "Edit", "", edit, 0, 72, 16, 56, 12},
-            {0xFFFF, "Static", "Symbol2", WS_VISIBLE, 0, 132, 6, 50, 10},
-            {S::kSymbol2, "Edit", "", edit, 0, 132, 16, 56, 12},
-            {0xFFFF, "Static", "ExpiryDate1", WS_VISIBLE, 0, 192, 6, 50, 10},
-            {S::kExpiry1, "Edit", "", edit, 0, 192, 16, 56, 12},
-            {0xFFFF, "Static", "ExpiryDate2", WS_VISIBLE, 0, 252, 6, 50, 10},
-            {S::kExpiry2, "Edit", "", edit, 0, 252, 16, 56, 12},
-            {S::kSearch, "Button", "&Search", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 316, 15, 50, 14},
-            {0xFFFF, "Static", "Spread Match Type:", WS_VISIBLE, 0, 6, 36, 70, 10},
-            {S::kNormal, "Button", "&Normal (NOR)", check, 0, 78, 35, 70, 12},
-            {S::kDirectional, "Button", "&Directional (DIR)", check, 0, 152, 35, 80, 12},
-            {S::kPriceVariation, "Button", "&Price Variation (PVR)", check, 0, 236, 35, 96, 12},
-            {S::kSetToMW, "Button", "Set T&o MW", button, 0, 6, 52, 50, 14},
-            {S::kSelectAll, "Button", "Select &All", button, 0, 60, 52, 50, 14},
-            {S::kClearAll, "Button", "&Clear All", button, 0, 114, 52, 50, 14},
-            {S::kExit, "Button", "E&xit", BS_PUSHBUTTON, 0, 400, 15, 50, 14},
-            {S::kList, WC_LISTVIEW, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 6, 70,
-             449, 128},
-            {S::kStatus, "Static", "", WS_VISIBLE, 0, 6, 202, 449, 10},
-        };
-        platform::fw::RegisterDialogTemplate(t);
+        S::RegisterLayout({S::IDD,
+                           "Spread Combination List",
+                           461,
+                           217,
+                           {{S::kSymbol1, "Symbol1"},
+                            {S::kSymbol2, "Symbol2"},
+                            {S::kExpiry1, "ExpiryDate1"},
+                            {S::kExpiry2, "ExpiryDate2"}},
+                           {
+                               {0xFFFF, "Static", "Spread Match Type:", WS_VISIBLE, 0, 6, 36, 70, 10},
+                               {S::kNormal, "Button", "&Normal (NOR)", check, 0, 78, 35, 70, 12},
+                               {S::kDirectional, "Button", "&Directional (DIR)", check, 0, 152, 35, 80, 12},
+                               {S::kPriceVariation, "Button", "&Price Variation (PVR)", check, 0, 236, 35, 96, 12},
+                           },
+                           400,
+                           52,
+                           S::kList});
     });
 }
 
@@ -121,16 +104,8 @@ std::vector<MW_PAIR_ITEM> CSpreadCombinationList::BatchOf(const std::vector<int>
 }
 
 void CSpreadCombinationList::OnSearch() {
-    SetStatus("");
-    EmptyList();
-    Enable(kSelectAll, true);
-    Enable(kSetToMW, false);
-    Enable(kClearAll, false);
-    SetStatus(seclist::kPleaseWait);
     SPD_LIST_KEY key{};
-    const std::string instrument = Text(kInstrumentCombo, 6);
-    const bool all = instrument == "ALL";
-    std::memcpy(key.instrument, instrument.data(), instrument.size());
+    const bool all = BeginSearch(key.instrument);
     std::vector<std::unique_ptr<ldb_spdcontract_info>> list;
     CKorvexDB* db = Db();
     int result = -1;
@@ -150,17 +125,7 @@ void CSpreadCombinationList::OnSearch() {
         AddRow({FieldText(s->leg1_instrument, 7), FieldText(s->leg1_symbol, 11), FieldText(s->leg2_symbol, 11),
                 DateText(s->leg1_expiry), DateText(s->leg2_expiry)},
                s->leg1_token, s->leg2_token);
-    SetStatus("");
-    char text[64];
-    std::snprintf(text, sizeof text, seclist::kRecordsFound, static_cast<long>(m_Rows.size()));
-    if (all) {
-        SetStatus(result != 0 && result != -2 ? seclist::kNoRecordsFound : text);
-    } else if (m_Rows.empty()) {
-        SetStatus(seclist::kNoRecordsFound);
-        for (UINT id : {UINT{kSelectAll}, UINT{kSetToMW}, UINT{kClearAll}}) Enable(id, false);
-    } else {
-        SetStatus(text);
-        Enable(kSelectAll, true);
-    }
+    // Every instrument listed: only a failed read is "no records"; else an empty list is.
+    ShowFound(all, all ? result != 0 && result != -2 : m_Rows.empty());
     ::SetFocus(Ctl(kInstrumentCombo));
 }

@@ -12,11 +12,11 @@
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
 #include "securities/CGTicker.h"
+#include "securities/ContractRowTexts.h"
 #include "securities/TextIds.h"
 
 namespace {
 
-constexpr double kCdScale = 10000000.0;
 constexpr int16_t kMarketBits[4] = {SEC_FLAG_NORMAL, SEC_FLAG_ODD_LOT, SEC_FLAG_D, SEC_FLAG_AUCTION};
 constexpr int16_t kPortfolioMarket = 1;
 
@@ -251,26 +251,7 @@ void CTickerSelector::OnSearch() {
 
 void CTickerSelector::AddRow(const ldb_security_info& c, const char* letter, int16_t bit, bool named) {
     std::string t[8];
-    t[0] = letter;
-    t[1] = FieldText(c.instrument_name, sizeof c.instrument_name);
-    t[2] = FieldText(c.symbol, sizeof c.symbol);
-    t[3] = FieldText(c.series, sizeof c.series);
-    if (t[3] == "XX") t[3].clear();
-    if (c.expiry_date != -1) {
-        char date[16] = {};
-        CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
-        t[4] = date;
-    }
-    if (c.strike_price != -1) {
-        CAppSession* s = GetAppSession();
-        const int decimals = s ? s->GetUtility().GetPriceDecimals(t[2]) : 7;
-        char strike[32];
-        FormatFloat(strike, sizeof strike, c.strike_price / kCdScale, 3, decimals, 0);
-        t[5] = strike;
-    }
-    t[6] = FieldText(c.option_type, sizeof c.option_type);
-    if (t[6] == "XX") t[6].clear();
-    if (named) t[7] = FieldText(c.contract_name, sizeof c.contract_name);
+    securities::ContractRowTexts(c, letter, named, t);
     const int row = m_List.InsertItem(m_List.GetItemCount(), t[0].c_str());
     for (int i = 1; i < 8; ++i) m_List.SetItemText(row, i, t[i].c_str());
     m_List.SetItemData(row, RowData(c.token, c.security_flags));

@@ -1,8 +1,10 @@
 #include "securities/RowsDragImage.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/controls/DragImage.h"
+#include "platform/display/Clipboard.h"
 #include "platform/framework/CommCtrls.h"
 #include "platform/framework/OleDragDrop.h"
 #include "platform/gfx/CDC.h"
@@ -82,6 +84,17 @@ DROPEFFECT RunRowsDrag(COleDataSource& source, const std::vector<std::string>& l
     ImageList_EndDrag();
     if (image.list) ImageList_Destroy(image.list);
     return effect;
+}
+
+bool RunKindTextDrag(const std::string& kind, const std::vector<std::string>& lines) {
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kind.size() + 1);
+    if (!block) return false;
+    std::memcpy(::GlobalLock(block), kind.c_str(), kind.size() + 1);
+    ::GlobalUnlock(block);
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, block);
+    RunRowsDrag(source, lines);
+    return true;
 }
 
 }  // namespace securities

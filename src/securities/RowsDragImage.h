@@ -33,5 +33,8 @@ RowsDragImage MakeRowsDragImage(const std::vector<std::string>& lines);
 // Runs the drag of the source's data (copy or move) with the lines' image
 // following the pointer, and frees the image afterwards.
 DROPEFFECT RunRowsDrag(COleDataSource& source, const std::vector<std::string>& lines);
+// The same for a drag whose data is its kind number as text (what the drop
+// targets check); false, and no drag, when the text could not be held.
+bool RunKindTextDrag(const std::string& kind, const std::vector<std::string>& lines);
 
 }  // namespace securities

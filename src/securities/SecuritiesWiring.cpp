@@ -28,8 +28,8 @@ void Install() {
     shell::SetViewClass(kKindAssetWindow, RUNTIME_CLASS(CAssetWindow));
     shell::SetViewClass(kKindCMTicker, RUNTIME_CLASS(CCMTicker));
     shell::SetViewClass(kKindFOTicker, RUNTIME_CLASS(CFOTicker));
-    RegisterColourRecord(
-        {kKindAssetWindow, sizeof(COLOR_INDEX), WindowColourRecord<CAssetWindow, COLOR_INDEX, &CAssetWindow::Colours>});
+    RegisterColourRecord({kKindAssetWindow, sizeof(COLOR_INDEX),
+                          WindowColourRecord<CStripGridView, COLOR_INDEX, &CStripGridView::Colours>});
     for (int kind : {kKindCMTicker, kKindFOTicker})
         RegisterColourRecord({kind, sizeof(COLOR_TICKER), WindowColourRecord<CGTicker, COLOR_TICKER, &CGTicker::Colours>});
     CMarketWatch::SetDescriptorMaker([] { return std::make_unique<CSecurityDescriptorWnd>(); });

@@ -1,7 +1,6 @@
 #include "securities/SnapShotPass.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -12,6 +11,7 @@
 #include "platform/sys/File.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextPrintf.h"
 #include "securities/TextIds.h"
 
 namespace {
@@ -26,15 +26,7 @@ void Copy(char* out, size_t n, const char* in, size_t inSize) {
 
 bool IsXX(const char* text, size_t n) { return strnlen(text, n) == 2 && text[0] == 'X' && text[1] == 'X'; }
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
+using runtime::Printf;
 
 // A price in host units with `decimals` decimals; plain "%f" for none.
 std::string Price(double value, int decimals) {

@@ -13,9 +13,7 @@ int ReverseEntryCount(uint8_t* message, size_t length, size_t entrySize) {
     int16_t code = 0;  // the header arrives in PC order
     std::memcpy(&code, message + 10, 2);
     if (code != TC_BCAST_TICKER_OI) return 0;
-    CUtility::ReverseBytes(message + kTickerCountOffset, 2);
-    int16_t count = 0;
-    std::memcpy(&count, message + kTickerCountOffset, 2);
+    const auto count = TakeReversed<int16_t>(message + kTickerCountOffset);
     if (count <= 0) return 0;
     const size_t fit = (length - kTickerEntriesOffset) / entrySize;
     return static_cast<size_t>(count) > fit ? static_cast<int>(fit) : count;

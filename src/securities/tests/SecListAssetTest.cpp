@@ -74,6 +74,36 @@ TEST_F(Assets, SetToMwHandsTheSelectedTokensInListOrder) {
     EXPECT_EQ(View().GetRowToken(assetRows[1]), 20);
 }
 
+// A click or a key on the list follows its selection; a click on no row also
+// turns Clear All off, a key does not; other notifications leave the buttons.
+TEST_F(Assets, ListClicksAndKeysFollowTheSelection) {
+    CAssetList& page = Page();
+    Click(page, CAssetList::kSearch);
+    auto notify = [&](UINT from, UINT code) {
+        NMHDR hdr{Ctl(page, from), from, code};
+        page.SendMessage(WM_NOTIFY, from, reinterpret_cast<LPARAM>(&hdr));
+    };
+    struct Step {
+        std::vector<int> rows;
+        UINT from, code;
+        bool setToMw, clearAll;
+    };
+    const Step steps[] = {
+        {{1}, CAssetList::kList, NM_CLICK, true, true},
+        {{}, CAssetList::kList, LVN_KEYDOWN, false, true},
+        {{}, CAssetList::kList, NM_CLICK, false, false},
+        {{0, 2}, CAssetList::kList, LVN_KEYDOWN, true, true},
+        {{}, CAssetList::kList, NM_DBLCLK, true, true},
+        {{}, CAssetList::kNameEdit, NM_CLICK, true, true},
+    };
+    for (const Step& s : steps) {
+        Select(page, CAssetList::kList, s.rows);
+        notify(s.from, s.code);
+        EXPECT_EQ(::IsWindowEnabled(Ctl(page, CAssetList::kSetToMW)) != 0, s.setToMw) << s.from << " " << s.code;
+        EXPECT_EQ(::IsWindowEnabled(Ctl(page, CAssetList::kClearAll)) != 0, s.clearAll) << s.from << " " << s.code;
+    }
+}
+
 TEST_F(Assets, PicturesOfBothPages) {
     CAssetList& page = Page();
     Click(page, CAssetList::kSearch);
