@@ -1,7 +1,6 @@
 #include "marketwatch/CAlertSet.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -14,20 +13,14 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/WholeFile.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextPrintf.h"
 
 namespace {
 
 using localdb::FieldText;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
+using runtime::Printf;
+
 // A format assembled at run time (the price precision): printf checks do not apply.
 std::string FormatRuntime(const std::string& format, double a, double b, double c) {
     char buffer[512];
@@ -66,10 +59,10 @@ std::string Sentence(const ALERT& a, int32_t price, int32_t quantity, const std:
         return a.condition % 2 ? FormatRuntime(format, p, a.percentage, t) : FormatRuntime(format, p, t, 0);
     }
     case 4:
-        return Format("\n\nTraded Quantity (%ld) exceeded Trigger Quantity (%ld)", static_cast<long>(quantity),
+        return Printf("\n\nTraded Quantity (%ld) exceeded Trigger Quantity (%ld)", static_cast<long>(quantity),
                       static_cast<long>(a.trigger_value));
     case 5:
-        return Format("\n\nTraded Quantity (%ld) exceeded %.2f%% of Trigger Quantity (%ld)", static_cast<long>(quantity),
+        return Printf("\n\nTraded Quantity (%ld) exceeded %.2f%% of Trigger Quantity (%ld)", static_cast<long>(quantity),
                       a.percentage, static_cast<long>(a.trigger_value));
     default: return {};
     }
