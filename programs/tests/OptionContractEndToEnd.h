@@ -57,33 +57,13 @@ protected:
     }
     // The option on the first empty row of the market watch, selected.
     void SelectOption(const hostmaster::ContractLine& line) {
-        CAppSession& s = t.Session();
-        const int32_t token = std::atoi(line.fields[0].c_str());
-        char expiry[16] = {};
-        s.GetUtility().ExchTimeToDateText(std::atoi(line.fields[6].c_str()), expiry);
         char strike[16] = {};
         std::snprintf(strike, sizeof strike, "%.4f", std::atoi(line.fields[7].c_str()) / 1e7);
-        CMarketWatch* watch = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
-        CGridCtrl& grid = *watch->GetGrid();
-        int row = 0;
-        while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
-        ASSERT_LT(row, grid.GetRowCount());
-        grid.SelectRow(row);
-        watch->SendMessage(WM_COMMAND, 7007, 0);
-        ASSERT_TRUE(grid.IsEditingRow());
-        grid.GetColumnEditor(mwcol::kInstrument)->SelectListItem("OPTCUR", 0, FALSE);
-        grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText(line.fields[3].c_str());
-        grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry);
-        grid.GetColumnEditor(mwcol::kStrike)->SetWindowText(strike);
-        grid.GetColumnEditor(mwcol::kOptionType)->SelectListItem(line.fields[8].c_str(), 0, FALSE);
-        grid.GetColumnEditor(mwcol::kOptionType)->SetFocus();
-        grid.GetColumnEditor(mwcol::kOptionType)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-        ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000))
-            << BoxTexts() << " row token " << watch->GetRowToken(row);
-        grid.SelectRow(row);
-        watch->SetFocus();
-        testsupport::PumpPending();
+        EnterOnFreeRow(line, "OPTCUR", [&](CGridCtrl& grid) {
+            grid.GetColumnEditor(mwcol::kStrike)->SetWindowText(strike);
+            grid.GetColumnEditor(mwcol::kOptionType)->SelectListItem(line.fields[8].c_str(), 0, FALSE);
+            return mwcol::kOptionType;
+        });
     }
     // The first contract of the instrument in the master files.
     const hostmaster::ContractLine* Future(const std::string& instrument) const {
@@ -91,6 +71,13 @@ protected:
     }
     // A futures contract on the first empty row of the market watch, selected.
     void SelectFuture(const hostmaster::ContractLine& line) {
+        EnterOnFreeRow(line, line.fields[2], [](CGridCtrl&) { return mwcol::kExpiry; });
+    }
+    // Types the contract into the first empty row's editors (instrument,
+    // symbol, expiry, then what fillRest types, which names the column Enter is
+    // pressed in) and waits for the row to carry the contract, selected.
+    template <typename FillRest>
+    void EnterOnFreeRow(const hostmaster::ContractLine& line, const std::string& instrument, FillRest fillRest) {
         CAppSession& s = t.Session();
         const int32_t token = std::atoi(line.fields[0].c_str());
         char expiry[16] = {};
@@ -104,11 +91,12 @@ protected:
         grid.SelectRow(row);
         watch->SendMessage(WM_COMMAND, 7007, 0);
         ASSERT_TRUE(grid.IsEditingRow());
-        grid.GetColumnEditor(mwcol::kInstrument)->SelectListItem(line.fields[2].c_str(), 0, FALSE);
+        grid.GetColumnEditor(mwcol::kInstrument)->SelectListItem(instrument.c_str(), 0, FALSE);
         grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText(line.fields[3].c_str());
         grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry);
-        grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
-        grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        const int enterIn = fillRest(grid);
+        grid.GetColumnEditor(enterIn)->SetFocus();
+        grid.GetColumnEditor(enterIn)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
         ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000))
             << BoxTexts() << " row token " << watch->GetRowToken(row);
         grid.SelectRow(row);
