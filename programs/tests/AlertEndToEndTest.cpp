@@ -156,8 +156,7 @@ protected:
     // asks the host for its quote.
     void Watch(CMarketWatch& watch, const hostmaster::ContractLine& line) {
         CGridCtrl& grid = *watch.GetGrid();
-        int row = 0;
-        while (row < grid.GetRowCount() && watch.GetRowToken(row) != 0) ++row;
+        int row = logone2e::FirstFreeRow(watch);
         ASSERT_LT(row, grid.GetRowCount());
         grid.SelectRow(row);
         watch.SendMessage(WM_COMMAND, 7007, 0);

@@ -72,8 +72,7 @@ protected:
         int row = 0;
         while (row < grid.GetRowCount() && watch->GetRowToken(row) != token) ++row;
         if (row == grid.GetRowCount()) {
-            row = 0;
-            while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+            row = logone2e::FirstFreeRow(*watch);
             ASSERT_LT(row, grid.GetRowCount());
             grid.SelectRow(row);
             watch->SendMessage(WM_COMMAND, 7007, 0);
@@ -380,8 +379,7 @@ TEST_F(DepthEndToEnd, AssetDepthFromTheStoredSnapshotThenTheBroadcast) {
     CMarketWatch* watch = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
     CGridCtrl& grid = *watch->GetGrid();
-    int row = 0;
-    while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+    int row = logone2e::FirstFreeRow(*watch);
     ASSERT_LT(row, grid.GetRowCount());
     grid.SelectRow(row);
     std::vector<int32_t> tokens{asset};

@@ -70,8 +70,7 @@ protected:
         int row = 0;
         while (row < grid.GetRowCount() && watch->GetRowToken(row) != token) ++row;
         if (row == grid.GetRowCount()) {
-            row = 0;
-            while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+            row = logone2e::FirstFreeRow(*watch);
             ASSERT_LT(row, grid.GetRowCount());
             grid.SelectRow(row);
             watch->SendMessage(WM_COMMAND, 7007, 0);

@@ -18,14 +18,25 @@
 #include "demosetup/DemoSettings.h"
 #include "harness/TerminalHarness.h"
 #include "host/CLogon.h"
+#include "marketwatch/CMarketWatch.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/window/MessageBox.h"
 #include "test-support/ModalScript.h"
 #include "test-support/Pump.h"
+#include "ui/CGridCtrl.h"
 
 namespace logone2e {
+
+// The market watch's first row that holds no contract (the row count when
+// every row holds one).
+inline int FirstFreeRow(CMarketWatch& watch) {
+    CGridCtrl& grid = *watch.GetGrid();
+    int row = 0;
+    while (row < grid.GetRowCount() && watch.GetRowToken(row) != 0) ++row;
+    return row;
+}
 
 using testsupport::PumpUntil;
 

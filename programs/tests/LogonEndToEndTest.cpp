@@ -835,8 +835,7 @@ TEST_F(LogonEndToEnd, AContractTypedIntoTheMarketWatchGetsTheHostsQuote) {
     CMarketWatch* watch = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
     CGridCtrl& grid = *watch->GetGrid();
-    int row = 0;
-    while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+    int row = logone2e::FirstFreeRow(*watch);
     ASSERT_LT(row, grid.GetRowCount());
     grid.SelectRow(row);
     watch->SendMessage(WM_COMMAND, 7007, 0);

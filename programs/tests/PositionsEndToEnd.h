@@ -83,8 +83,7 @@ protected:
         if (row < grid.GetRowCount()) {
             grid.SelectRow(row);
         } else {
-            row = 0;
-            while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+            row = logone2e::FirstFreeRow(*watch);
             ASSERT_LT(row, grid.GetRowCount());
             grid.SelectRow(row);
             watch->SendMessage(WM_COMMAND, 7007, 0);

@@ -130,8 +130,7 @@ protected:
         if (!PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000))
             return false;
         CGridCtrl& grid = *watch->GetGrid();
-        row = 0;
-        while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+        row = logone2e::FirstFreeRow(*watch);
         if (row >= grid.GetRowCount()) return false;
         grid.SelectRow(row);
         watch->SendMessage(WM_COMMAND, 7007, 0);
